@@ -1,0 +1,43 @@
+#include "core/PositionText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Numbers.h"
+
+namespace kestra {
+
+std::string FormatDegMin(const GeoPoint& p, bool latitude) {
+  if (!p.IsValid()) return "N/A";
+  double deg = (latitude ? p.lat : p.lon) * kDegPerRad;
+  char hemisphere = latitude ? (deg >= 0 ? 'N' : 'S') : (deg >= 0 ? 'E' : 'W');
+  double whole = IntegerPart(std::fabs(deg));
+  double minutes = FractionPart(std::fabs(deg)) * 60;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f%c %05.2f' %c", whole, kDegreeSign, minutes, hemisphere);
+  return text;
+}
+
+std::string FormatDecimal(const GeoPoint& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%lf %lf", p.lat * kDegPerRad, p.lon * kDegPerRad);
+  return text;
+}
+
+GeoPoint ParseDecimal(std::string_view text) {
+  std::string copy(text);
+  double lat = 0, lon = 0;
+  if (std::sscanf(copy.c_str(), "%lf %lf", &lat, &lon) < 2) return {};
+  return {lat * kRadPerDeg, lon * kRadPerDeg};
+}
+
+size_t CopyString(std::string_view src, std::string& dst) {
+  dst.assign(src.data(), src.size());
+  return dst.size();
+}
+
+bool WriteText(std::FILE* file, std::string_view text) {
+  return file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+}  // namespace kestra

@@ -1,0 +1,39 @@
+#include "core/ProcessState.h"
+
+#include "core/DataFolders.h"
+
+namespace kestra {
+
+ProcessState& ProcessState::Get() {
+  static ProcessState state;
+  return state;
+}
+
+SettingsStore& ProcessState::Settings() {
+  // Created at first use, saved by its destructor at process exit.
+  static SettingsStore store;
+  static const bool opened = [] {
+    store.Open("kestra.ini");
+    return true;
+  }();
+  (void)opened;
+  return store;
+}
+
+void ProcessState::SetDataSearchPath(std::string path) {
+  std::lock_guard lock(mutex_);
+  dataSearchPath_ = std::move(path);
+  dataSearchPathSet_ = true;
+}
+
+std::string ProcessState::DataSearchPath() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (dataSearchPathSet_) return dataSearchPath_;
+  }
+  return BuildDataSearchPath();
+}
+
+SettingsStore& Settings() { return ProcessState::Get().Settings(); }
+
+}  // namespace kestra

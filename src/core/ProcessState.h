@@ -1,0 +1,35 @@
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "core/SettingsStore.h"
+
+namespace kestra {
+
+// The few things that are one per process: the settings store, the display unit of distances
+// and the data search path. Gathered here so that nothing else keeps global state.
+class ProcessState {
+ public:
+  static ProcessState& Get();
+
+  // The store of kestra.ini, opened beside the program at first use and saved at exit.
+  SettingsStore& Settings();
+
+  std::atomic<int> distanceUnit{0};
+
+  // Set once at start-up; read-only afterwards.
+  void SetDataSearchPath(std::string path);
+  std::string DataSearchPath() const;
+
+ private:
+  ProcessState() = default;
+  mutable std::mutex mutex_;
+  std::string dataSearchPath_;
+  bool dataSearchPathSet_ = false;
+};
+
+// Shorthand for ProcessState::Get().Settings().
+SettingsStore& Settings();
+
+}  // namespace kestra

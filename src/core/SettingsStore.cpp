@@ -1,0 +1,88 @@
+#include "core/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/Numbers.h"
+#include "platform/AtomicFile.h"
+#include "platform/EntryText.h"
+#include "platform/Folders.h"
+
+namespace kestra {
+
+namespace {
+
+std::string IntName(const std::string& section, const std::string& key) { return section + ":" + key; }
+std::string StringName(const std::string& section, const std::string& key) { return section + "." + key; }
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::unique_ptr<ProfileStore> profile)
+    : profile_(profile ? std::move(profile) : std::make_unique<ProfileStore>()) {}
+
+SettingsStore::~SettingsStore() { Save(); }
+
+void SettingsStore::Open(const std::string& fileName, const std::string& folder) {
+  if (!path_.empty()) return;
+  std::string fullPath = (folder.empty() ? ProgramFolder() : WithTrailingSlash(folder)) + fileName;
+  if (Load(fullPath)) path_ = fullPath;
+}
+
+bool SettingsStore::Load(const std::string& fullPath) {
+  // Open (or create) before reading, so a folder we cannot write to still reads its file
+  // and a missing file becomes an empty one we can save into.
+  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  std::string bytes;
+  if (!ReadWholeFile(fullPath, bytes)) return false;
+  entries_.clear();
+  for (auto& [name, value] : ParseEntryText(bytes)) entries_[name] = value;
+  return true;
+}
+
+bool SettingsStore::Save() {
+  if (!path_.empty()) return WriteFileAtomically(path_, FormatEntryText(entries_));
+  for (const auto& [name, value] : entries_) {
+    if (size_t dot = name.find('.'); dot != std::string::npos) {
+      profile_->WriteString(name.substr(0, dot), name.substr(dot + 1), value);
+    } else if (size_t colon = name.find(':'); colon != std::string::npos) {
+      int number = 0;
+      if (TryParseInt(value, number)) profile_->WriteInt(name.substr(0, colon), name.substr(colon + 1), number);
+    }
+  }
+  profile_->Flush();
+  return true;
+}
+
+int SettingsStore::GetInt(const std::string& section, const std::string& key, int defaultValue) {
+  auto it = entries_.find(IntName(section, key));
+  int value = 0;
+  if (it != entries_.end() && TryParseInt(it->second, value)) return value;
+  value = profile_->GetInt(section, key, defaultValue);
+  SetInt(section, key, value, true);
+  return value;
+}
+
+void SettingsStore::SetInt(const std::string& section, const std::string& key, int value, bool deferSave) {
+  entries_[IntName(section, key)] = std::to_string(value);
+  if (!deferSave) Save();
+}
+
+std::string SettingsStore::GetString(const std::string& section, const std::string& key,
+                                     const std::string& defaultValue) {
+  auto it = entries_.find(StringName(section, key));
+  if (it != entries_.end()) return it->second;
+  std::string value = profile_->GetString(section, key, defaultValue);
+  SetString(section, key, value, true);
+  return value;
+}
+
+void SettingsStore::SetString(const std::string& section, const std::string& key,
+                              const std::string& value, bool deferSave) {
+  entries_[StringName(section, key)] = value;
+  if (!deferSave) Save();
+}
+
+}  // namespace kestra

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kestra {
+
+// Replaces the file at `path` with `contents`: the bytes go to a temporary file in the same
+// folder, are flushed to disk and then renamed over the old file, so a crash or a full disk
+// leaves either the old file or the new one, never half of either. False when any step fails
+// (the temporary file is removed again and the old file is untouched).
+bool WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// Reads a whole regular file into `out`; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+}  // namespace kestra

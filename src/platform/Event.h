@@ -1,0 +1,30 @@
+#pragma once
+#include <condition_variable>
+#include <mutex>
+
+namespace kestra {
+
+// A signalled/unsignalled flag threads wait on. A manual-reset event stays signalled until
+// Reset(); an auto-reset event releases one waiter and clears itself.
+class Event {
+ public:
+  enum class Mode { kManualReset, kAutoReset };
+  explicit Event(Mode mode, bool initiallySet = false) : mode_(mode), set_(initiallySet) {}
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  void Set();
+  void Reset();
+  bool IsSet() const;
+  // Waits until signalled or `timeoutMs` passed; negative waits without limit. True when
+  // signalled (an auto-reset event is then cleared again).
+  bool Wait(int timeoutMs = -1);
+
+ private:
+  const Mode mode_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_;
+};
+
+}  // namespace kestra

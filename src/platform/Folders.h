@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace kestra {
+
+// Folder of the running program, ending in "/".
+std::string ProgramFolder();
+
+// The user's documents folder, ending in "/": XDG_DOCUMENTS_DIR of
+// $XDG_CONFIG_HOME/user-dirs.dirs when it names an existing folder other than the home
+// folder, else $HOME/Documents when it exists; none otherwise.
+std::optional<std::string> DocumentsFolder();
+
+// Per-user configuration folder of the program: $XDG_CONFIG_HOME/kestra/ (default
+// ~/.config/kestra/), ending in "/". Not created here.
+std::string UserConfigFolder();
+
+// Tests and the command-line tools point the two data folders elsewhere. An override of the
+// documents folder may be "no documents folder" (std::nullopt inside the optional).
+void OverrideProgramFolder(std::optional<std::string> folder);
+void OverrideDocumentsFolder(std::optional<std::optional<std::string>> folder);
+
+// Appends "/" to a non-empty folder name that lacks it.
+std::string WithTrailingSlash(std::string folder);
+
+// Creates a folder and its parents; true when it exists afterwards.
+bool MakeFolders(const std::string& folder);
+
+}  // namespace kestra

@@ -1,0 +1,83 @@
+#include "core/FileFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/DataFolders.h"
+#include "platform/Folders.h"
+#include "support/TempFolder.h"
+
+namespace kestra {
+namespace {
+
+std::vector<std::string> AllFound(FileFinder finder, bool fullPath = true) {
+  std::vector<std::string> found;
+  std::string out;
+  while (finder.Next(out, fullPath)) found.push_back(out);
+  EXPECT_EQ(out, "");
+  return found;
+}
+
+class DataFoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OverrideProgramFolder(program.Path());
+    OverrideDocumentsFolder(std::optional<std::string>(documents.Path()));
+  }
+  void TearDown() override {
+    OverrideProgramFolder(std::nullopt);
+    OverrideDocumentsFolder(std::nullopt);
+  }
+  test::TempFolder documents;
+  test::TempFolder program;
+};
+
+TEST_F(DataFoldersTest, SearchPathIsDocumentsThenProgram) {
+  EXPECT_EQ(BuildDataSearchPath(), documents.Path() + ";" + program.Path());
+  EXPECT_EQ(DataFolder(true), documents.Path());
+  EXPECT_EQ(DataFolder(false), program.Path());
+  OverrideDocumentsFolder(std::optional<std::string>());
+  EXPECT_EQ(BuildDataSearchPath(), program.Path());
+  EXPECT_EQ(DataFolder(true), program.Path());
+  EXPECT_EQ(DataFolder(false), program.Path());
+}
+
+TEST_F(DataFoldersTest, DocumentsHideProgramIgnoringCaseAndUnderscoresNeverShow) {
+  documents.Write("A.NG2", "docs");
+  documents.Write("_test.ng2", "");
+  documents.Write("notes.txt", "");
+  program.Write("a.ng2", "program");
+  program.Write("b.ng2", "");
+  program.Write("_hidden.NG2", "");
+  auto found = AllFound(FileFinder(BuildDataSearchPath(), "*.ng2"));
+  EXPECT_EQ(found, (std::vector<std::string>{documents.File("A.NG2"), program.File("b.ng2")}));
+  EXPECT_EQ(AllFound(FileFinder(BuildDataSearchPath(), "*.ng2"), false),
+            (std::vector<std::string>{"A.NG2", "b.ng2"}));
+}
+
+TEST(FileFinder, EmptyPiecesOfTheSearchPathAreDropped) {
+  FileFinder finder("/one;;/two/", "*.*");
+  EXPECT_EQ(finder.PendingFolders(), (std::deque<std::string>{"/one/", "/two/"}));
+  std::string out = "x";
+  EXPECT_FALSE(FileFinder("", "*.*").Next(out, true));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(FileFinder("/no/such/folder;", "*.*").Next(out, true));
+}
+
+TEST(DirectoryWalker, WithoutPatternListsOnlyFolders) {
+  test::TempFolder dir;
+  dir.Write("file.txt", "");
+  dir.MakeFolder("sub");
+  DirectoryWalker folders(dir.Path());
+  std::string out;
+  ASSERT_TRUE(folders.Next(out, false));
+  EXPECT_EQ(out, "sub");
+  EXPECT_FALSE(folders.Next(out, false));
+  DirectoryWalker all(dir.Path().substr(0, dir.Path().size() - 1), "*.*");
+  ASSERT_TRUE(all.Next(out, true));
+  EXPECT_EQ(out, dir.File("file.txt"));
+}
+
+}  // namespace
+}  // namespace kestra
