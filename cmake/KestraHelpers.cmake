@@ -51,3 +51,12 @@ macro(kestra_add_child_folders)
     endif()
   endforeach()
 endmacro()
+
+# kestra_fuzz(NAME SOURCES... LIBS libs...): a libFuzzer target (clang, `make fuzz`).
+function(kestra_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+endfunction()
