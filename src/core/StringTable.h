@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace kestra {
+
+// The program's numbered texts shown to the user (the numbers stay stable so messages can be
+// referred to by number). Empty for an unknown number.
+std::string LoadString(int id);
+
+namespace strings {
+inline constexpr int kError = 61211;
+inline constexpr int kNotFound = 61212;
+inline constexpr int kFixZoomHint = 61378;
+}  // namespace strings
+
+}  // namespace kestra
