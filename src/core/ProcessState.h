@@ -8,7 +8,8 @@
 namespace kestra {
 
 // The few things that are one per process: the settings store, the display unit of distances,
-// the hint and attitude-module switches and the data search path. Gathered here so that nothing else keeps global state.
+// the hint and attitude-module switches, the fix counters and the data search path. Gathered
+// here so that nothing else keeps global state.
 class ProcessState {
  public:
   static ProcessState& Get();
@@ -21,6 +22,10 @@ class ProcessState {
   std::atomic<bool> showHints{true};
   // Attitude module connected ("GyroConn").
   std::atomic<int> gyroConnected{1};
+  // Numbers of the fixes the system makes for coordinate waypoints ("F-1", "F-2", ...) and of
+  // the user fixes made without a name ("U.FIX1", ...), counted over the whole run.
+  std::atomic<int> systemFixCounter{1};
+  std::atomic<int> userFixCounter{0};
 
   // Set once at start-up; read-only afterwards.
   void SetDataSearchPath(std::string path);

@@ -9,9 +9,15 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 3> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 9> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
+    {61247, "Invalid name!"},
+    {61248, "Name too long!"},
+    {61263, "%s navaid not found!"},
+    {61271, "Failed..fix in use!"},
+    {61272, "No more entries allowed!"},
+    {61293, "Added '%s'"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
 }};
 

@@ -10,6 +10,12 @@ std::string LoadString(int id);
 namespace strings {
 inline constexpr int kError = 61211;
 inline constexpr int kNotFound = 61212;
+inline constexpr int kInvalidName = 61247;
+inline constexpr int kNameTooLong = 61248;
+inline constexpr int kNavaidNotFound = 61263;
+inline constexpr int kFixInUse = 61271;
+inline constexpr int kNoMoreEntries = 61272;
+inline constexpr int kFixAdded = 61293;
 inline constexpr int kFixZoomHint = 61378;
 }  // namespace strings
 
