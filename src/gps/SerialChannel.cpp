@@ -172,6 +172,7 @@ void SerialChannel::Close() {
     rx_.Clear();
   }
   failed_ = false;
+  failedEvent_.Reset();
   bytesSinceCheck_ = 0;
 }
 
@@ -249,13 +250,18 @@ void SerialChannel::ReadPass(bool hungUp) {
     if (verdict == ReadFailureCount::Verdict::kRetry) break;
     if (verdict == ReadFailureCount::Verdict::kFailed) {
       readErrors_.OnSuccess();
-      failed_ = true;
+      MarkFailed();
     }
     return;
   }
   // A hang-up (receiver unplugged, other end closed) fails the channel at once, after the
   // bytes that were still waiting, so that the supervision reopens it.
-  if (hungUp) failed_ = true;
+  if (hungUp) MarkFailed();
+}
+
+void SerialChannel::MarkFailed() {
+  failed_ = true;
+  failedEvent_.Set();
 }
 
 void SerialChannel::OnBytes(const char* chunk, int n) {

@@ -8,6 +8,7 @@
 #include "gps/LineAssembler.h"
 #include "gps/ReadFailureCount.h"
 #include "platform/Clock.h"
+#include "platform/Event.h"
 
 namespace kestra {
 
@@ -54,6 +55,8 @@ class SerialChannel {
   static void ForgetReceiveActivity();
 
   bool Failed() const { return failed_.load(); }
+  // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
+  bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
   const std::string& DeviceName() const { return deviceName_; }
   const std::string& Setting() const { return setting_; }
   int PortNumber() const { return portNumber_; }
@@ -65,6 +68,7 @@ class SerialChannel {
   void ReadPass(bool hungUp);
   void OnBytes(const char* chunk, int n);
   void FlushWrites();
+  void MarkFailed();
   void Wake();
 
   SettingsStore* settings_;
@@ -82,6 +86,7 @@ class SerialChannel {
 
   ReadFailureCount readErrors_;  // I/O thread only
   std::atomic<bool> failed_{false};
+  Event failedEvent_{Event::Mode::kManualReset};
   std::atomic<int> bytesSinceCheck_{0};
 
   std::mutex txLock_;
