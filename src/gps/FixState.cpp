@@ -90,6 +90,7 @@ void FixState::OnLine(SerialChannel& /*channel*/, const char* text, int length) 
 }
 
 void FixState::AcceptLine(std::string_view line) {
+  ++linesSeen_;
   if (line.empty()) return;
   if (line[0] != '$') {
     if (line == "ASTRAL" && link_) link_->WriteToReceiver("ASTRAL\r\n");

@@ -113,6 +113,8 @@ class FixState final : public ISerialListener {
   int FixQuality() const { return fixQuality_; }
   bool Fix3D() const { return fix3D_; }
   void SetFix3D(bool on) { fix3D_ = on; }
+  // Lines received so far, good or bad.
+  uint64_t LinesSeen() const { return linesSeen_.load(); }
   // Sentences waiting for the next tick (tests and tools).
   std::vector<std::string> QueuedSentences() const;
 
@@ -151,6 +153,7 @@ class FixState final : public ISerialListener {
   int satellitesUsed_ = 0;
   bool fix3D_ = true;
 
+  std::atomic<uint64_t> linesSeen_{0};
   std::atomic<bool> satelliteCaptureOn_{false};
   Tick satelliteRequestTick_ = 0;
 
