@@ -34,10 +34,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string_view Identifier(std::string_view sentence) {
-  return sentence.substr(0, std::min(sentence.find(','), sentence.size()));
-}
-
 // A number field; one that reads as infinite or not-a-number counts as unreadable (0), so no
 // later arithmetic meets it.
 double Number(std::string_view field) {
@@ -96,10 +92,14 @@ void FixState::AcceptLine(std::string_view line) {
     if (line == "ASTRAL" && link_) link_->WriteToReceiver("ASTRAL\r\n");
     return;
   }
-  // A carriage return ends the sentence; any other control character, or one above 'z',
-  // means line noise.
+  // One pass: a carriage return ends the sentence; any other control character, or one
+  // above 'z', means line noise. The first comma ends the identifier; the exclusive-or of
+  // everything after the '$' runs along, and the part after the last '*' is taken off below.
   size_t end = line.size();
-  for (size_t i = 0; i < line.size(); ++i) {
+  size_t comma = std::string_view::npos;
+  size_t star = std::string_view::npos;
+  unsigned sum = 0, sumBeforeStar = 0;
+  for (size_t i = 1; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == 13) {
       end = i;
@@ -109,23 +109,26 @@ void FixState::AcceptLine(std::string_view line) {
       AddTrace(line.substr(0, std::min<size_t>(line.size(), SerialChannel::kMaxLine)), " non-ascii chars");
       return;
     }
+    if (c == ',' && comma == std::string_view::npos) comma = i;
+    if (c == '*') {
+      star = i;
+      sumBeforeStar = sum;
+    }
+    sum ^= c;
   }
   std::string_view sentence = line.substr(0, end);
-  std::string_view id = Identifier(sentence);
+  std::string_view id = sentence.substr(0, std::min(comma, end));
   if (id == "$RPY") {
     host_.HandAttitudeLine(sentence);
     return;
   }
-  size_t star = sentence.rfind('*');
   if (star == std::string_view::npos || star + 3 != sentence.size() ||
       HexDigit(sentence[star + 1]) < 0 || HexDigit(sentence[star + 2]) < 0) {
     AddTrace(sentence, " no checksum");
     return;
   }
-  unsigned sum = 0;
-  for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
   unsigned given = static_cast<unsigned>(HexDigit(sentence[star + 1]) * 16 + HexDigit(sentence[star + 2]));
-  if (sum != given) {
+  if (sumBeforeStar != given) {
     AddTrace(sentence, " checksum failed");
     return;
   }
@@ -148,7 +151,9 @@ void FixState::AcceptLine(std::string_view line) {
     if (gsv) {
       if (satelliteCaptureOn_) sentenceQueue_.emplace_back(sentence);
     } else {
-      std::erase_if(sentenceQueue_, [id](const std::string& q) { return Identifier(q) == id; });
+      std::erase_if(sentenceQueue_, [id](const std::string& q) {
+        return q.compare(0, id.size(), id) == 0 && (q.size() == id.size() || q[id.size()] == ',');
+      });
       sentenceQueue_.emplace_back(sentence);
     }
   }
@@ -168,12 +173,13 @@ void FixState::ParseSentence(std::string_view text) {
   text = text.substr(0, std::min<size_t>(text.size(), SerialChannel::kMaxLine));
   Fields fields;
   size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    fields.f[fields.count++] = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    if (comma == std::string_view::npos || fields.count == kMaxFields) break;
-    start = comma + 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ',') continue;
+    fields.f[fields.count++] = text.substr(start, i - start);
+    start = i + 1;
+    if (fields.count == kMaxFields) break;
   }
+  if (fields.count < kMaxFields) fields.f[fields.count++] = text.substr(start);
   std::string_view& last = fields.f[fields.count - 1];
   last = last.substr(0, std::min(last.find('*'), last.size()));
 
