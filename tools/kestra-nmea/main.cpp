@@ -103,18 +103,17 @@ int Live(const ToolOptions& options) {
   std::string lastStatus = "\x01";  // never a real status, so the first one prints
   auto next = std::chrono::steady_clock::now();
   for (long n = 0; !interrupted && (options.ticks < 0 || n < options.ticks); ++n) {
+    fix.RequestSatellites();  // as the satellite page does, so GSV sentences count too
     link.ProcessGpsInput();
     std::string status = link.ConnectionStatus(true);
     if (!options.port.empty() && !gpsChannel.IsOpen() && n == 0) {
-      for (char& c : status)
-        if (c == '\n') c = ':';
+      for (size_t at = status.find('\n'); at != std::string::npos; at = status.find('\n')) status.replace(at, 1, ": ");
       std::fprintf(stderr, "kestra-nmea: %s\n", status.c_str());
       return 1;
     }
     if (status != lastStatus) {
       std::string shown = status.empty() ? "receiver has a fix" : status;
-      for (char& c : shown)
-        if (c == '\n') c = ':';
+      for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n')) shown.replace(at, 1, ": ");
       std::fprintf(statusOut, "status: %s\n", shown.c_str());
       lastStatus = status;
     }
