@@ -27,6 +27,17 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// What each byte means to the line check; most are plain sentence text.
+enum class CharClass : uint8_t { kPlain, kEnd, kNoise, kComma, kStar };
+constexpr std::array<CharClass, 256> kCharClass = [] {
+  std::array<CharClass, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = c < 32 || c > 122 ? CharClass::kNoise : CharClass::kPlain;
+  table['\r'] = CharClass::kEnd;
+  table[','] = CharClass::kComma;
+  table['*'] = CharClass::kStar;
+  return table;
+}();
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -101,18 +112,21 @@ void FixState::AcceptLine(std::string_view line) {
   unsigned sum = 0, sumBeforeStar = 0;
   for (size_t i = 1; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c == 13) {
-      end = i;
-      break;
-    }
-    if (c < 32 || c > 122) {
-      AddTrace(line.substr(0, std::min<size_t>(line.size(), SerialChannel::kMaxLine)), " non-ascii chars");
-      return;
-    }
-    if (c == ',' && comma == std::string_view::npos) comma = i;
-    if (c == '*') {
-      star = i;
-      sumBeforeStar = sum;
+    if (CharClass charClass = kCharClass[c]; charClass != CharClass::kPlain) {
+      if (charClass == CharClass::kEnd) {
+        end = i;
+        break;
+      }
+      if (charClass == CharClass::kNoise) {
+        AddTrace(line.substr(0, std::min<size_t>(line.size(), SerialChannel::kMaxLine)), " non-ascii chars");
+        return;
+      }
+      if (charClass == CharClass::kComma) {
+        if (comma == std::string_view::npos) comma = i;
+      } else {
+        star = i;
+        sumBeforeStar = sum;
+      }
     }
     sum ^= c;
   }
