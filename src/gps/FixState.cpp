@@ -310,11 +310,11 @@ void FixState::ParseGsa(const Fields& f) {
   for (int i = 0; i < 12; ++i) usedPrns_[static_cast<size_t>(i)] = f[3 + i].empty() ? 0 : ParseInt(f[3 + i]);
 }
 
-bool FixState::ProcessGpsInput() {
+FixState::SilenceCause FixState::ProcessGpsInput() {
   Tick now = clock_.Now();
   if (satelliteCaptureOn_ && TicksSince(satelliteRequestTick_, now) >= kSatelliteCaptureMs)
     satelliteCaptureOn_ = false;
-  bool silent = false;
+  SilenceCause cause = SilenceCause::kNone;
   {
     std::lock_guard lock(sentenceLock_);
     if (sentenceQueue_.empty()) {
@@ -327,7 +327,7 @@ bool FixState::ProcessGpsInput() {
         std::snprintf(event, sizeof event, "bGpsDead=TRUE now=%u last=%u", now, lastSentenceTick_);
         AddTrace({}, event);
         silence_ = Silence::kReported;
-        silent = true;
+        cause = SilenceCause::kNoSentences;
       }
     } else {
       silence_ = Silence::kTiming;
@@ -339,14 +339,14 @@ bool FixState::ProcessGpsInput() {
     if (fixQuality_ == 0 && before != 0) {
       AddTrace({}, "bGpsDead=TRUE fix lost");
       silence_ = Silence::kReported;
-      silent = true;
+      cause = SilenceCause::kFixLost;
     }
   }
-  if (silent && !host_.SimulatorOn()) {
+  if (cause != SilenceCause::kNone && !host_.SimulatorOn()) {
     Reset();
     AddTrace({}, "*** gps commands not received ***");
   }
-  return silent;
+  return cause;
 }
 
 void FixState::Reset() {

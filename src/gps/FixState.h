@@ -71,11 +71,12 @@ class FixState final : public ISerialListener {
   // Main thread: parses one sentence into the fix state. ProcessGpsInput calls it with the
   // queue locked.
   void ParseSentence(std::string_view text);
+  // Why ProcessGpsInput declared the receiver silent.
+  enum class SilenceCause { kNone, kNoSentences, kFixLost };
   // Main thread, once per display tick: lapses the satellite capture, drains and parses the
   // queue, and declares the receiver silent after kSilenceMs without sentences or when the
-  // fix is lost (the fix state is then reset once, unless the simulator runs). True when the
-  // receiver was declared silent by this call.
-  bool ProcessGpsInput();
+  // fix is lost (the fix state is then reset once, unless the simulator runs).
+  SilenceCause ProcessGpsInput();
   // Fix quality, satellites used, flags, RMC-position flag and satellite table back to none.
   void Reset();
 

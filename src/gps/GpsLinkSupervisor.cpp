@@ -184,13 +184,13 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
   return {};
 }
 
-bool GpsLinkSupervisor::ProcessGpsInput() {
-  bool silent = fix_.ProcessGpsInput();
-  if (silent && !host_.SimulatorOn()) {
+FixState::SilenceCause GpsLinkSupervisor::ProcessGpsInput() {
+  FixState::SilenceCause cause = fix_.ProcessGpsInput();
+  if (cause == FixState::SilenceCause::kNoSentences && !host_.SimulatorOn()) {
     gps_.DiscardByteCount();
     module_.DiscardByteCount();
   }
-  return silent;
+  return cause;
 }
 
 bool GpsLinkSupervisor::AwaitingReceiver() const { return !host_.SimulatorOn() && !connectedOnce_; }
