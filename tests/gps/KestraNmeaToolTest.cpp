@@ -74,6 +74,7 @@ TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
       {"--tick-every-line", 2},
       {"--replay x.nmea --port COM1", 2},
       {"--ticks -1", 2},
+      {"--replay x.nmea --ticks 3", 2},
       {"--replay /nonexistent/file.nmea", 1},
       {"--help", 0},
   };

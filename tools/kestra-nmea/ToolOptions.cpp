@@ -83,8 +83,8 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& options
     }
   }
   if (options.help) return true;
-  if (!options.replayFile.empty() && (!options.port.empty() || baudGiven)) {
-    error = "--replay reads a file; it takes no --port or --baud";
+  if (!options.replayFile.empty() && (!options.port.empty() || baudGiven || options.ticks >= 0)) {
+    error = "--replay reads a file; it takes no --port, --baud or --ticks";
     return false;
   }
   if (options.replayFile.empty() && options.tickEveryLine) {

@@ -47,6 +47,7 @@ int Replay(const ToolOptions& options) {
   FixState fix(host, clock);
   FixPrinter printer(fix, options.csv);
   if (options.csv) Print(FixPrinter::kCsvHeader);
+  fix.RequestSatellites();  // as the satellite page does, so GSV sentences are parsed too
 
   uint64_t lineNumber = 0;
   bool fedSinceTick = false;
