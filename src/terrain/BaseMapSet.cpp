@@ -1,5 +1,6 @@
 #include "terrain/BaseMapSet.h"
 
+#include "core/DataFolders.h"
 #include "core/FileFinder.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapFormat.h"
@@ -34,6 +35,10 @@ std::string BaseMapSet::Load(const std::string& searchPath, LoadProgressSink* pr
     }
   }
   return "Map-files Loaded: " + std::to_string(loaded) + "\n" + (errors.empty() ? "" : errors.substr(1));
+}
+
+std::string BaseMapSet::Load(LoadProgressSink* progress, LoadReportSink& report) {
+  return Load(DataSearchPath(), progress, report);
 }
 
 bool BaseMapSet::Add(const std::string& path, LoadReportSink& report, std::string& error) {

@@ -27,6 +27,8 @@ class BaseMapSet {
   // loading when it returns false. Returns "Map-files Loaded: <n>\n" followed by the errors
   // of the files that could not be used, one per line.
   std::string Load(const std::string& searchPath, LoadProgressSink* progress, LoadReportSink& report);
+  // The same over the data search path, as the database loading does.
+  std::string Load(LoadProgressSink* progress, LoadReportSink& report);
   // Opens one more file at the end of the set; false with its error text.
   bool Add(const std::string& path, LoadReportSink& report, std::string& error);
 

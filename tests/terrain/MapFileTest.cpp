@@ -7,6 +7,7 @@
 #include "terrain/BaseMapFile.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapFile.h"
+#include "terrain/MapLabelCollector.h"
 #include "terrain/MapLabelText.h"
 #include "terrain/MapWriter.h"
 #include "terrain/MapFixtures.h"
@@ -157,6 +158,34 @@ TEST(MapFile, PointBlocksByLabelFlags) {
   BaseMapSelection west = o->set.SelectFiles({-76.5, -75.5, 39.5, 42}, 10);
   BaseMapSet::DrawClass(west, 0, 5, outside, 1);
   EXPECT_TRUE(outside.pointLabels.empty()) << "only places inside the area";
+}
+
+TEST(MapFile, LabelsArePlacedOncePerIdentifierAndText) {
+  MapSheetData sheet = Sample();
+  MapFeatureData river = test::Area(7, -75.5, 40.0, -75.4, 40.1, "Lake Hopatcong");  // same text, other class
+  sheet.features.push_back(river);
+  auto o = OpenSample(sheet);
+  BaseMapSelection s = o->set.SelectFiles({-76.5, -72, 39.5, 42}, 10);
+  RecordingSink roads, lakes, rivers;
+  BaseMapSet::DrawClass(s, 0, 2, roads, 0);
+  BaseMapSet::DrawClass(s, 0, 1, lakes, 0);
+  BaseMapSet::DrawClass(s, 0, 7, rivers, 0);
+  ASSERT_EQ(roads.parts.size(), 1u);
+  ASSERT_EQ(rivers.parts.size(), 1u);
+  ASSERT_NE(lakes.parts[0].labelId, rivers.parts[0].labelId);
+
+  MapLabelCollector labels(o->set);
+  EXPECT_TRUE(labels.Offer(roads.parts[0].labelId, 100, 200));
+  EXPECT_FALSE(labels.Offer(roads.parts[0].labelId, 300, 300)) << "each identifier once";
+  EXPECT_TRUE(labels.Offer(lakes.parts[0].labelId, 50, 60));
+  EXPECT_FALSE(labels.Offer(rivers.parts[0].labelId, 70, 80)) << "a text already placed";
+  labels.OfferText("1800 msl", 10, 20);
+  ASSERT_EQ(labels.Labels().size(), 4u);
+  auto at = [&](size_t i) { return std::tuple(labels.Labels()[i].text, labels.Labels()[i].x, labels.Labels()[i].y); };
+  EXPECT_EQ(at(0), std::tuple(std::string("I-78"), 125, 175)) << "first name right and up";
+  EXPECT_EQ(at(1), std::tuple(std::string("US-22"), 75, 225)) << "second name left and down";
+  EXPECT_EQ(at(2), std::tuple(std::string("Lake Hopatcong"), 50, 60));
+  EXPECT_EQ(at(3), std::tuple(std::string("1800 msl"), 10, 20));
 }
 
 TEST(MapFile, LabelTextsStopAt127Bytes) {
