@@ -231,7 +231,10 @@ class SheetEncoder {
   // One bitmap per grid cell of 1/3 degree of latitude by 1/(3 cos(mid-latitude)) degree of
   // longitude, with the bit of every feature whose bounds reach into the cell.
   void WriteIndexes(ByteBuffer& map, uint64_t head) {
-    const MapArea& r = sheet_.region;
+    // Cells from the single-precision region and bounds the reader will see, so that both
+    // sides put a cell boundary at the same place.
+    auto f = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    const MapArea r{f(sheet_.region.west), f(sheet_.region.east), f(sheet_.region.south), f(sheet_.region.north)};
     double perLon = kIndexCellsPerDegree * std::cos(r.MidLatitude() * kRadPerDeg);
     uint32_t columns = std::max<uint32_t>(1, static_cast<uint32_t>(std::ceil(r.Width() * perLon)));
     uint32_t rows = std::max<uint32_t>(1, static_cast<uint32_t>(std::ceil(r.Height() * kIndexCellsPerDegree)));
@@ -246,7 +249,8 @@ class SheetEncoder {
       size_t bitmapBytes = ((members.size() + 7) / 8 + 3) & ~static_cast<size_t>(3);
       std::vector<std::string> bitmaps(static_cast<size_t>(columns) * rows);
       for (size_t n = 0; n < members.size(); ++n) {
-        Bounds b = BoundsOf(sheet_.features[members[n]]);
+        Bounds d = BoundsOf(sheet_.features[members[n]]);
+        Bounds b{f(d.west), f(d.east), f(d.south), f(d.north)};
         uint32_t c0 = cell(b.west - r.west, perLon, columns), c1 = cell(b.east - r.west, perLon, columns);
         uint32_t r0 = cell(b.south - r.south, kIndexCellsPerDegree, rows);
         uint32_t r1 = cell(b.north - r.south, kIndexCellsPerDegree, rows);
