@@ -11,6 +11,8 @@
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapWriter.h"
+#include "terrain/StringReportSink.h"
+#include "terrain/ThinningSink.h"
 #include "terrain/VertexThinner.h"
 
 namespace {

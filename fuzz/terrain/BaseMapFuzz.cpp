@@ -10,7 +10,9 @@
 #include "platform/AtomicFile.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapFormat.h"
+#include "terrain/StringReportSink.h"
 #include "terrain/TailChecksum.h"
+#include "terrain/ThinningSink.h"
 #include "terrain/VertexThinner.h"
 
 namespace {

@@ -17,14 +17,4 @@ class LoadProgressSink {
   virtual bool Progress(const std::string& text, int index, int count) = 0;
 };
 
-// A report that keeps its text, for tools and tests.
-class StringReportSink : public LoadReportSink {
- public:
-  void Append(const std::string& text) override { text_ += text; }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 }  // namespace kestra

@@ -94,14 +94,4 @@ bool VertexThinner::Thin(const MapFeature& feature, int detail, std::vector<floa
   return true;
 }
 
-void ThinningSink::OnFeature(const MapFeature& feature) {
-  if (!thinner_.Thin(feature, detail_, kept_)) {
-    ++rejected_;
-    return;
-  }
-  MapFeature thinned = feature;
-  thinned.values = kept_;
-  next_.OnFeature(thinned);
-}
-
 }  // namespace kestra

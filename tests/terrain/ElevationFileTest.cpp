@@ -4,9 +4,10 @@
 #include "terrain/BaseMapFile.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/ElevationFile.h"
-#include "terrain/MapWriter.h"
-#include "terrain/TailChecksum.h"
 #include "terrain/MapFixtures.h"
+#include "terrain/MapWriter.h"
+#include "terrain/StringReportSink.h"
+#include "terrain/TailChecksum.h"
 
 namespace kestra {
 namespace {

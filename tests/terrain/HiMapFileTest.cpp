@@ -3,8 +3,9 @@
 #include "support/TempFolder.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/HiMapFile.h"
-#include "terrain/MapWriter.h"
 #include "terrain/MapFixtures.h"
+#include "terrain/MapWriter.h"
+#include "terrain/StringReportSink.h"
 
 namespace kestra {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "support/TempFolder.h"
-#include "terrain/MapWriter.h"
 #include "terrain/MapFixtures.h"
+#include "terrain/MapWriter.h"
 
 namespace kestra {
 namespace {

@@ -7,10 +7,11 @@
 #include "terrain/BaseMapFile.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapFile.h"
+#include "terrain/MapFixtures.h"
 #include "terrain/MapLabelCollector.h"
 #include "terrain/MapLabelText.h"
 #include "terrain/MapWriter.h"
-#include "terrain/MapFixtures.h"
+#include "terrain/StringReportSink.h"
 
 namespace kestra {
 namespace {

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "core/Geodesy.h"
-#include "terrain/VertexThinner.h"
 #include "terrain/MapFixtures.h"
+#include "terrain/ThinningSink.h"
+#include "terrain/VertexThinner.h"
 
 namespace kestra {
 namespace {

@@ -11,6 +11,7 @@
 #include "terrain/HiMapFile.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapFile.h"
+#include "terrain/StringReportSink.h"
 #include "terrain/VertexThinner.h"
 
 namespace {
