@@ -54,14 +54,25 @@ bool IntersectSpan(double lo, double length, double regionLength, double period,
   return hitA || hitB;
 }
 
+namespace {
+
+// The area's start measured from the region's edge: in [0, period), or negative when the area
+// starts before the region and reaches into it (so that wide regions, up to the whole globe,
+// and areas overlapping their west edge both come out right).
+AreaSpan Relative(double areaStart, double areaLength, double regionStart, double regionLength, double period) {
+  double from = PositiveModulo(areaStart - regionStart, period);
+  if (from > regionLength && from - period + areaLength > 0) from -= period;
+  return {from, from + areaLength};
+}
+
+}  // namespace
+
 AreaSpan RelativeLongitudes(const MapArea& area, const MapArea& region) {
-  double from = Wrapped(area.west - region.west, 360);
-  return {from, from + area.Width()};
+  return Relative(area.west, area.Width(), region.west, region.Width(), 360);
 }
 
 AreaSpan RelativeLatitudes(const MapArea& area, const MapArea& region) {
-  double from = Wrapped(area.south - region.south, 180);
-  return {from, from + area.Height()};
+  return Relative(area.south, area.Height(), region.south, region.Height(), 180);
 }
 
 bool IntersectArea(const MapArea& area, const MapArea& region, AreaSpan& lon, AreaSpan& lat) {

@@ -28,9 +28,9 @@ struct AreaSpan {
 // contains it, a longer span must overlap it by more than a point.
 bool IntersectSpan(double lo, double length, double regionLength, double period, AreaSpan& out);
 
-// The area's longitudes (latitudes) measured from the region's west (south) edge, wrapped
-// into -period/2 ... period/2 so that an area starting before the region gets a negative
-// start rather than one beyond the region.
+// The area's longitudes (latitudes) measured from the region's west (south) edge: a start in
+// [0, 360) (or [0, 180)), or a negative one for an area that starts before the region and
+// reaches into it.
 AreaSpan RelativeLongitudes(const MapArea& area, const MapArea& region);
 AreaSpan RelativeLatitudes(const MapArea& area, const MapArea& region);
 

@@ -38,6 +38,24 @@ TEST(MapArea, IntersectionWithARegion) {
   }
 }
 
+TEST(MapArea, SpansMeasuredFromARegionsEdges) {
+  struct Case {
+    MapArea area;
+    MapArea region;
+    double lonFrom;
+    double latFrom;
+  } cases[] = {
+      {{10, 20, 0, 10}, {-180, 180, -90, 90}, 190, 90},  // a whole-globe region
+      {{-5, 5, -5, 5}, {0, 20, 0, 20}, -5, -5},          // reaching in from the south-west
+      {{-170, -160, 30, 40}, {0, 20, 0, 20}, 190, 30},   // nowhere near it
+      {{-179, -178, 0, 1}, {178, -178, 0, 1}, 3, 0},     // east of the 180 degree meridian
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(RelativeLongitudes(c.area, c.region).from, c.lonFrom) << c.area.west;
+    EXPECT_DOUBLE_EQ(RelativeLatitudes(c.area, c.region).from, c.latFrom) << c.area.south;
+  }
+}
+
 TEST(MapArea, SmallAreasUseTheWholeDegreeCosine) {
   struct Case {
     MapArea area;
