@@ -219,7 +219,7 @@ void MapSheet::ReadClass(int featureClass, const SheetQuery& query, const ReadOn
     for (size_t part = 0; part < partEnds.size(); ++part) {
       feature.part = static_cast<int>(part);
       feature.values = std::span<const float>(values.data() + start, partEnds[part] - start);
-      sink.OnFeature(feature);
+      if (feature.values.size() >= 2) sink.OnFeature(feature);  // a part needs one vertex at least
       start = partEnds[part];
     }
   }

@@ -299,6 +299,42 @@ TEST(MapFile, LoadSkipsBadFilesAndReportsThem) {
   EXPECT_TRUE(BaseMapSet::HasFiles(s, 1));
 }
 
+TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
+  auto with = [](auto change) {
+    MapSheetData sheet = Sample();
+    change(sheet);
+    return sheet;
+  };
+  struct Case {
+    const char* name;
+    MapSheetData sheet;
+    const char* error;
+  } cases[] = {
+      {"class 16", with([](MapSheetData& s) { s.features[0].featureClass = 16; }), "Feature class out of range"},
+      {"no vertices", with([](MapSheetData& s) { s.features[0].rings.clear(); }), "Feature without vertices"},
+      {"grid size", with([](MapSheetData& s) { s.gridRows = 4; }), "Elevation grid size does not match"},
+      {"127-byte label", with([](MapSheetData& s) { s.features[0].label = std::string(127, 'x'); }),
+       "Label text too long"},
+      {"place without name", with([](MapSheetData& s) { s.points[0].label.clear(); }), "Point without a label"},
+  };
+  for (const Case& c : cases) {
+    MapFileBytes bytes;
+    std::string error;
+    EXPECT_FALSE(EncodeMapFiles(c.sheet, bytes, error)) << c.name;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
+  }
+  HiMapData hi;
+  hi.west = 0;
+  hi.east = 1;
+  hi.south = 0;
+  hi.north = 1;
+  hi.tiles[{4, 0}] = MapSheetData{};  // four columns per degree: 0 to 3
+  MapFileBytes bytes;
+  std::string error;
+  EXPECT_FALSE(EncodeHiMapFiles(hi, bytes, error));
+  EXPECT_EQ(error, "Tile outside the region");
+}
+
 TEST(MapFile, LoadStopsWhenAsked) {
   TempFolder folder;
   std::string error;
