@@ -10,16 +10,29 @@ namespace {
 
 constexpr double kTwoPi = 2 * kPi;
 
-// A longitude difference brought into [-pi, pi).
-double WrapPi(double d) {
-  if (d >= kPi) return d - kTwoPi * std::floor((d + kPi) / kTwoPi);
-  if (d < -kPi) return d + kTwoPi * std::floor((kPi - d) / kTwoPi);
+// A longitude difference brought into [-pi, pi); differences of two longitudes need at
+// most one turn, so the general case is rare.
+inline double WrapPi(double d) {
+  if (d >= kPi) {
+    d -= kTwoPi;
+    if (d >= kPi) d -= kTwoPi * std::floor((d + kPi) / kTwoPi);
+  } else if (d < -kPi) {
+    d += kTwoPi;
+    if (d < -kPi) d += kTwoPi * std::floor((kPi - d) / kTwoPi);
+  }
   return d;
 }
 
-bool OnRegionEdge(const MapFeature& f, double lon, double lat) {
+// Within the tolerance of a meridian, one turn either way included.
+inline bool NearMeridian(double d) {
   constexpr double e = VertexThinner::kEdgeTolerance;
-  return std::fabs(WrapPi(lon - f.regionWest)) <= e || std::fabs(WrapPi(lon - f.regionEast)) <= e ||
+  d = std::fabs(d);
+  return d <= e || std::fabs(d - kTwoPi) <= e;
+}
+
+inline bool OnRegionEdge(const MapFeature& f, double lon, double lat) {
+  constexpr double e = VertexThinner::kEdgeTolerance;
+  return NearMeridian(lon - f.regionWest) || NearMeridian(lon - f.regionEast) ||
          std::fabs(lat - f.regionSouth) <= e || std::fabs(lat - f.regionNorth) <= e;
 }
 
