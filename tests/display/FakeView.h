@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display/model/PageHost.h"
+#include "display/model/TickHost.h"
 #include "display/model/ViewDocument.h"
 
 namespace kestra::test {
@@ -16,6 +17,10 @@ struct FakeViewDocument : ViewDocument {
   GeoPoint activeWaypoint;
   bool vanta = false;
   bool gpsThroughVanta = false;
+  std::string activeAirport;
+  bool newFix = false;
+  // Calls in order, shared with the tick host so a test sees the tick's sequence.
+  std::vector<std::string>* log = nullptr;
 
   bool EditMode() const override { return editMode; }
   GeoPoint CurrentPosition() const override { return position; }
@@ -24,6 +29,44 @@ struct FakeViewDocument : ViewDocument {
   GeoPoint ActiveWaypointPosition() const override { return activeWaypoint; }
   bool VantaConnected() const override { return vanta; }
   bool GpsThroughVanta() const override { return gpsThroughVanta; }
+  std::string ActiveAirportKey() const override { return activeAirport; }
+  bool NewFix() override {
+    Log("NewFix");
+    return newFix;
+  }
+  void ProcessGpsInput() override { Log("ProcessGpsInput"); }
+  void UpdateNavigation() override { Log("UpdateNavigation"); }
+  void Log(const char* what) {
+    if (log) log->push_back(what);
+  }
+};
+
+struct FakeTickHost : TickHost {
+  std::vector<std::string>* log = nullptr;
+  bool listPanel = false;
+  bool diagramShown = false;
+  std::string openedDiagram;
+  double hsiTrack = -1;
+  bool toHsi = false;
+
+  void CheckVantaAlive() override { Log("CheckVantaAlive"); }
+  bool HasListPanel() const override { return listPanel; }
+  void UpdateHsi(double track, bool hsi) override {
+    Log("UpdateHsi");
+    hsiTrack = track;
+    toHsi = hsi;
+  }
+  void UpdateNavData() override { Log("UpdateNavData"); }
+  bool AirportDiagramShown() const override { return diagramShown; }
+  void OpenAirportDiagram(const std::string& key) override {
+    Log("OpenAirportDiagram");
+    openedDiagram = key;
+  }
+  void InvalidatePanel() override { Log("InvalidatePanel"); }
+  void InvalidateAll() override { Log("InvalidateAll"); }
+  void Log(const char* what) {
+    if (log) log->push_back(what);
+  }
 };
 
 // Records what the page logic asks of the window side.

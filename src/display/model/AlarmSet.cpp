@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "display/model/ViewTexts.h"
+
 namespace kestra {
 namespace {
 
@@ -49,6 +51,12 @@ const Alarm* AlarmSet::DueWarning(Tick now) const {
     if (slots_[i] && slots_[i]->enabled && slots_[i]->IsDue(now)) return &*slots_[i];
   }
   return nullptr;
+}
+
+std::string AlarmSet::WarningText(Tick now, int paintCount, const GearWarning& gear) const {
+  if (paintCount % 2 == 0) return {};
+  if (const Alarm* due = DueWarning(now)) return due->message;
+  return gear.Warning() ? view_text::kGearDown : std::string();
 }
 
 std::string AlarmSet::Alarm0Text(Tick now, int paintCount) const {

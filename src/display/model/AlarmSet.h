@@ -32,6 +32,10 @@ class AlarmSet {
   // when none.
   const Alarm* DueWarning(Tick now) const;
 
+  // The text that replaces the page on odd paints: a due alarm 1 or 2, else the gear warning
+  // ("Gear Down!"); empty when the normal page is drawn.
+  std::string WarningText(Tick now, int paintCount, const GearWarning& gear) const;
+
   // The text of alarm 0's box ("" without an enabled alarm 0, or on the dark half of a due
   // alarm's blink).
   std::string Alarm0Text(Tick now, int paintCount) const;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/Geodesy.h"
 
 namespace kestra {
@@ -18,6 +20,13 @@ class ViewDocument {
   virtual bool VantaConnected() const = 0;
   // The GPS receiver is connected through the Vanta module.
   virtual bool GpsThroughVanta() const = 0;
+  // Key of the active waypoint when it is an airport; empty otherwise.
+  virtual std::string ActiveAirportKey() const = 0;
+
+  // The tick's calls into the document, in the order the tick makes them.
+  virtual bool NewFix() = 0;
+  virtual void ProcessGpsInput() = 0;
+  virtual void UpdateNavigation() = 0;
 };
 
 }  // namespace kestra
