@@ -39,6 +39,15 @@ TEST(BuiltInSchemesTest, FortyThreeDistinctKeysWithTheirDayAndNightValues) {
   EXPECT_EQ(table.GetSchemeColor("no.such.key"), (RgbColor{0, 0, 0}));
 }
 
+TEST(BuiltInSchemesTest, SnapshotKeepsItsSchemeAcrossAReload) {
+  ColorTable table;
+  std::shared_ptr<const SchemeEntries> before = table.Snapshot();
+  table.Load("<Night-Flight>", "");
+  EXPECT_EQ(ColorTable::ColorIn(*before, "map.background"), (RgbColor{255, 255, 255}))
+      << "a frame being built keeps the scheme it started with";
+  EXPECT_EQ(table.GetSchemeColor("map.background"), (RgbColor{0, 0, 0}));
+}
+
 TEST(BuiltInSchemesTest, Default2ReplacesSevenValuesAndCopiesTheTerrainWarnings) {
   ColorTable table;
   table.Load("<Default2>", "");

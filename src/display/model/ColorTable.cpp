@@ -7,14 +7,19 @@
 
 namespace kestra {
 
-ColorTable::ColorTable() { StoreDayColors(table_); }
+ColorTable::ColorTable() {
+  auto day = std::make_shared<SchemeEntries>();
+  StoreDayColors(*day);
+  table_ = std::move(day);
+}
 
 void ColorTable::LoadColorScheme(SettingsStore& settings) {
   Load(settings.GetString("Options", "SchemeFile", ""), DataSearchPath());
 }
 
 void ColorTable::Load(const std::string& selector, const std::string& searchPath) {
-  SchemeEntries fresh;
+  auto freshTable = std::make_shared<SchemeEntries>();
+  SchemeEntries& fresh = *freshTable;
   // The night scheme is recognised with exact case only; anything else is "Default" based.
   if (selector == kNightSelector) {
     StoreNightColors(fresh);
@@ -36,18 +41,22 @@ void ColorTable::Load(const std::string& selector, const std::string& searchPath
     }
   }
   std::lock_guard lock(mutex_);
-  table_.swap(fresh);
+  table_ = std::move(freshTable);
+}
+
+std::shared_ptr<const SchemeEntries> ColorTable::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return table_;
+}
+
+RgbColor ColorTable::ColorIn(const SchemeEntries& entries, const std::string& key) {
+  auto it = entries.find(key);
+  return it == entries.end() ? RgbColor{} : it->second;
 }
 
 RgbColor ColorTable::GetSchemeColor(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  auto it = table_.find(key);
-  return it == table_.end() ? RgbColor{} : it->second;
-}
-
-SchemeEntries ColorTable::Entries() const {
-  std::lock_guard lock(mutex_);
-  return table_;
+  return ColorIn(*table_, key);
 }
 
 }  // namespace kestra

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -32,12 +33,17 @@ class ColorTable {
 
   // The colour stored under `key`; black for a key no scheme defines.
   RgbColor GetSchemeColor(const std::string& key) const;
-  // The whole table, copied under the lock.
-  SchemeEntries Entries() const;
+  // The whole table as it stands now; later reloads do not change it. Readers that need
+  // many colours of one scheme (a palette) take this once.
+  std::shared_ptr<const SchemeEntries> Snapshot() const;
+  SchemeEntries Entries() const { return *Snapshot(); }
+
+  // The colour under `key` in a snapshot; black when absent.
+  static RgbColor ColorIn(const SchemeEntries& entries, const std::string& key);
 
  private:
   mutable std::mutex mutex_;
-  SchemeEntries table_;
+  std::shared_ptr<const SchemeEntries> table_;
 };
 
 }  // namespace kestra

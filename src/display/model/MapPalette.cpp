@@ -52,11 +52,8 @@ uint8_t RampChannel(uint8_t low, uint8_t high, int i) {
 
 MapPalette MapPalette::FromColors(const ColorTable& table) {
   MapPalette palette;
-  SchemeEntries colors = table.Entries();
-  auto color = [&](const char* key) {
-    auto it = colors.find(key);
-    return it == colors.end() ? RgbColor{} : it->second;
-  };
+  std::shared_ptr<const SchemeEntries> colors = table.Snapshot();
+  auto color = [&](const char* key) { return ColorTable::ColorIn(*colors, key); };
   for (const Slot& slot : kSlots) palette.entries_[slot.index] = color(slot.key);
   RgbColor land = color("geo.land");
   RgbColor max = color("geo.land.max");
