@@ -87,6 +87,14 @@ TEST_F(AlarmSetTest, DueAlarmBlinksUntilAKeyAcknowledgesItAndRepeats) {
   EXPECT_FALSE(alarms.AcknowledgeAlarm(clock.Now(), gear));
 }
 
+TEST_F(AlarmSetTest, TimedAlarmsStartOnlyWithTheFirstPagePainted) {
+  EXPECT_TRUE(alarms.StartTimedAlarmsOnce(clock.Now()));
+  Tick due = alarms.Slot(1)->dueTick;
+  clock.Advance(500);
+  EXPECT_FALSE(alarms.StartTimedAlarmsOnce(clock.Now()));
+  EXPECT_EQ(alarms.Slot(1)->dueTick, due);
+}
+
 TEST_F(AlarmSetTest, AcknowledgeClearsTheGearWarningWhenNoAlarmIsDue) {
   gear.Update(90, 75);
   gear.Update(70, 75);

@@ -295,6 +295,30 @@ TEST_F(PageControllerTest, EditModeShowsNorthUpAtUserRangeAndRestoresOnLeaving) 
   EXPECT_EQ(pc.CurrentRange(), 8);
 }
 
+TEST_F(PageControllerTest, ActionOnASelectionNavigatesAndLeavesThePanel) {
+  PageController& pc = On(kPageHsi);
+  pc.SetPage(kPageNearest);
+  std::string navigated;
+  int altitude = 0;
+  auto ok = [&](const std::string& key, const std::string&, int alt) {
+    navigated = key;
+    altitude = alt;
+    return std::string();
+  };
+  EXPECT_EQ(pc.ActOnSelection("", 0, ok), "");
+  EXPECT_EQ(navigated, "") << "an empty selection does nothing";
+  EXPECT_EQ(pc.CurrentPage(), kPageNearest);
+
+  auto refused = [](const std::string&, const std::string&, int) { return std::string("Not found!"); };
+  EXPECT_EQ(pc.ActOnSelection("a.XXXX", 0, refused), "Not found!");
+  EXPECT_EQ(pc.CurrentPage(), kPageNearest) << "the page stays on an error";
+
+  EXPECT_EQ(pc.ActOnSelection("a.EDDF", 3500, ok), "");
+  EXPECT_EQ(navigated, "a.EDDF");
+  EXPECT_EQ(altitude, 3500);
+  EXPECT_EQ(pc.CurrentPage(), kPageHsi) << "back to the page before the panel";
+}
+
 TEST_F(PageControllerTest, DefaultPageAndRangeFromThePreferences) {
   PageController& pc = On(kPageMap);
   int repaints = host.repaints;

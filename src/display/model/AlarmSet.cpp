@@ -34,6 +34,13 @@ void AlarmSet::StartTimedAlarms(Tick now) {
   }
 }
 
+bool AlarmSet::StartTimedAlarmsOnce(Tick now) {
+  if (timedStarted_) return false;
+  timedStarted_ = true;
+  StartTimedAlarms(now);
+  return true;
+}
+
 bool AlarmSet::AcknowledgeAlarm(Tick now, GearWarning& gear) {
   for (int i = 1; i < kSlots; ++i) {
     std::optional<Alarm>& alarm = slots_[i];

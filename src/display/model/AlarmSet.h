@@ -23,8 +23,11 @@ class AlarmSet {
   std::optional<Alarm>& Slot(int i) { return slots_[i]; }
   const std::optional<Alarm>& Slot(int i) const { return slots_[i]; }
 
-  // Starts alarms 1 and 2 if enabled: done once, when the first normal page is drawn.
+  // Starts alarms 1 and 2 if enabled.
   void StartTimedAlarms(Tick now);
+  // The same, but only the first time in a run: called by every paint of a normal page
+  // (receiver found or simulator on). True on the call that started them.
+  bool StartTimedAlarmsOnce(Tick now);
   // A key or click: stops the first due alarm 1 or 2 (restarting it when it repeats), else
   // clears the gear warning. True when something was acknowledged, so the input ends there.
   bool AcknowledgeAlarm(Tick now, GearWarning& gear);
@@ -44,6 +47,7 @@ class AlarmSet {
 
  private:
   std::array<std::optional<Alarm>, kSlots> slots_;
+  bool timedStarted_ = false;
 };
 
 }  // namespace kestra

@@ -188,6 +188,15 @@ int PageController::ChooseRangeForWaypoint() const {
   return userRange_;
 }
 
+std::string PageController::ActOnSelection(const std::string& key, int extra, const NavigateTo& navigateTo) {
+  if (key.empty()) return {};
+  std::string error = navigateTo(key, std::string(), extra);
+  if (!error.empty()) return error;
+  if (currentPage_ == kPageFlightPlan || currentPage_ == kPageNearest) SetPage(currentPage_);
+  else CloseOverlay();
+  return {};
+}
+
 void PageController::EnterEditMode() {
   editRange_ = currentRange_;
   editPage_ = currentPage_;

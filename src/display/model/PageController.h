@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "core/SettingsStore.h"
 #include "display/model/DisplayPage.h"
 #include "display/model/HintLabel.h"
@@ -41,6 +44,13 @@ class PageController {
   // The tick calls it when "Autozoom" is set, the ground speed is known, outside edit mode
   // and without a list panel.
   void AutoZoom();
+
+  // Starts a direct-to: (key, OBS text, altitude) -> error text, empty on success.
+  using NavigateTo = std::function<std::string(const std::string&, const std::string&, int)>;
+  // The Action key on a list panel's selection: navigates to it and, on success, leaves the
+  // panel (its toggle returns to the page before). The error text to show, else empty; an
+  // empty selection does nothing.
+  std::string ActOnSelection(const std::string& key, int extra, const NavigateTo& navigateTo);
 
   // The view's part of the edit-mode switch, after the document has toggled it.
   void EnterEditMode();
