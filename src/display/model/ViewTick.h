@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "core/Geodesy.h"
 #include "display/model/AlarmSet.h"
