@@ -55,18 +55,23 @@ std::string_view NumberStart(std::string_view text, bool& negativeAfterPlus) {
 
 }  // namespace
 
-double ParseDouble(std::string_view text) {
+bool TryParseDouble(std::string_view text, double& value) {
   bool bad = false;
   std::string_view s = NumberStart(text, bad);
-  if (bad || s.empty()) return 0.0;
-  double value = 0.0;
+  if (bad || s.empty()) return false;
   auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error == std::errc::result_out_of_range) {
     // Rare: let strtod give what scanf gives (+-HUGE_VAL, or a tiny value for underflow).
     std::string copy(s.data(), end);
-    return std::strtod(copy.c_str(), nullptr);
+    value = std::strtod(copy.c_str(), nullptr);
+    return true;
   }
-  return error == std::errc() ? value : 0.0;
+  return error == std::errc();
+}
+
+double ParseDouble(std::string_view text) {
+  double value = 0.0;
+  return TryParseDouble(text, value) ? value : 0.0;
 }
 
 bool TryParseInt(std::string_view text, int& value) {

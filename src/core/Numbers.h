@@ -18,7 +18,8 @@ double NmeaToRadians(double v);
 // ignored); 0 when there is none.
 double ParseDouble(std::string_view text);
 int ParseInt(std::string_view text);
-// As ParseInt, but says whether a number was there at all.
+// As ParseInt / ParseDouble, but say whether a number was there at all.
 bool TryParseInt(std::string_view text, int& value);
+bool TryParseDouble(std::string_view text, double& value);
 
 }  // namespace kestra

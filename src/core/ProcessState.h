@@ -7,8 +7,9 @@
 
 namespace kestra {
 
-// The few things that are one per process: the settings store, the display unit of distances
-// and the data search path. Gathered here so that nothing else keeps global state.
+// The few things that are one per process: the settings store, the display unit of distances,
+// the hint and attitude-module switches, the fix counters and the data search path. Gathered
+// here so that nothing else keeps global state.
 class ProcessState {
  public:
   static ProcessState& Get();
@@ -17,6 +18,14 @@ class ProcessState {
   SettingsStore& Settings();
 
   std::atomic<int> distanceUnit{0};
+  // Help hints shown ("ShowHints2").
+  std::atomic<bool> showHints{true};
+  // Attitude module connected ("GyroConn").
+  std::atomic<int> gyroConnected{1};
+  // Numbers of the fixes the system makes for coordinate waypoints ("F-1", "F-2", ...) and of
+  // the user fixes made without a name ("U.FIX1", ...), counted over the whole run.
+  std::atomic<int> systemFixCounter{1};
+  std::atomic<int> userFixCounter{0};
 
   // Set once at start-up; read-only afterwards.
   void SetDataSearchPath(std::string path);

@@ -36,6 +36,8 @@ class SettingsStore {
                  bool deferSave);
 
   const std::string& Path() const { return path_; }
+  // The per-user profile behind the store (also home of the recent-file list).
+  ProfileStore& Profile() { return *profile_; }
   const std::map<std::string, std::string>& Entries() const { return entries_; }
 
  private:

@@ -1,0 +1,61 @@
+#pragma once
+#include <QMainWindow>
+#include <QMap>
+
+#include "app/RecentFileList.h"
+#include "core/SettingsStore.h"
+#include "nav/CommandRouter.h"
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace kestra {
+
+// The main window: menu bar, tool bar and status bar. Every menu item, button and key is a
+// command number handed to the command router; the window itself decides nothing about them.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  CMainFrame(SettingsStore& settings, CommandRouter& router, RecentFileList& recentFiles,
+             QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // The action of a command's menu item, button or key (object name "cmd<number>").
+  QAction* ActionFor(int command) const { return actions_.value(command); }
+  QToolBar* ToolBar() const { return toolBar_; }
+  // Refreshes enabled, checked and text of every action from the router.
+  void UpdateCommandStates();
+
+ signals:
+  // A file of the recent-file list was chosen.
+  void RecentFileChosen(const QString& path);
+  // F1: the view opens the help page.
+  void HelpRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* MakeAction(int command, const QString& text, const QString& key);
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildExtraKeys();
+  void RebuildRecentFiles();
+  void StoreToolBarStyle();
+  void UpdateActions(const QList<QAction*>& actions);
+
+  SettingsStore& settings_;
+  CommandRouter& router_;
+  RecentFileList& recentFiles_;
+  QMap<int, QAction*> actions_;
+  QToolBar* toolBar_ = nullptr;
+  QMenu* recentMenuAnchor_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  QList<QAction*> recentActions_;
+  int toolBarStyle_ = 0;
+  bool styleStored_ = false;
+};
+
+}  // namespace kestra

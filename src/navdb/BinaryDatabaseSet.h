@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <map>
+#include <vector>
+
+#include "core/Geodesy.h"
+#include "navdb/AirportDetails.h"
+#include "navdb/AreaBox.h"
+#include "navdb/AreaVisitor.h"
+#include "navdb/NavRecord.h"
+
+namespace kestra {
+
+class BinaryDatabaseFile;
+class Event;
+class ProgressSink;
+
+// The outcome of opening the binary files of the data folders.
+struct OpenAllResult {
+  // Per file: its path, then "\tVersion: 4.7" or "\t" + the error; lines end in "\r\n".
+  std::string report;
+  // One line per file ("name : 2026.12.03" or "name : error"), or the no-database text.
+  std::string summary;
+  int opened = 0;
+};
+
+// The binary ".ng2" database files, asked first in every look-up of the navigation database.
+// Files are added by the loading thread while other threads may already search; every
+// operation may be called from any thread.
+class BinaryDatabaseSet {
+ public:
+  BinaryDatabaseSet();
+  ~BinaryDatabaseSet();
+  BinaryDatabaseSet(const BinaryDatabaseSet&) = delete;
+  BinaryDatabaseSet& operator=(const BinaryDatabaseSet&) = delete;
+
+  // Opens every "*.ng2" file of the data folders (documents folder first, names starting with
+  // '_' skipped, a name already found hidden) or of the given ";"-separated folders.
+  OpenAllResult OpenAll(ProgressSink* sink = nullptr, const std::string& searchPath = {});
+  // Opens one file and adds it to the set; the error text, empty on success.
+  std::string AddFile(const std::string& path, ProgressSink* sink = nullptr);
+
+  size_t FileCount() const;
+  // The file at `index` (set order); valid for the life of the set.
+  const BinaryDatabaseFile* File(size_t index) const;
+
+  // The record of a key ("a.KJFK") or bare identifier; with a valid `near` the nearest of
+  // equal identifiers. The result belongs to the set and stays valid until the calling
+  // thread's next FindNav; keep a Clone().
+  const NavRecord* FindNav(std::string_view text, const GeoPoint& near = GeoPoint());
+  // Runways ("Runway", then "Rwy2") and, unless `runwaysOnly`, frequencies ("Comm") of the
+  // first file that has any; null when none has.
+  std::unique_ptr<AirportDetails> FindAirportDetails(std::string_view airportId,
+                                                     bool runwaysOnly);
+  // Offers the records of the tile areas in the box; 1 when the visitor stopped it, else 0.
+  // kind: 0 all, 1 airports, 2 navaids, 3 to 5 fixes.
+  int SearchArea(const AreaBox& box, AreaVisitor& visitor, void* context, bool ownHandles,
+                 int kind);
+  // Offers the obstacles of the files' obstacle sections in the box (radians).
+  void EnumerateObstacles(const GeoPoint& northWest, const GeoPoint& southEast,
+                          AreaVisitor& visitor, void* context);
+  // The route texts of an airway from every current file.
+  void FindAirwayRoutes(std::string_view name, std::vector<std::string>& out);
+  // Navaids, then airports, whose name begins with `prefix`, at most `maxCount` in all;
+  // a set `stopEvent` ends the search between areas.
+  void FindByName(std::string_view prefix, size_t maxCount,
+                  std::vector<std::unique_ptr<NavRecord>>& out, const Event* stopEvent = nullptr);
+  // Hides the binary airports that the user's text databases replace; `names` receives the
+  // identifiers of those hidden.
+  void ReplaceAirports(const std::vector<std::string>& keys, char letter,
+                       std::vector<std::string>& names);
+  // The first file's ICAO letter, 'K' without files.
+  char GetLetter() const;
+  // A file's default position in degrees (0, 0 when none applies); see the source for the
+  // choice between files.
+  void GetDefaultPosition(double& lat, double& lon, std::string_view databaseName = {}) const;
+
+ private:
+  struct Hit;
+  std::vector<BinaryDatabaseFile*> Files() const;
+  bool IsHidden(const BinaryDatabaseFile* file, uint32_t rowOffset) const;
+  bool SearchKeyArea(const char* area, std::string_view ident, const GeoPoint& near,
+                     bool airport, char kindLetter, Hit& best);
+  std::unique_ptr<NavRecord> ReadRecord(const Hit& hit);
+  const NavRecord* KeepResult(std::unique_ptr<NavRecord> record);
+
+  mutable std::shared_mutex filesLock_;
+  std::vector<std::unique_ptr<BinaryDatabaseFile>> files_;
+  mutable std::mutex hiddenLock_;
+  std::vector<std::pair<const BinaryDatabaseFile*, uint32_t>> hidden_;
+  std::mutex resultLock_;
+  std::map<std::thread::id, std::unique_ptr<NavRecord>> results_;
+};
+
+}  // namespace kestra
