@@ -5,15 +5,16 @@
 #include "display/model/DisplayPage.h"
 #include "display/model/KeyRouter.h"
 #include "display/model/ViewCommands.h"
+#include "nav/CommandIds.h"
 
 namespace kestra {
 namespace {
 
 TEST(ViewCommandsTest, EnabledAndCheckedStatesFollowFixEditModeAndPage) {
-  using namespace command;
+  using namespace cmd;
   ViewCommandState loading;
   EXPECT_FALSE(ViewCommandStatus(kZoomIn, loading).enabled);
-  EXPECT_FALSE(ViewCommandStatus(kToggleEditMode, loading).enabled);
+  EXPECT_FALSE(ViewCommandStatus(kEditMode, loading).enabled);
   EXPECT_TRUE(ViewCommandStatus(kHelp, loading).enabled) << "help is always there";
   EXPECT_FALSE(ViewCommandStatus(kNextPage, loading).enabled);
   loading.receiverConnected = true;
@@ -25,19 +26,19 @@ TEST(ViewCommandsTest, EnabledAndCheckedStatesFollowFixEditModeAndPage) {
   flying.airportsShown = true;
   EXPECT_EQ(ViewCommandStatus(kNearestPage, flying), (CommandStatus{true, true}));
   EXPECT_EQ(ViewCommandStatus(kFlightPlanPage, flying), (CommandStatus{true, false}));
-  EXPECT_EQ(ViewCommandStatus(kToggleAirports, flying), (CommandStatus{true, true}));
-  EXPECT_EQ(ViewCommandStatus(kToggleVors, flying), (CommandStatus{true, false}));
+  EXPECT_EQ(ViewCommandStatus(kAirportLayer, flying), (CommandStatus{true, true}));
+  EXPECT_EQ(ViewCommandStatus(kVorLayer, flying), (CommandStatus{true, false}));
   EXPECT_FALSE(ViewCommandStatus(kVantaPage, flying).enabled) << "no Vanta module";
-  EXPECT_FALSE(ViewCommandStatus(kResumeNavigation, flying).enabled);
+  EXPECT_FALSE(ViewCommandStatus(kResumeNav, flying).enabled);
   flying.airportDiagramShown = true;
-  EXPECT_TRUE(ViewCommandStatus(kResumeNavigation, flying).enabled);
+  EXPECT_TRUE(ViewCommandStatus(kResumeNav, flying).enabled);
 
   ViewCommandState editing = flying;
   editing.editMode = true;
-  for (int id : {kNextPage, kNearestPage, kFlightPlanPage, kAlarms, kToggleSimulator}) {
+  for (int id : {kNextPage, kNearestPage, kFlightPlanPage, kSetAlarm, kSimulator}) {
     EXPECT_FALSE(ViewCommandStatus(id, editing).enabled) << id;
   }
-  EXPECT_EQ(ViewCommandStatus(kToggleEditMode, editing), (CommandStatus{true, true}));
+  EXPECT_EQ(ViewCommandStatus(kEditMode, editing), (CommandStatus{true, true}));
   EXPECT_TRUE(ViewCommandStatus(kZoomIn, editing).enabled);
 }
 

@@ -70,6 +70,15 @@ TEST_F(HintLabelTest, OtherHintsShareOneBitAndEmptyTextsShowNothing) {
   EXPECT_FALSE(fresh.Visible());
 }
 
+TEST(HintTextsTest, TheViewsHintsHaveTextsInTheStringTable) {
+  HintLabel fromTable;
+  for (int id : {strings::kHintLoadAcknowledged, strings::kHintMapPage, strings::kHintEditMode,
+                 strings::kHintDisclaimerAccepted, strings::kHintFlightPlanPage, strings::kHintNearestPage}) {
+    EXPECT_TRUE(fromTable.Show(id)) << id;
+    fromTable.Hide();
+  }
+}
+
 TEST_F(HintLabelTest, SwitchedOffNoHintAppears) {
   hints.SetEnabled(false);
   for (int id : {61340, 61341, 61338, 61300}) EXPECT_FALSE(hints.Show(id));

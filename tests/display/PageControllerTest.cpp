@@ -6,7 +6,7 @@
 
 #include "display/FakeView.h"
 #include "display/SettingsFixture.h"
-#include "display/model/ViewTexts.h"
+#include "core/StringTable.h"
 
 namespace kestra {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(PageControllerTest, TogglePagesReturnToThePageShownBefore) {
   PageController& pc = On(kPageHsi);
   pc.SetPage(kPageFlightPlan);
   EXPECT_EQ(host.openPanel, kPageFlightPlan);
-  EXPECT_EQ(hints.Id(), hint::kFlightPlanPage);
+  EXPECT_EQ(hints.Id(), strings::kHintFlightPlanPage);
   pc.SetPage(kPageFlightPlan);
   EXPECT_EQ(pc.CurrentPage(), kPageHsi);
   EXPECT_EQ(host.openPanel, -1) << "the panel goes with its page";

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/model/ViewTexts.h"
+#include "core/StringTable.h"
 
 namespace kestra {
 
@@ -49,8 +49,8 @@ std::string AlarmEditor::Store(const Fields& fields) {
     return {};
   }
   // A countdown the tick cannot time is refused like any other impossible time.
-  if (!seconds || *seconds <= 0 || *seconds > Alarm::kMaxDurationSeconds) return view_text::kInvalidTime;
-  if (fields.message.empty()) return view_text::kSpecifyMessage;
+  if (!seconds || *seconds <= 0 || *seconds > Alarm::kMaxDurationSeconds) return LoadString(strings::kInvalidTime);
+  if (fields.message.empty()) return LoadString(strings::kSpecifyMessage);
   if (!copy) copy = Alarm{};
   copy->enabled = fields.enabled;
   copy->repeat = fields.repeat;

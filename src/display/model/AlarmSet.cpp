@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "display/model/ViewTexts.h"
+#include "core/StringTable.h"
 
 namespace kestra {
 namespace {
@@ -63,7 +63,7 @@ const Alarm* AlarmSet::DueWarning(Tick now) const {
 std::string AlarmSet::WarningText(Tick now, int paintCount, const GearWarning& gear) const {
   if (paintCount % 2 == 0) return {};
   if (const Alarm* due = DueWarning(now)) return due->message;
-  return gear.Warning() ? view_text::kGearDown : std::string();
+  return gear.Warning() ? LoadString(strings::kGearDown) : std::string();
 }
 
 std::string AlarmSet::Alarm0Text(Tick now, int paintCount) const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/StringTable.h"
 #include "display/model/LabelBox.h"
 
 namespace kestra {
@@ -16,7 +17,7 @@ class HintLabel {
   // The text of a hint by its string number; empty when there is none.
   using StringLookup = std::function<std::string(int)>;
 
-  explicit HintLabel(StringLookup lookup) : lookup_(std::move(lookup)) {}
+  explicit HintLabel(StringLookup lookup = LoadString) : lookup_(std::move(lookup)) {}
 
   // "ShowHints2": without it no hint ever appears.
   void SetEnabled(bool enabled) { enabled_ = enabled; }

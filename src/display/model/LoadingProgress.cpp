@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "core/StringTable.h"
+
 namespace kestra {
 namespace {
 
-constexpr const char* kLoadingPrefix = "Loading ";  // string 61228 and one space
 
 // Lower case of Windows-1252 text: ASCII and the accented capitals.
 std::string Lower(std::string text) {
@@ -21,7 +22,8 @@ std::string Lower(std::string text) {
 void LoadingProgress::Progress(int total, int done, const std::string& text) {
   text_ = text;
   percent_ = 100;
-  if (text.rfind(kLoadingPrefix, 0) == 0) loadedList_ += text.substr(8) + "\n";
+  const std::string prefix = LoadString(strings::kLoading) + " ";
+  if (text.rfind(prefix, 0) == 0) loadedList_ += text.substr(prefix.size()) + "\n";
   bool computed = false;
   if (total != 0) {
     // A count beyond its total must not fill the bar past its end or pass for the report.

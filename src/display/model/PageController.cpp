@@ -1,10 +1,9 @@
 #include "display/model/PageController.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/Numbers.h"
-#include "display/model/ViewTexts.h"
+#include "core/StringTable.h"
 
 namespace kestra {
 
@@ -57,10 +56,10 @@ void PageController::ShowPage(int page) {
   host_.ClosePanel();
   if (page == kPageFlightPlan) {
     host_.OpenPanel(page);
-    hints_.Show(hint::kFlightPlanPage);
+    hints_.Show(strings::kHintFlightPlanPage);
   } else if (page == kPageNearest) {
     host_.OpenPanel(page);
-    hints_.Show(hint::kNearestPage);
+    hints_.Show(strings::kHintNearestPage);
   }
   RecalcLayout();
   if (page == kPageVanta) autoZoomHold_ = kHoldTicks;
@@ -87,7 +86,7 @@ void PageController::NextPage() {
     if (vanta && page == kPageSatellite && document_.GpsThroughVanta()) page = kPageNorthUp;
     if (page >= kPageCount) page = kPageMap;
     if ((options_.displayPages & (1 << page)) == 0) {
-      messages_.Show(std::string(PageName(page)) + " " + view_text::kPage, true);
+      messages_.Show(std::string(PageName(page)) + " " + LoadString(strings::kPage), true);
       SetPage(page);
       host_.Repaint();
       return;
@@ -125,8 +124,8 @@ void PageController::ZoomOut() {
 void PageController::SuspendAutoZoom() {
   if (!options_.autoZoom || document_.EditMode()) return;
   autoZoomHold_ = kHoldTicks;
-  char text[96];
-  std::snprintf(text, sizeof text, view_text::kAutoZoomDisabledFor, kHoldTicks / 2);
+  std::string text = LoadString(strings::kAutoZoomDisabledFor);
+  if (size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(kHoldTicks / 2));
   messages_.Show(text, false);
 }
 
@@ -151,7 +150,7 @@ void PageController::AutoView(int page) {
 
 void PageController::AutoZoom() {
   if (autoZoomHold_ > 0) {
-    if (--autoZoomHold_ == 0) messages_.Show(view_text::kAutoZoomEnabled, false);
+    if (--autoZoomHold_ == 0) messages_.Show(LoadString(strings::kAutoZoomEnabled), false);
     return;
   }
   double v = document_.GroundSpeed();

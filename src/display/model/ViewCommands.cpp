@@ -1,11 +1,12 @@
 #include "display/model/ViewCommands.h"
 
 #include "display/model/DisplayPage.h"
+#include "nav/CommandIds.h"
 
 namespace kestra {
 
 CommandStatus ViewCommandStatus(int id, const ViewCommandState& s) {
-  using namespace command;
+  using namespace cmd;
   bool fixNoEdit = s.hasFix && !s.editMode;
   bool readyFix = s.viewReady && s.hasFix;
   switch (id) {
@@ -22,26 +23,26 @@ CommandStatus ViewCommandStatus(int id, const ViewCommandState& s) {
       return {s.vantaConnected && fixNoEdit, s.page == kPageVanta};
     case kGoTo:
       return {s.hasFix, false};
-    case kResumeNavigation:
+    case kResumeNav:
       return {s.directToActive || s.airportDiagramShown, false};
-    case kToggleEditMode:
+    case kEditMode:
       return {s.viewReady, s.editMode};
-    case kToggleSimulator:
+    case kSimulator:
       return {s.viewReady && !s.editMode, s.simulatorOn};
-    case kAlarms:
+    case kSetAlarm:
       return {fixNoEdit, false};
-    case kToggleAirports:
+    case kAirportLayer:
       return {readyFix, s.airportsShown};
-    case kToggleFixes:
+    case kFixLayer:
       return {readyFix, s.fixesShown};
-    case kToggleNdbs:
+    case kNdbLayer:
       return {readyFix, s.ndbsShown};
-    case kToggleVors:
+    case kVorLayer:
       return {readyFix, s.vorsShown};
-    case kCopy:
-    case kOpen:
-    case kDocumentCommand:
-    case kRouteEntry:
+    case kPlanClear:
+    case kPlanOpen:
+    case kEditUserFixes:
+    case kEnterRoute:
       return {s.viewReady, false};
     default:
       return {true, false};
