@@ -9,9 +9,12 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 19> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 33> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
+    {61214, "Invalid time!"},
+    {61215, "Specify message!"},
+    {61228, "Loading"},
     {61229, "Aborting"},
     {61247, "Invalid name!"},
     {61248, "Name too long!"},
@@ -22,11 +25,22 @@ constexpr std::array<std::pair<int, const char*>, 19> kStrings = {{
     {61263, "%s navaid not found!"},
     {61271, "Failed..fix in use!"},
     {61272, "No more entries allowed!"},
+    {61274, "Database(s) Load Status"},
+    {61275, "Gear Down!"},
+    {61278, "Auto-zoom/view enabled"},
+    {61279, "Auto-zoom/view disabled for %d secs."},
     {61293, "Added '%s'"},
     {61294, "Invalid OBS!"},
     {61308, "Invalid format!"},
     {61309, "Unsupported file-type!"},
+    {61328, "Page"},
     {61337, "Enter the identifiers in the flight-plan separated by SPACE key.\nYou can include Victor/Jetway identifiers.\nIf airport has same identifier as nav-aid, prefix icao-code for airport."},
+    {61338, "P shows the next page, Z and Shift+Z zoom, G opens Go To. Click a hint to close it."},
+    {61340, "Click a symbol on the map for its details; Left and Right zoom out and in."},
+    {61341, "Edit mode: the arrow keys or a drag near the page edge move the map; click a symbol to add it to the flight plan."},
+    {61352, "The databases are loading. This takes a moment."},
+    {61356, "Flight plan: Up and Down choose a waypoint, Enter flies direct to it, F returns."},
+    {61357, "Nearest: the arrow keys choose, Enter flies direct to the choice, N returns."},
     {61364, "Invalid altitude. Format is feet in hundreds (e.g. 1.2 = 120 ft)."},
     {61378, "If you don't see any fixes, you may have to zoom in."},
 }};

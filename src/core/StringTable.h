@@ -29,6 +29,22 @@ inline constexpr int kUnsupportedFileType = 61309;
 inline constexpr int kRouteEntryHelp = 61337;
 inline constexpr int kInvalidAltitude = 61364;
 inline constexpr int kFixZoomHint = 61378;
+// The view's labels, warnings and alarms.
+inline constexpr int kInvalidTime = 61214;
+inline constexpr int kSpecifyMessage = 61215;
+inline constexpr int kLoading = 61228;
+inline constexpr int kLoadStatusHeading = 61274;
+inline constexpr int kGearDown = 61275;
+inline constexpr int kAutoZoomEnabled = 61278;
+inline constexpr int kAutoZoomDisabledFor = 61279;  // "%d" seconds
+inline constexpr int kPage = 61328;
+// Hints, each shown once per run.
+inline constexpr int kHintLoadAcknowledged = 61338;
+inline constexpr int kHintMapPage = 61340;
+inline constexpr int kHintEditMode = 61341;
+inline constexpr int kHintDisclaimerAccepted = 61352;
+inline constexpr int kHintFlightPlanPage = 61356;
+inline constexpr int kHintNearestPage = 61357;
 }  // namespace strings
 
 }  // namespace kestra
