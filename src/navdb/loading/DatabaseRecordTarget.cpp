@@ -7,10 +7,12 @@ namespace kestra {
 
 bool DatabaseRecordTarget::AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile) {
   if (!record) return false;
-  std::string key = record->GetKey();
+  // The identifier is kept for the report: the record is gone once refused.
   std::string ident = record->GetKey(true);
-  bool taken = database_.HoldsKey(key);
-  if (!taken && fromNdbFile && key.rfind("a.", 0) == 0) {
+  // The database itself refuses a key it holds; only the alternate airport key needs asking.
+  bool taken = false;
+  const char* key = record->GetKey();
+  if (fromNdbFile && key[0] == 'a' && key[1] == '.') {
     std::string alternate = AlternateAirportKey(ident, IcaoLetter());
     taken = !alternate.empty() && database_.HoldsKey(alternate);
   }

@@ -50,20 +50,18 @@ std::string NdbIdentifier(std::string_view field) {
 
 void NdbTextReader::ProcessLine(std::string& errorOut, std::string_view line) {
   if (line.empty() || line.front() == ';') return;
-  std::string text(line);
-  std::replace(text.begin(), text.end(), '!', '\t');
+  // '!' separates like a TAB.
   std::string_view fields[kMaxFields];
   int count = 0;
   size_t start = 0;
   for (;;) {
-    size_t tab = text.find('\t', start);
-    std::string_view field = std::string_view(text).substr(
-        start, tab == std::string::npos ? std::string::npos : tab - start);
+    size_t end = line.find_first_of("\t!", start);
+    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
     if (field == "X" || field == "x") field = {};
     if (count < kMaxFields) fields[count] = field;
     ++count;
-    if (tab == std::string::npos) break;
-    start = tab + 1;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
   }
   ProcessFields(errorOut, fields, std::min(count, kMaxFields + 1));
 }
