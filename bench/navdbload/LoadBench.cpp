@@ -72,6 +72,26 @@ void BM_LoadNdb100k(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadNdb100k)->Unit(benchmark::kMillisecond);
 
+// The reading alone, into a target that only counts: what the readers cost apart from the
+// database's own indexes.
+class CountingTarget : public RecordTarget {
+ public:
+  bool AddNav(std::unique_ptr<NavRecord>, bool) override { return ++count > 0; }
+  size_t count = 0;
+};
+
+void BM_ReadNdb100kWithoutDatabase(benchmark::State& state) {
+  test::TempFolder folder;
+  std::string path = folder.Write("big.NDB", NdbFile(100000));
+  for (auto _ : state) {
+    NullReport report;
+    CountingTarget target;
+    NdbTextReader(target).LoadFile(path, report);
+    benchmark::DoNotOptimize(target.count);
+  }
+}
+BENCHMARK(BM_ReadNdb100kWithoutDatabase)->Unit(benchmark::kMillisecond);
+
 void BM_LoadUdb5000Airports(benchmark::State& state) {
   LoadOnce<UdbTextReader>(state, "big.UDB.TXT", UdbFile(5000));
 }
