@@ -1,0 +1,208 @@
+#include "gps/GpsLinkSupervisor.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "core/Geodesy.h"
+#include "core/SettingsStore.h"
+#include "gps/FixState.h"
+#include "gps/GpsHost.h"
+#include "gps/GpsTexts.h"
+#include "gps/SerialChannel.h"
+
+namespace kestra {
+
+namespace {
+
+constexpr const char* kSection = "Options";
+constexpr std::string_view kWaasOn = "$PSRF151,01*0F\r\n";
+constexpr std::string_view kVtgOff = "$PSRF103,05,00,00,01*21\r\n";
+
+bool Reached(Tick now, Tick deadline) {
+  return deadline != 0 && static_cast<int32_t>(now - deadline) >= 0;
+}
+
+}  // namespace
+
+GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& moduleChannel,
+                                     FixState& fix, GpsHost& host, SettingsStore& settings,
+                                     const TickClock& clock)
+    : gps_(gpsChannel), module_(moduleChannel), fix_(fix), host_(host), settings_(settings),
+      clock_(clock) {
+  portSetting_ = settings_.GetString(kSection, "Port", "");
+  fix_.SetReceiverLink(this);
+}
+
+GpsLinkSupervisor::~GpsLinkSupervisor() { fix_.SetReceiverLink(nullptr); }
+
+std::string GpsLinkSupervisor::ScanSetting(const ScanEntry& entry) {
+  char text[48];
+  std::snprintf(text, sizeof text, "COM%d:,%d,N,8,1", entry.port, entry.baud);
+  return text;
+}
+
+bool GpsLinkSupervisor::ModulePathActive() {
+  return host_.AttitudeModuleLoaded() && settings_.GetInt(kSection, "GyroConn", 1) != 0;
+}
+
+bool GpsLinkSupervisor::ViaGyro() { return settings_.GetInt(kSection, "ViaGyro", 0) != 0; }
+
+std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
+  if (host_.SimulatorOn() || host_.MapEditOn()) return {};
+
+  bool moduleActive = ModulePathActive();
+  if (moduleActive) {
+    if (!module_.IsOpen()) {
+      std::string error = host_.AttitudeModuleVersionError();
+      if (!error.empty()) return statusText_ = error;
+      std::string setting = settings_.GetString(kSection, "PortGyro", "") + ":," +
+                            settings_.GetString(kSection, "BaudGyro", "") + ",N,8,1";
+      error = module_.Open(setting);
+      if (!error.empty()) {
+        char text[256];
+        std::snprintf(text, sizeof text, gpstext::kModulePortError, error.c_str());
+        return statusText_ = text;
+      }
+      module_.StartReader();
+      module_.SetListener(&fix_);
+      fix_.Reset();
+    }
+    if (ViaGyro()) return statusText_ = EvaluateStatus(true);
+  }
+
+  bool gpsHealthy = gps_.IsOpen() && !gps_.Failed();
+  // A fixed port whose reading failed stays open; only a closed one is tried again.
+  if (connect && !gpsHealthy && !(gps_.IsOpen() && !Scanning())) {
+    std::string error = OpenGpsPort();
+    if (!error.empty()) return statusText_ = error;
+  }
+  return statusText_ = EvaluateStatus(false);
+}
+
+std::string GpsLinkSupervisor::OpenGpsPort() {
+  if (gps_.Failed()) scanDeadline_ = 0;
+  if (gps_.IsOpen()) gps_.Close();
+  fix_.Reset();
+
+  std::string setting = portSetting_;
+  if (Scanning()) {
+    if (scanIndex_ < 0) {
+      scanIndex_ = 0;
+      scanDwellMs_ = kFirstDwellMs;
+    } else if (++scanIndex_ >= kScanEntries) {
+      scanIndex_ = 0;
+      scanDwellMs_ += kDwellGrowthMs;
+    }
+    scanDeadline_ = clock_.Now() + static_cast<Tick>(scanDwellMs_);
+    if (scanDeadline_ == 0) scanDeadline_ = 1;  // 0 means "no deadline"
+    setting = ScanSetting(kScanTable[scanIndex_]);
+  }
+
+  std::string error = gps_.Open(setting);
+  if (!error.empty()) {
+    std::string description = PortDescription(true);
+    std::string result = description.empty() ? error : description + "\n" + error;
+    if (Scanning()) {
+      // A port that cannot be opened is not tried at its other speeds.
+      int port = kScanTable[scanIndex_].port;
+      while (scanIndex_ + 1 < kScanEntries && kScanTable[scanIndex_ + 1].port == port) ++scanIndex_;
+    }
+    scanDeadline_ = 0;
+    gps_.Close();
+    return result;
+  }
+  gps_.StartReader();
+  gps_.SetListener(&fix_);
+  return {};
+}
+
+std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
+  if (fix_.FixQuality() != 0) {
+    if (Scanning() && scanIndex_ >= 0 && scanIndex_ < kScanEntries) {
+      // The next start opens the port that worked straight away.
+      std::string found = ScanSetting(kScanTable[scanIndex_]);
+      if (settings_.GetString(kSection, "Port", "") != found) settings_.SetString(kSection, "Port", found, false);
+    }
+    connectedOnce_ = true;
+    return {};
+  }
+
+  SerialChannel& watched = moduleWatched ? module_ : gps_;
+  int flags = fix_.CheckBytesArriving([&watched] { return watched.IsReceiving(); });
+  const char* text;
+  bool scanTimeout = false;
+  bool alone = false;
+  if ((flags & FixState::kBytesArriving) == 0) {
+    text = gpstext::kNoActivity;
+    scanTimeout = true;
+  } else if ((flags & FixState::kGoodChecksum) == 0) {
+    text = gpstext::kWaitingNmea;
+    scanTimeout = true;
+  } else if ((flags & FixState::kRmcOrVtgAccepted) == 0) {
+    text = gpstext::kWaitingRmc;
+  } else if ((flags & FixState::kGgaAccepted) != 0) {
+    text = gpstext::kLocating;
+    alone = true;
+  } else {
+    text = gpstext::kWaitingGga;
+  }
+  std::string result = alone ? std::string(text) : WithDescription(!moduleWatched, text);
+  // Closed after the fix lock is released: closing waits for the I/O thread, which may be
+  // waiting for that lock inside OnLine.
+  if (scanTimeout && Scanning() && !moduleWatched && Reached(clock_.Now(), scanDeadline_)) {
+    scanDeadline_ = 0;
+    gps_.Close();
+  }
+  return result;
+}
+
+std::string GpsLinkSupervisor::WithDescription(bool gps, const char* text) {
+  std::string description = PortDescription(gps);
+  return description.empty() ? std::string(text) : description + "\n" + text;
+}
+
+std::string GpsLinkSupervisor::PortDescription(bool gps) {
+  if (!gps)
+    return settings_.GetString(kSection, "PortGyro", "") + " " + settings_.GetString(kSection, "BaudGyro", "");
+  if (!portSetting_.empty()) {
+    // "name:,baud,..." shows as "name baud".
+    size_t colon = portSetting_.find(':');
+    if (colon == std::string::npos || colon == 0) return portSetting_;
+    std::string name = portSetting_.substr(0, colon);
+    if (portSetting_.compare(colon, 2, ":,") != 0) return name;
+    size_t start = colon + 2;
+    size_t end = portSetting_.find(',', start);
+    std::string baud = portSetting_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return baud.empty() ? name : name + " " + baud;
+  }
+  if (scanIndex_ >= 0 && scanIndex_ < kScanEntries) {
+    char text[32];
+    std::snprintf(text, sizeof text, "COM%d %d", kScanTable[scanIndex_].port, kScanTable[scanIndex_].baud);
+    return text;
+  }
+  return {};
+}
+
+bool GpsLinkSupervisor::AwaitingReceiver() const { return !host_.SimulatorOn() && !connectedOnce_; }
+
+void GpsLinkSupervisor::AfterGgaStored() {
+  const GeoPoint& position = fix_.GpsPosition();
+  if (setupSent_ || portSetting_.empty() || !position.IsValid()) return;
+  if (position.lat >= 0 && portSetting_.find(",38400,") != std::string::npos) {
+    double lonDeg = position.lon * kDegPerRad;
+    if (lonDeg >= -120.0 && lonDeg <= -30.0) {
+      // SiRF: switch on the satellite-based augmentation (WAAS) over the Americas.
+      WriteToReceiver(kWaasOn);
+      fix_.AddTrace({}, " WAAS SENT");
+    }
+    // SiRF: stop the VTG sentence; RMC carries the same speed and track.
+    WriteToReceiver(kVtgOff);
+  }
+  setupSent_ = true;
+}
+
+void GpsLinkSupervisor::WriteToReceiver(std::string_view bytes) {
+  gps_.Write(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace kestra

@@ -1,0 +1,101 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "gps/LineAssembler.h"
+#include "gps/ReadFailureCount.h"
+#include "platform/Clock.h"
+#include "platform/Event.h"
+
+namespace kestra {
+
+class ISerialListener;
+class SettingsStore;
+
+// One serial port: opened from a setting string "COM%d:,%d,N,8,1", read and written by its
+// own I/O thread, its input cut into lines at "\r\n" and handed to one listener. Knows
+// nothing of NMEA.
+//
+// Port names: an entry "Ports.COMn" of the settings store names the device of COMn;
+// otherwise COMn is the n-th present device of /dev/ttyUSB*, /dev/ttyACM*, /dev/rfcomm*,
+// /dev/ttyS*; a name that is a path ("/dev/ttyUSB0:") is used as it stands.
+class SerialChannel {
+ public:
+  static constexpr int kMaxLine = 159;
+
+  // `settings` holds the Ports.COMn entries; null means the process-wide store.
+  explicit SerialChannel(SettingsStore* settings = nullptr,
+                         const TickClock& clock = ProcessClock());
+  virtual ~SerialChannel();
+  SerialChannel(const SerialChannel&) = delete;
+  SerialChannel& operator=(const SerialChannel&) = delete;
+
+  // Empty on success, otherwise the text to show. Nothing is read until StartReader().
+  std::string Open(const std::string& setting);
+  void StartReader();
+  // Waits while the current listener is inside OnLine.
+  void SetListener(ISerialListener* listener);
+  // Ends the I/O thread (waiting for it) and closes the port; safe on a closed channel.
+  void Close();
+  bool IsOpen() const { return port_ >= 0; }
+
+  // Queues bytes for the I/O thread and returns at once, so that a write made from inside
+  // OnLine, or while the I/O thread waits for a lock the caller holds, cannot deadlock.
+  // Always true; a length below 1 does nothing.
+  bool Write(const void* bytes, int length);
+  bool WriteByte(uint8_t byte) { return Write(&byte, 1); }
+
+  // True when more than 2 bytes arrived since the last check that found activity, or such a
+  // check was less than 5000 ms ago. The remembered check is shared by all channels.
+  bool IsReceiving();
+  // Forgets the shared activity check (tests start from a quiet process).
+  static void ForgetReceiveActivity();
+
+  bool Failed() const { return failed_.load(); }
+  // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
+  bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
+  const std::string& DeviceName() const { return deviceName_; }
+  const std::string& Setting() const { return setting_; }
+  int PortNumber() const { return portNumber_; }
+  int Baud() const { return baud_; }
+
+ private:
+  std::string ResolveDevice(const std::string& portName, std::string& error);
+  void Run();
+  void ReadPass(bool hungUp);
+  void OnBytes(const char* chunk, int n);
+  void FlushWrites();
+  void MarkFailed();
+  void Wake();
+
+  SettingsStore* settings_;
+  const TickClock& clock_;
+
+  int port_ = -1;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  int wakeFd_ = -1;  // eventfd: stop or pending write; changed under txLock_ while no I/O thread runs
+
+  std::mutex bufferLock_;
+  LineAssembler rx_;
+  std::mutex listenerLock_;
+  ISerialListener* listener_ = nullptr;
+
+  ReadFailureCount readErrors_;  // I/O thread only
+  std::atomic<bool> failed_{false};
+  Event failedEvent_{Event::Mode::kManualReset};
+  std::atomic<int> bytesSinceCheck_{0};
+
+  std::mutex txLock_;
+  std::string txPending_;
+
+  std::string deviceName_;
+  std::string setting_;
+  int portNumber_ = 0;
+  int baud_ = 0;
+};
+
+}  // namespace kestra
