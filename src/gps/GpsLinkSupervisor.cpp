@@ -183,6 +183,15 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
   return {};
 }
 
+bool GpsLinkSupervisor::ProcessGpsInput() {
+  bool silent = fix_.ProcessGpsInput();
+  if (silent && !host_.SimulatorOn()) {
+    gps_.DiscardByteCount();
+    module_.DiscardByteCount();
+  }
+  return silent;
+}
+
 bool GpsLinkSupervisor::AwaitingReceiver() const { return !host_.SimulatorOn() && !connectedOnce_; }
 
 void GpsLinkSupervisor::AfterGgaStored() {

@@ -47,6 +47,11 @@ class GpsLinkSupervisor final : public ReceiverLink {
   // "COM1 4800" for the GPS side (from the Port setting, or the scan entry being tried);
   // "port baud" of the attitude module for the other side.
   std::string PortDescription(bool gps);
+  // Once per display tick, before the navigation update: drains and parses the sentence
+  // queue (FixState::ProcessGpsInput). A receiver declared silent also loses the byte count
+  // of its channels, so the status falls back to "No Gps Rcvr Activity" instead of staying
+  // at "Waiting for NMEA Data" on bytes that came before the silence.
+  bool ProcessGpsInput();
   // The status screen stays up until a first fix (not in simulator mode).
   bool AwaitingReceiver() const;
 

@@ -51,6 +51,8 @@ class SerialChannel {
   // True when more than 2 bytes arrived since the last check that found activity, or such a
   // check was less than 5000 ms ago. The remembered check is shared by all channels.
   bool IsReceiving();
+  // Bytes counted before a silent spell are no sign of activity after it.
+  void DiscardByteCount() { bytesSinceCheck_ = 0; }
   // Forgets the shared activity check (tests start from a quiet process).
   static void ForgetReceiveActivity();
 
