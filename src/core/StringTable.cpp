@@ -9,7 +9,7 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 9> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 16> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
     {61247, "Invalid name!"},
@@ -18,6 +18,13 @@ constexpr std::array<std::pair<int, const char*>, 9> kStrings = {{
     {61271, "Failed..fix in use!"},
     {61272, "No more entries allowed!"},
     {61293, "Added '%s'"},
+    {61294, "Invalid OBS!"},
+    {61313, "Expired Database...approach-mode disabled!"},
+    {61354, "Click on runway-label to select active-runway.\nSelect Options.Resume Nav menu to exit approach-mode."},
+    {61359, "Runway-extension not available for this runway!\nClick OK on next window for airport bearing (not as precise)."},
+    {61360, "Approach-mode NOT available for this runway!"},
+    {61366, "WARNING"},
+    {61367, "Runway (TDZE) elevation not available. Use Airport elevation?"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
 }};
 
