@@ -63,6 +63,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   double GroundSpeed() const { return nav_.GroundSpeed(); }
   double CurrentTrack() const { return nav_.CurrentTrack(); }
   int Altitude() const { return nav_.Altitude(); }
+  bool IsNavigable() const { return nav_.IsNavigable(); }
   std::string DirectTo(std::string_view key, std::string_view obsText, int altitude) {
     return nav_.DirectTo(key, obsText, altitude);
   }
