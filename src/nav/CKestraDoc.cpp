@@ -36,7 +36,8 @@ class NearestAirport final : public AreaVisitor {
  public:
   explicit NearestAirport(const GeoPoint& p) : p_(p) {}
   int Visit(const NavRecord& record, void*) override {
-    if (!(record.GetType() & kTypeAirportBit)) return 0;
+    // Airports, and the simple airports (sites) of the .NDB files.
+    if (!(record.GetType() & kTypeSite)) return 0;
     const double d = DistanceNm(p_, record.position);
     if (d < best_) {
       best_ = d;
@@ -91,7 +92,7 @@ CKestraDoc::~CKestraDoc() {
   moduleChannel_.Close();
   if (userFixes_.Modified()) {
     std::string folder = userFixFolder_.empty() ? DataFolder(true) : userFixFolder_;
-    userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
+    if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
   }
 }
 
