@@ -27,15 +27,22 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// What each byte means to the line check; most are plain sentence text.
+enum class CharClass : uint8_t { kPlain, kEnd, kNoise, kComma, kStar };
+constexpr std::array<CharClass, 256> kCharClass = [] {
+  std::array<CharClass, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = c < 32 || c > 122 ? CharClass::kNoise : CharClass::kPlain;
+  table['\r'] = CharClass::kEnd;
+  table[','] = CharClass::kComma;
+  table['*'] = CharClass::kStar;
+  return table;
+}();
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string_view Identifier(std::string_view sentence) {
-  return sentence.substr(0, std::min(sentence.find(','), sentence.size()));
 }
 
 // A number field; one that reads as infinite or not-a-number counts as unreadable (0), so no
@@ -90,41 +97,52 @@ void FixState::OnLine(SerialChannel& /*channel*/, const char* text, int length) 
 }
 
 void FixState::AcceptLine(std::string_view line) {
+  ++linesSeen_;
   if (line.empty()) return;
   if (line[0] != '$') {
     if (line == "ASTRAL" && link_) link_->WriteToReceiver("ASTRAL\r\n");
     return;
   }
-  // A carriage return ends the sentence; any other control character, or one above 'z',
-  // means line noise.
+  // One pass: a carriage return ends the sentence; any other control character, or one
+  // above 'z', means line noise. The first comma ends the identifier; the exclusive-or of
+  // everything after the '$' runs along, and the part after the last '*' is taken off below.
   size_t end = line.size();
-  for (size_t i = 0; i < line.size(); ++i) {
+  size_t comma = std::string_view::npos;
+  size_t star = std::string_view::npos;
+  unsigned sum = 0, sumBeforeStar = 0;
+  for (size_t i = 1; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c == 13) {
-      end = i;
-      break;
+    if (CharClass charClass = kCharClass[c]; charClass != CharClass::kPlain) {
+      if (charClass == CharClass::kEnd) {
+        end = i;
+        break;
+      }
+      if (charClass == CharClass::kNoise) {
+        AddTrace(line.substr(0, std::min<size_t>(line.size(), SerialChannel::kMaxLine)), " non-ascii chars");
+        return;
+      }
+      if (charClass == CharClass::kComma) {
+        if (comma == std::string_view::npos) comma = i;
+      } else {
+        star = i;
+        sumBeforeStar = sum;
+      }
     }
-    if (c < 32 || c > 122) {
-      AddTrace(line.substr(0, std::min<size_t>(line.size(), SerialChannel::kMaxLine)), " non-ascii chars");
-      return;
-    }
+    sum ^= c;
   }
   std::string_view sentence = line.substr(0, end);
-  std::string_view id = Identifier(sentence);
+  std::string_view id = sentence.substr(0, std::min(comma, end));
   if (id == "$RPY") {
     host_.HandAttitudeLine(sentence);
     return;
   }
-  size_t star = sentence.rfind('*');
   if (star == std::string_view::npos || star + 3 != sentence.size() ||
       HexDigit(sentence[star + 1]) < 0 || HexDigit(sentence[star + 2]) < 0) {
     AddTrace(sentence, " no checksum");
     return;
   }
-  unsigned sum = 0;
-  for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
   unsigned given = static_cast<unsigned>(HexDigit(sentence[star + 1]) * 16 + HexDigit(sentence[star + 2]));
-  if (sum != given) {
+  if (sumBeforeStar != given) {
     AddTrace(sentence, " checksum failed");
     return;
   }
@@ -147,7 +165,9 @@ void FixState::AcceptLine(std::string_view line) {
     if (gsv) {
       if (satelliteCaptureOn_) sentenceQueue_.emplace_back(sentence);
     } else {
-      std::erase_if(sentenceQueue_, [id](const std::string& q) { return Identifier(q) == id; });
+      std::erase_if(sentenceQueue_, [id](const std::string& q) {
+        return q.compare(0, id.size(), id) == 0 && (q.size() == id.size() || q[id.size()] == ',');
+      });
       sentenceQueue_.emplace_back(sentence);
     }
   }
@@ -167,12 +187,13 @@ void FixState::ParseSentence(std::string_view text) {
   text = text.substr(0, std::min<size_t>(text.size(), SerialChannel::kMaxLine));
   Fields fields;
   size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    fields.f[fields.count++] = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    if (comma == std::string_view::npos || fields.count == kMaxFields) break;
-    start = comma + 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ',') continue;
+    fields.f[fields.count++] = text.substr(start, i - start);
+    start = i + 1;
+    if (fields.count == kMaxFields) break;
   }
+  if (fields.count < kMaxFields) fields.f[fields.count++] = text.substr(start);
   std::string_view& last = fields.f[fields.count - 1];
   last = last.substr(0, std::min(last.find('*'), last.size()));
 
@@ -289,11 +310,11 @@ void FixState::ParseGsa(const Fields& f) {
   for (int i = 0; i < 12; ++i) usedPrns_[static_cast<size_t>(i)] = f[3 + i].empty() ? 0 : ParseInt(f[3 + i]);
 }
 
-bool FixState::ProcessGpsInput() {
+FixState::SilenceCause FixState::ProcessGpsInput() {
   Tick now = clock_.Now();
   if (satelliteCaptureOn_ && TicksSince(satelliteRequestTick_, now) >= kSatelliteCaptureMs)
     satelliteCaptureOn_ = false;
-  bool silent = false;
+  SilenceCause cause = SilenceCause::kNone;
   {
     std::lock_guard lock(sentenceLock_);
     if (sentenceQueue_.empty()) {
@@ -306,7 +327,7 @@ bool FixState::ProcessGpsInput() {
         std::snprintf(event, sizeof event, "bGpsDead=TRUE now=%u last=%u", now, lastSentenceTick_);
         AddTrace({}, event);
         silence_ = Silence::kReported;
-        silent = true;
+        cause = SilenceCause::kNoSentences;
       }
     } else {
       silence_ = Silence::kTiming;
@@ -318,14 +339,14 @@ bool FixState::ProcessGpsInput() {
     if (fixQuality_ == 0 && before != 0) {
       AddTrace({}, "bGpsDead=TRUE fix lost");
       silence_ = Silence::kReported;
-      silent = true;
+      cause = SilenceCause::kFixLost;
     }
   }
-  if (silent && !host_.SimulatorOn()) {
+  if (cause != SilenceCause::kNone && !host_.SimulatorOn()) {
     Reset();
     AddTrace({}, "*** gps commands not received ***");
   }
-  return silent;
+  return cause;
 }
 
 void FixState::Reset() {

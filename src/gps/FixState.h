@@ -71,11 +71,12 @@ class FixState final : public ISerialListener {
   // Main thread: parses one sentence into the fix state. ProcessGpsInput calls it with the
   // queue locked.
   void ParseSentence(std::string_view text);
+  // Why ProcessGpsInput declared the receiver silent.
+  enum class SilenceCause { kNone, kNoSentences, kFixLost };
   // Main thread, once per display tick: lapses the satellite capture, drains and parses the
   // queue, and declares the receiver silent after kSilenceMs without sentences or when the
-  // fix is lost (the fix state is then reset once, unless the simulator runs). True when the
-  // receiver was declared silent by this call.
-  bool ProcessGpsInput();
+  // fix is lost (the fix state is then reset once, unless the simulator runs).
+  SilenceCause ProcessGpsInput();
   // Fix quality, satellites used, flags, RMC-position flag and satellite table back to none.
   void Reset();
 
@@ -113,6 +114,8 @@ class FixState final : public ISerialListener {
   int FixQuality() const { return fixQuality_; }
   bool Fix3D() const { return fix3D_; }
   void SetFix3D(bool on) { fix3D_ = on; }
+  // Lines received so far, good or bad.
+  uint64_t LinesSeen() const { return linesSeen_.load(); }
   // Sentences waiting for the next tick (tests and tools).
   std::vector<std::string> QueuedSentences() const;
 
@@ -151,6 +154,7 @@ class FixState final : public ISerialListener {
   int satellitesUsed_ = 0;
   bool fix3D_ = true;
 
+  std::atomic<uint64_t> linesSeen_{0};
   std::atomic<bool> satelliteCaptureOn_{false};
   Tick satelliteRequestTick_ = 0;
 

@@ -70,9 +70,10 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
     if (ViaGyro()) return statusText_ = EvaluateStatus(true);
   }
 
+  // A port whose reading failed (the receiver was unplugged) is closed and opened again, a
+  // fixed port as well as a scanned one, so that plugging the receiver back in is enough.
   bool gpsHealthy = gps_.IsOpen() && !gps_.Failed();
-  // A fixed port whose reading failed stays open; only a closed one is tried again.
-  if (connect && !gpsHealthy && !(gps_.IsOpen() && !Scanning())) {
+  if (connect && !gpsHealthy) {
     std::string error = OpenGpsPort();
     if (!error.empty()) return statusText_ = error;
   }
@@ -183,13 +184,13 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
   return {};
 }
 
-bool GpsLinkSupervisor::ProcessGpsInput() {
-  bool silent = fix_.ProcessGpsInput();
-  if (silent && !host_.SimulatorOn()) {
+FixState::SilenceCause GpsLinkSupervisor::ProcessGpsInput() {
+  FixState::SilenceCause cause = fix_.ProcessGpsInput();
+  if (cause == FixState::SilenceCause::kNoSentences && !host_.SimulatorOn()) {
     gps_.DiscardByteCount();
     module_.DiscardByteCount();
   }
-  return silent;
+  return cause;
 }
 
 bool GpsLinkSupervisor::AwaitingReceiver() const { return !host_.SimulatorOn() && !connectedOnce_; }

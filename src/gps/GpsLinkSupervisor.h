@@ -2,12 +2,12 @@
 #include <string>
 #include <string_view>
 
+#include "gps/FixState.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
 
 namespace kestra {
 
-class FixState;
 class GpsHost;
 class SerialChannel;
 class SettingsStore;
@@ -48,10 +48,10 @@ class GpsLinkSupervisor final : public ReceiverLink {
   // "port baud" of the attitude module for the other side.
   std::string PortDescription(bool gps);
   // Once per display tick, before the navigation update: drains and parses the sentence
-  // queue (FixState::ProcessGpsInput). A receiver declared silent also loses the byte count
-  // of its channels, so the status falls back to "No Gps Rcvr Activity" instead of staying
-  // at "Waiting for NMEA Data" on bytes that came before the silence.
-  bool ProcessGpsInput();
+  // queue (FixState::ProcessGpsInput). A receiver that sent nothing for 5 s also loses the
+  // byte count of its channels, so the status falls back to "No Gps Rcvr Activity" instead
+  // of staying at "Waiting for NMEA Data" on bytes that came before the silence.
+  FixState::SilenceCause ProcessGpsInput();
   // The status screen stays up until a first fix (not in simulator mode).
   bool AwaitingReceiver() const;
 

@@ -163,8 +163,12 @@ void SerialChannel::Close() {
       wakeFd_ = -1;
       txPending_.clear();
     }
-    ::close(port_);  // also gives up the device lock
-    port_ = -1;
+    {
+      // Under the write lock, so that a writer on another thread never meets a closed port.
+      std::lock_guard lock(txLock_);
+      ::close(port_);  // also gives up the device lock
+      port_ = -1;
+    }
     deviceName_.clear();
   }
   {
@@ -177,8 +181,9 @@ void SerialChannel::Close() {
 }
 
 bool SerialChannel::Write(const void* bytes, int length) {
-  if (length < 1 || !IsOpen()) return true;
+  if (length < 1) return true;
   std::lock_guard lock(txLock_);
+  if (!IsOpen()) return true;
   if (txPending_.size() + static_cast<size_t>(length) <= kMaxPendingWrite)
     txPending_.append(static_cast<const char*>(bytes), static_cast<size_t>(length));
   if (wakeFd_ >= 0) {
@@ -221,7 +226,7 @@ void SerialChannel::Run() {
   const int wakeFd = wakeFd_;
   for (;;) {
     bool failed = failed_.load();
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {failed ? -1 : port_, POLLIN, 0}};
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {failed ? -1 : port_.load(), POLLIN, 0}};
     // Once reading has failed the thread only writes, so it sleeps until woken.
     int ready = ::poll(fds, 2, failed ? -1 : 100);
     if (ready < 0 && errno != EINTR) break;

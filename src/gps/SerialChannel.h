@@ -76,7 +76,8 @@ class SerialChannel {
   SettingsStore* settings_;
   const TickClock& clock_;
 
-  int port_ = -1;
+  // Changed only by the main thread (Open, Close); read by the I/O thread and by writers.
+  std::atomic<int> port_{-1};
   std::thread thread_;
   std::atomic<bool> stop_{false};
   int wakeFd_ = -1;  // eventfd: stop or pending write; changed under txLock_ while no I/O thread runs

@@ -53,7 +53,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   void SetNavigationHooks(NavigationHooks* hooks);
 
   // The tick's steps.
-  bool ProcessGpsInput() { return fix_.ProcessGpsInput(); }
+  FixState::SilenceCause ProcessGpsInput() { return fix_.ProcessGpsInput(); }
   void UpdateNavigation() { nav_.UpdateNavigation(options_.tracking); }
   std::string ConnectionStatus(bool connect) { return supervisor_.ConnectionStatus(connect); }
   int HasFix(bool require3D) const { return fix_.HasFix(require3D); }

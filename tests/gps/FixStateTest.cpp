@@ -250,23 +250,25 @@ TEST_F(FixStateTest, MalformedSentencesChangeNothingAndNeverReachOutside) {
 TEST_F(FixStateTest, SilenceAfterFiveSecondsResetsTheFixOnce) {
   Tick({kRmc, kGga});
   ASSERT_EQ(fix.FixQuality(), 1);
+  using Cause = FixState::SilenceCause;
   clock.Advance(500);
-  EXPECT_FALSE(fix.ProcessGpsInput());
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNone);
   clock.Advance(4499);
-  EXPECT_FALSE(fix.ProcessGpsInput());
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNone);
   EXPECT_EQ(fix.FixQuality(), 1);
   clock.Advance(1);
-  EXPECT_TRUE(fix.ProcessGpsInput()) << "5000 ms after the last sentences";
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNoSentences) << "5000 ms after the last sentences";
   EXPECT_EQ(fix.FixQuality(), 0);
   EXPECT_EQ(fix.SentenceFlags(), 0);
   EXPECT_TRUE(fix.GpsPosition().IsValid()) << "the last position is kept";
   clock.Advance(10000);
-  EXPECT_FALSE(fix.ProcessGpsInput()) << "reported once per silence";
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNone) << "reported once per silence";
   // Sentences again, then a GGA without fix: losing the fix also counts as silence.
   Tick({kRmc, kGga});
   EXPECT_EQ(fix.FixQuality(), 1);
   fix.AcceptLine(Nmea("GPGGA,123520,4807.038,N,01131.000,E,0,00,,,M,,M,,"));
-  EXPECT_TRUE(fix.ProcessGpsInput());
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kFixLost);
+  EXPECT_EQ(fix.SentenceFlags(), 0);
 }
 
 TEST_F(FixStateTest, SimulatorIgnoresSentencesAndSilence) {

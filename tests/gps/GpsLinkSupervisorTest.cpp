@@ -151,16 +151,27 @@ TEST_F(GpsLinkSupervisorTest, StatusFollowsWhatTheReceiverSends) {
   EXPECT_TRUE(gps.IsOpen()) << "a fixed port is never closed for silence";
 }
 
-TEST_F(GpsLinkSupervisorTest, AFixedPortThatFailedStaysOpenAndSaysSo) {
-  auto pty = std::make_unique<test::PseudoTerminal>();
-  GpsLinkSupervisor& link = Supervisor(pty->Setting(9600));
-  ASSERT_EQ(link.ConnectionStatus(true), pty->SlavePath() + " 9600\nNo Gps Rcvr Activity");
-  std::string device = gps.DeviceName();
-  pty->CloseMaster();
+TEST_F(GpsLinkSupervisorTest, AnUnpluggedReceiverOnAFixedPortIsOpenedAgain) {
+  auto before = std::make_unique<test::PseudoTerminal>();
+  MapPort(2, *before);
+  GpsLinkSupervisor& link = Supervisor("COM2:,9600,N,8,1");
+  ASSERT_EQ(link.ConnectionStatus(true), "COM2 9600\nNo Gps Rcvr Activity");
+  Receive(*before, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
+  link.ProcessGpsInput();
+  ASSERT_EQ(link.ConnectionStatus(true), "");
+
+  before.reset();  // unplugged: the device goes away
   ASSERT_TRUE(gps.WaitForFailure(5000));
-  EXPECT_EQ(link.ConnectionStatus(true), device + " 9600\nNo Gps Rcvr Activity");
-  EXPECT_TRUE(gps.IsOpen());
-  EXPECT_TRUE(gps.Failed());
+  EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600\nInvalid Port");
+  EXPECT_FALSE(gps.IsOpen());
+  EXPECT_EQ(fix.FixQuality(), 0);
+
+  test::PseudoTerminal after;  // plugged in again, under a new device name
+  MapPort(2, after);
+  EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600\nNo Gps Rcvr Activity");
+  Receive(after, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
+  link.ProcessGpsInput();
+  EXPECT_EQ(link.ConnectionStatus(true), "");
 }
 
 TEST_F(GpsLinkSupervisorTest, ReceiverSetupIsWrittenOnceAndOnlyWhereItApplies) {

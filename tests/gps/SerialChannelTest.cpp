@@ -99,8 +99,8 @@ class SerialChannelTest : public ::testing::Test {
   SettingsStore settings{Profile()};
   ManualTickClock clock{100000};
   test::PseudoTerminal pty;
+  test::LineCollector lines;  // outlives the channel that calls it
   SerialChannel channel{&settings, clock};
-  test::LineCollector lines;
 
   void OpenAndListen(int baud = 4800) {
     ASSERT_EQ(channel.Open(pty.Setting(baud)), "");
@@ -164,6 +164,7 @@ TEST_F(SerialChannelTest, WritesReachTheOtherEndInOrderIncludingFromInsideOnLine
   EXPECT_EQ(pty.ReceiveUntil("!"), once + once + once + "!");
   ASSERT_TRUE(pty.Send("PING\r\n"));
   EXPECT_EQ(pty.ReceiveUntil("PONG\r\n"), "PONG\r\n");
+  channel.Close();  // before the listener goes
 }
 
 TEST_F(SerialChannelTest, LineIsRawEightNoneOneWhateverTheSettingSays) {

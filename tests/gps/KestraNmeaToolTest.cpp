@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/TempFolder.h"
+
+namespace kestra {
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+};
+
+// Runs kestra-nmea with `args` (already quoted for the shell); stdout only.
+ToolRun Tool(const std::string& args) {
+  std::string command = std::string(KESTRA_NMEA_TOOL) + " " + args + " 2>/dev/null";
+  ToolRun run{-1, {}};
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Recording(const char* name) { return std::string(KESTRA_TEST_DATA) + "/nmea/" + name; }
+
+std::string LastLine(const std::string& text) {
+  std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+  return trimmed.substr(trimmed.rfind('\n') + 1);
+}
+
+TEST(KestraNmeaToolTest, ReplayPrintsTheFixOfARecordingAsCsv) {
+  ToolRun run = Tool("--replay " + Recording("garmin48.nmea") + " --csv");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "line,lat_deg,lon_deg,ground_speed_kt,track_true_deg,gps_alt_ft,fix_quality,sats_used");
+  // 45 27.458 S, 167 09.165 E; track 094.5 true with 24.1 E variation; 12.5 m.
+  EXPECT_EQ(LastLine(run.out), "94,-45.4576333,167.1527500,0.00,94.50,41,1,5");
+}
+
+TEST(KestraNmeaToolTest, TickEveryLineAndAnyLineEnding) {
+  test::TempFolder dir;
+  std::string file = dir.Write("mixed.nmea",
+                               "# a comment\n"
+                               "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r"
+                               "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\n");
+  ToolRun run = Tool("--replay " + file + " --csv --tick-every-line");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out,
+            "line,lat_deg,lon_deg,ground_speed_kt,track_true_deg,gps_alt_ft,fix_quality,sats_used\n"
+            "1,,,,,,0,0\n"
+            "2,48.1173000,11.5166667,22.40,84.40,,0,0\n"
+            "3,48.1173000,11.5166667,22.40,84.40,1789,1,8\n");
+}
+
+TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
+  struct Case {
+    std::string args;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"--bogus", 2},
+      {"--replay", 2},
+      {"--port", 2},
+      {"--baud 4800", 2},
+      {"--port COM1 --baud 300", 2},
+      {"--port COM1 --baud fast", 2},
+      {"--tick-every-line", 2},
+      {"--replay x.nmea --port COM1", 2},
+      {"--ticks -1", 2},
+      {"--replay x.nmea --ticks 3", 2},
+      {"--replay /nonexistent/file.nmea", 1},
+      {"--help", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.args;
+}
+
+}  // namespace
+}  // namespace kestra

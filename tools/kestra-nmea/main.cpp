@@ -1,0 +1,143 @@
+// kestra-nmea: reads a GPS receiver (or a recording of one) through Kestra's own serial
+// channel, sentence checks, per-tick parsing and link supervision, and prints what Kestra
+// would make of it.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FixPrinter.h"
+#include "ToolOptions.h"
+#include "core/ProcessState.h"
+#include "gps/FixState.h"
+#include "gps/GpsHost.h"
+#include "gps/GpsLinkSupervisor.h"
+#include "gps/SerialChannel.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+
+using namespace kestra;
+using namespace kestra::nmeatool;
+
+namespace {
+
+constexpr int kTickMs = 500;
+// A replayed line takes about this long at 4800 baud; it keeps the silence timer honest.
+constexpr Tick kReplayLineMs = 100;
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnSignal(int) { interrupted = 1; }
+
+void Print(const std::string& text) { std::printf("%s\n", text.c_str()); }
+
+std::string_view IdentifierOf(std::string_view line) {
+  return line.substr(0, std::min(line.find(','), line.size()));
+}
+
+int Replay(const ToolOptions& options) {
+  std::string bytes;
+  if (!ReadWholeFile(options.replayFile, bytes)) {
+    std::fprintf(stderr, "kestra-nmea: cannot read %s: %s\n", options.replayFile.c_str(), std::strerror(errno));
+    return 1;
+  }
+  GpsHost host;
+  ManualTickClock clock(1);
+  FixState fix(host, clock);
+  FixPrinter printer(fix, options.csv);
+  if (options.csv) Print(FixPrinter::kCsvHeader);
+  fix.RequestSatellites();  // as the satellite page does, so GSV sentences are parsed too
+
+  uint64_t lineNumber = 0;
+  bool fedSinceTick = false;
+  auto tick = [&] {
+    fix.RequestSatellites();
+    fix.ProcessGpsInput();
+    Print(printer.Row(lineNumber));
+    fedSinceTick = false;
+  };
+  size_t start = 0;
+  while (start < bytes.size()) {
+    // Any line ending: CR LF, LF or CR.
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    start = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    ++lineNumber;
+    if (line.empty() || line.size() > static_cast<size_t>(SerialChannel::kMaxLine)) continue;
+    if (!options.tickEveryLine && fedSinceTick) {
+      // The receiver has begun its next cycle: the display would have ticked in between.
+      for (const std::string& queued : fix.QueuedSentences()) {
+        if (IdentifierOf(queued) == IdentifierOf(line) && IdentifierOf(line) != "$GPGSV") {
+          --lineNumber;
+          tick();
+          ++lineNumber;
+          break;
+        }
+      }
+    }
+    clock.Advance(kReplayLineMs);
+    fix.AcceptLine(line);
+    fedSinceTick = true;
+    if (options.tickEveryLine) tick();
+  }
+  if (fedSinceTick || lineNumber == 0) tick();
+  return 0;
+}
+
+int Live(const ToolOptions& options) {
+  GpsHost host;
+  SystemTickClock clock;
+  SettingsStore& settings = Settings();
+  FixState fix(host, clock);
+  SerialChannel gpsChannel(&settings, clock);
+  SerialChannel moduleChannel(&settings, clock);
+  GpsLinkSupervisor link(gpsChannel, moduleChannel, fix, host, settings, clock);
+  link.SetPortSetting(options.port.empty() ? "" : options.port + ":," + std::to_string(options.baud) + ",N,8,1");
+  FixPrinter printer(fix, options.csv);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (options.csv) Print(FixPrinter::kCsvHeader);
+  std::FILE* statusOut = options.csv ? stderr : stdout;
+  std::string lastStatus = "\x01";  // never a real status, so the first one prints
+  auto next = std::chrono::steady_clock::now();
+  for (long n = 0; !interrupted && (options.ticks < 0 || n < options.ticks); ++n) {
+    fix.RequestSatellites();  // as the satellite page does, so GSV sentences count too
+    link.ProcessGpsInput();
+    std::string status = link.ConnectionStatus(true);
+    if (!options.port.empty() && !gpsChannel.IsOpen() && n == 0) {
+      for (size_t at = status.find('\n'); at != std::string::npos; at = status.find('\n')) status.replace(at, 1, ": ");
+      std::fprintf(stderr, "kestra-nmea: %s\n", status.c_str());
+      return 1;
+    }
+    if (status != lastStatus) {
+      std::string shown = status.empty() ? "receiver has a fix" : status;
+      for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n')) shown.replace(at, 1, ": ");
+      std::fprintf(statusOut, "status: %s\n", shown.c_str());
+      lastStatus = status;
+    }
+    Print(printer.Row(fix.LinesSeen()));
+    std::fflush(stdout);
+    next += std::chrono::milliseconds(kTickMs);
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ToolOptions options;
+  std::string error;
+  if (!ParseToolOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "kestra-nmea: %s\n\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", kUsage);
+    return 0;
+  }
+  return options.replayFile.empty() ? Live(options) : Replay(options);
+}
