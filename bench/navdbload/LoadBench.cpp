@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 
 #include "navdb/NavDatabase.h"
+#include "navdb/VorRecord.h"
+#include "navdb/loading/DatabaseLoader.h"
+#include "navdb/writer/NavDbWriter.h"
 #include "navdb/loading/DatabaseRecordTarget.h"
 #include "navdb/obstacles/ObstacleTextReader.h"
 #include "navdb/text/NdbTextReader.h"
@@ -72,6 +76,26 @@ void BM_LoadNdb100k(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadNdb100k)->Unit(benchmark::kMillisecond);
 
+// The reading alone, into a target that only counts: what the readers cost apart from the
+// database's own indexes.
+class CountingTarget : public RecordTarget {
+ public:
+  bool AddNav(std::unique_ptr<NavRecord>, bool) override { return ++count > 0; }
+  size_t count = 0;
+};
+
+void BM_ReadNdb100kWithoutDatabase(benchmark::State& state) {
+  test::TempFolder folder;
+  std::string path = folder.Write("big.NDB", NdbFile(100000));
+  for (auto _ : state) {
+    NullReport report;
+    CountingTarget target;
+    NdbTextReader(target).LoadFile(path, report);
+    benchmark::DoNotOptimize(target.count);
+  }
+}
+BENCHMARK(BM_ReadNdb100kWithoutDatabase)->Unit(benchmark::kMillisecond);
+
 void BM_LoadUdb5000Airports(benchmark::State& state) {
   LoadOnce<UdbTextReader>(state, "big.UDB.TXT", UdbFile(5000));
 }
@@ -87,6 +111,47 @@ void BM_LoadObstacles100k(benchmark::State& state) {
   LoadOnce<ObstacleTextReader>(state, "big.OBS", text);
 }
 BENCHMARK(BM_LoadObstacles100k)->Unit(benchmark::kMillisecond);
+
+class QuietSink : public LoadProgressSink {
+ public:
+  bool Progress(const std::string&, int, int) override { return true; }
+  void Finish(const std::string&, int) override {}
+};
+
+// The whole start-up load of the 100 000-line .NDB file beside a binary file of 5 000 VORs,
+// so the merge looks every text record up in the binary file.
+void BM_LoadAllNdb100kWithBinary(benchmark::State& state) {
+  test::TempFolder folder;
+  folder.Write("big.NDB", NdbFile(100000));
+  NavDbWriter writer;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  writer.header.date = static_cast<uint32_t>((local.tm_year + 1900) * 10000 +
+                                             (local.tm_mon + 1) * 100 + local.tm_mday);
+  for (int i = 0; i < 5000; ++i) {
+    VorRecord vor;
+    vor.SetKey("v.B" + std::to_string(i));
+    vor.position = GeoPoint((30 + i % 20) * kRadPerDeg, -(70 + i % 50) * kRadPerDeg);
+    writer.AddNavaid(vor);
+  }
+  writer.Write(folder.File("base.ng2"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto database = std::make_unique<NavDatabase>();
+    state.ResumeTiming();
+    DatabaseLoader::Options options;
+    options.searchPath = folder.Path();
+    options.reportPath = folder.File("report.txt");
+    QuietSink sink;
+    DatabaseLoader(*database, options).LoadAll('K', sink);
+    benchmark::DoNotOptimize(database->RecordCount());
+    state.PauseTiming();
+    database.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadAllNdb100kWithBinary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestra

@@ -6,7 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include <ctime>
+
 #include "core/SettingsStore.h"
+#include "navdb/AirportRecord.h"
+#include "navdb/writer/NavDbWriter.h"
 #include "navdb/AreaVisitor.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/DatabaseLoader.h"
@@ -54,6 +58,14 @@ class RecordingSink : public LoadProgressSink {
 std::string UdbAirport(const std::string& id, const std::string& name) {
   return "ARPT_BEGIN\r\nID=" + id + "\r\nNAME=" + name +
          "\r\nPOSN.LAT=40:30\r\nPOSN.LON=-73:15\r\nRWY1.LEN=3000\r\nRWY1.WIDTH=75\r\nARPT_END\r\n";
+}
+
+uint32_t Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 +
+                               local.tm_mday);
 }
 
 class LoadAllTest : public ::testing::Test {
@@ -243,6 +255,20 @@ TEST_F(LoadAllTest, QueriesRunSafelyWhileTheDatabaseLoads) {
     obs += "T!100!" + std::to_string(i) + "!40.5!" + std::to_string(lon) + "\r\n";
   }
   for (int i = 0; i < 300; ++i) udb += UdbAirport("U" + std::to_string(i), "User");
+  // Simple airports that the merge removes again (the binary file has them without the
+  // letter) while the reader may be holding them.
+  NavDbWriter writer;
+  writer.header.date = Today();
+  for (int i = 0; i < 500; ++i) {
+    std::string id = "S" + std::to_string(i);
+    ndb += "K" + id + "!Site!!!40:30!-74.99!12!13W!!\r\n";
+    AirportRecord airport;
+    airport.SetKey("a." + id);
+    airport.airportId = id;
+    airport.position = GeoPoint(40.5 * kRadPerDeg, -74.99 * kRadPerDeg);
+    writer.AddAirport(airport, nullptr);
+  }
+  ASSERT_TRUE(writer.Write(docs.File("base.ng2")));
   docs.Write("big.NDB", ndb);
   docs.Write("big.OBS", obs);
   docs.Write("user.UDB.TXT", udb);
@@ -250,8 +276,6 @@ TEST_F(LoadAllTest, QueriesRunSafelyWhileTheDatabaseLoads) {
   UserFixList fixes;
   LoadingThread thread(database, fixes, sink, Options());
   std::atomic<bool> started{false};
-  size_t lastCount = 0;
-  bool countNeverShrank = true;
   std::thread reader([&] {
     started = true;
     do {
@@ -261,10 +285,8 @@ TEST_F(LoadAllTest, QueriesRunSafelyWhileTheDatabaseLoads) {
       GeoPoint nw(42 * kRadPerDeg, -75 * kRadPerDeg), se(39 * kRadPerDeg, -74.95 * kRadPerDeg);
       database.EnumerateObstacles(nw, se, visitor, nullptr);
       if (const NavRecord* r = database.FindNav("f.W10")) visitor.keep = r->Clone();
+      if (const NavRecord* r = database.FindNav("a.KS10")) visitor.keep = r->Clone();
       database.FindAirportDetails("SG_U5", false);
-      size_t count = database.RecordCount();
-      countNeverShrank = countNeverShrank && count >= lastCount;
-      lastCount = count;
       std::this_thread::yield();  // the lock is not fair: give the loading thread its turn
     } while (!thread.Loaded());
   });
@@ -273,8 +295,9 @@ TEST_F(LoadAllTest, QueriesRunSafelyWhileTheDatabaseLoads) {
   thread.Wait();
   reader.join();
 
-  EXPECT_TRUE(countNeverShrank);
-  EXPECT_EQ(database.RecordCount(), 6300u);
+  // KS0 to KS9 are too short to lose their letter and stay.
+  EXPECT_EQ(database.RecordCount(), 6310u);
+  EXPECT_FALSE(database.HoldsKey("a.KS10"));
   CountingVisitor visitor;
   database.EnumerateObstacles(GeoPoint(42 * kRadPerDeg, -76 * kRadPerDeg),
                               GeoPoint(39 * kRadPerDeg, -71 * kRadPerDeg), visitor, nullptr);

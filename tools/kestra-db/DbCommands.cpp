@@ -1,5 +1,8 @@
 #include "DbCommands.h"
 
+#include "BuildCommand.h"
+#include "LoadCommand.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +44,10 @@ const char kUsage[] =
     "  details AIRPORT_ID                 runways and frequencies of an airport\n"
     "  airway NAME                        route texts of an airway\n"
     "  name PREFIX                        records whose name begins with PREFIX\n"
+    "  load [--documents DIR] [--program DIR] [--letter L]\n"
+    "                                     the start-up load of the data folders and its report\n"
+    "  build --out FILE.ng2 [--letter L] [--date YYYYMMDD] [--version V] INPUT...\n"
+    "                                     compile text databases and airway files\n"
     "\n"
     "Without --file the .ng2 files of the data folders are used (documents folder first,\n"
     "then the program's folder). Exit codes: 0 ok, 1 error or nothing found, 2 usage error.\n";
@@ -216,6 +223,10 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunKestraDb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && (args[0] == "load" || args[0] == "build")) {
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    return args[0] == "load" ? RunLoadCommand(rest, out, err) : RunBuildCommand(rest, out, err);
+  }
   Options o;
   std::string error;
   if (!ParseOptions(args, o, error)) {

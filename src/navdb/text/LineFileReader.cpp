@@ -1,5 +1,6 @@
 #include "navdb/text/LineFileReader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
@@ -11,7 +12,10 @@ std::string LineFileReader::LoadFile(const std::string& path, ReportOutput& repo
   ReadOnlyFile file;
   if (!file.Open(path)) return kText61239FileOpenError;
   Begin(report);
-  std::vector<char> buffer(kChunkSize);
+  // Read in large blocks to spare system calls; the text is still judged and converted in
+  // chunks of kChunkSize bytes, at the same offsets.
+  constexpr size_t kBlockSize = 64 * kChunkSize;
+  std::vector<char> buffer(kBlockSize);
   int64_t offset = 0;
   while (offset < file.Size()) {
     int64_t got = file.ReadAt(offset, buffer.data(), buffer.size());
@@ -20,7 +24,10 @@ std::string LineFileReader::LoadFile(const std::string& path, ReportOutput& repo
       break;
     }
     if (got == 0) break;  // the file shrank while being read
-    Feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
+    for (int64_t at = 0; at < got; at += static_cast<int64_t>(kChunkSize)) {
+      size_t length = static_cast<size_t>(std::min<int64_t>(got - at, kChunkSize));
+      Feed(std::string_view(buffer.data() + at, length));
+    }
     offset += got;
   }
   End();
