@@ -6,6 +6,8 @@ namespace kestra {
 // The program's numbered texts shown to the user (the numbers stay stable so messages can be
 // referred to by number). Empty for an unknown number.
 std::string LoadString(int id);
+// A numbered text with its "%s" places filled in order.
+std::string FormatString(int id, const std::string& first, const std::string& second = {});
 
 namespace strings {
 inline constexpr int kError = 61211;
@@ -16,7 +18,16 @@ inline constexpr int kNavaidNotFound = 61263;
 inline constexpr int kFixInUse = 61271;
 inline constexpr int kNoMoreEntries = 61272;
 inline constexpr int kFixAdded = 61293;
+inline constexpr int kAborting = 61229;
+inline constexpr int kAirwayNotFound = 61259;
+inline constexpr int kNoLeadingFix = 61260;
+inline constexpr int kNoTrailingFix = 61261;
+inline constexpr int kAirwayFixNotFound = 61262;
 inline constexpr int kInvalidObs = 61294;
+inline constexpr int kInvalidFormat = 61308;
+inline constexpr int kUnsupportedFileType = 61309;
+inline constexpr int kRouteEntryHelp = 61337;
+inline constexpr int kInvalidAltitude = 61364;
 inline constexpr int kExpiredDatabase = 61313;
 inline constexpr int kApproachHint = 61354;
 inline constexpr int kNoRunwayExtension = 61359;
@@ -24,6 +35,22 @@ inline constexpr int kNoApproachForRunway = 61360;
 inline constexpr int kWarning = 61366;
 inline constexpr int kUseAirportElevation = 61367;
 inline constexpr int kFixZoomHint = 61378;
+// The view's labels, warnings and alarms.
+inline constexpr int kInvalidTime = 61214;
+inline constexpr int kSpecifyMessage = 61215;
+inline constexpr int kLoading = 61228;
+inline constexpr int kLoadStatusHeading = 61274;
+inline constexpr int kGearDown = 61275;
+inline constexpr int kAutoZoomEnabled = 61278;
+inline constexpr int kAutoZoomDisabledFor = 61279;  // "%d" seconds
+inline constexpr int kPage = 61328;
+// Hints, each shown once per run.
+inline constexpr int kHintLoadAcknowledged = 61338;
+inline constexpr int kHintMapPage = 61340;
+inline constexpr int kHintEditMode = 61341;
+inline constexpr int kHintDisclaimerAccepted = 61352;
+inline constexpr int kHintFlightPlanPage = 61356;
+inline constexpr int kHintNearestPage = 61357;
 }  // namespace strings
 
 }  // namespace kestra

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <limits>
 
 #include "core/DataFolders.h"
 #include "core/StringTable.h"
@@ -13,6 +12,7 @@
 #include "navdb/VorRecord.h"
 #include "nav/CommandIds.h"
 #include "nav/NavigationHooks.h"
+#include "nav/NearestRecord.h"
 #include "nav/PlanResolver.h"
 #include "nav/RecordLookup.h"
 #include "platform/Folders.h"
@@ -21,7 +21,6 @@ namespace kestra {
 
 namespace {
 
-constexpr double kStartAirportRadiusNm = 3.0;
 constexpr double kNotSet = 1000.0;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -30,28 +29,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
-
-// The closest airport offered by an area search.
-class NearestAirport final : public AreaVisitor {
- public:
-  explicit NearestAirport(const GeoPoint& p) : p_(p) {}
-  int Visit(const NavRecord& record, void*) override {
-    // Airports, and the simple airports (sites) of the .NDB files.
-    if (!(record.GetType() & kTypeSite)) return 0;
-    const double d = DistanceNm(p_, record.position);
-    if (d < best_) {
-      best_ = d;
-      elevation_ = static_cast<const ElevatedSiteRecord&>(record).elevation;
-    }
-    return 0;
-  }
-  int Elevation() const { return elevation_; }
-
- private:
-  GeoPoint p_;
-  double best_ = std::numeric_limits<double>::max();
-  int elevation_ = kNoAltitude;
-};
 
 std::string CoordinateSetting(double value) {
   if (value == kNotSet) return {};
@@ -295,13 +272,9 @@ GeoPoint CKestraDoc::SimStartRadians() const {
 
 int CKestraDoc::NearestAirportElevation(const GeoPoint& p) const {
   if (!database_ || !p.IsValid()) return kNoAltitude;
-  const double r = kStartAirportRadiusNm / kNmPerRad;
-  const GeoPoint nw = DestinationPoint(p.lat, p.lon, r, 315.0 * kRadPerDeg);
-  const GeoPoint se = DestinationPoint(p.lat, p.lon, r, 135.0 * kRadPerDeg);
-  AreaBox box{nw.lon * kDegPerRad, se.lon * kDegPerRad, se.lat * kDegPerRad, nw.lat * kDegPerRad};
-  NearestAirport visitor(p);
-  database_->SearchArea(box, visitor, nullptr, true, 1);
-  return visitor.Elevation();
+  std::unique_ptr<NavRecord> airport = FindNearestRecord(*database_, p, false);
+  if (!airport || !(airport->GetType() & kTypeSite)) return kNoAltitude;
+  return static_cast<const ElevatedSiteRecord&>(*airport).elevation;
 }
 
 void CKestraDoc::SetSimulator(bool on) {

@@ -12,7 +12,9 @@ const FixRecord& PlanFixes::MakeFixAt(const GeoPoint& position, std::string_view
   auto fix = std::make_unique<FixRecord>();
   fix->position = position;
   fix->usage = kUsageLow;
-  // A name too long for a key still names the fix; the key is then numbered.
+  // A name that is itself a key ("f.F-MYPT") keeps its identifier. A name too long for a key
+  // still names the fix; the key is then numbered.
+  if (name.size() >= 2 && name[1] == '.') name.remove_prefix(2);
   if (name.empty() || !fix->SetKey("f." + std::string(name)) || fixes_.count(fix->GetKey())) {
     fix->SetKey("f.F-" + std::to_string(ProcessState::Get().systemFixCounter.fetch_add(1)));
   }

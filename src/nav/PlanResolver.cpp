@@ -1,7 +1,6 @@
 #include "nav/PlanResolver.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/Numbers.h"
 #include "core/PositionText.h"
@@ -26,13 +25,7 @@ int TakeAltitude(std::string& text) {
   return static_cast<int>(std::trunc(ParseDouble(number) * 100));
 }
 
-std::string NotFound(const std::string& text) {
-  std::string format = LoadString(strings::kNavaidNotFound);
-  std::string ident = IdentOfKey(text);
-  std::vector<char> buffer(format.size() + ident.size() + 1);
-  std::snprintf(buffer.data(), buffer.size(), format.c_str(), ident.c_str());
-  return buffer.data();
-}
+std::string NotFound(const std::string& text) { return FormatString(strings::kNavaidNotFound, IdentOfKey(text)); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "navdb/NavDatabase.h"
 #include "navdb/VorRecord.h"
 #include "nav/FlightPlan.h"
+#include "nav/NearestRecord.h"
 #include "nav/PlanFixes.h"
 #include "nav/PlanResolver.h"
 #include "nav/UserFixes.h"
@@ -111,6 +112,23 @@ TEST_F(RecordLookupTest, ResolveTextsAltitudesAndCoordinates) {
   bad->Append("v.XYZ");
   EXPECT_EQ(ResolvePlanEntries(bad, true, true, *this, planFixes), "XYZ navaid not found!");
   EXPECT_FALSE(bad) << "a plan with an unknown waypoint is dropped";
+}
+
+TEST_F(RecordLookupTest, NearestAirportWithinThreeMilesAndNearestFixWithUserFixes) {
+  // The box corners lie 3 nm away diagonally, so the box reaches about 2.1 nm north and east.
+  GeoPoint nearField = DestinationPoint(41.067 * kRadPerDeg, -73.708 * kRadPerDeg, 1.5 / kNmPerRad, 0.3);
+  auto airport = FindNearestRecord(database, nearField, false);
+  ASSERT_NE(airport, nullptr);
+  EXPECT_STREQ(airport->GetKey(), "a.KHPN");
+  GeoPoint farAway = DestinationPoint(41.067 * kRadPerDeg, -73.708 * kRadPerDeg, 4.5 / kNmPerRad, 0.3);
+  EXPECT_EQ(FindNearestRecord(database, farAway, false), nullptr);
+  EXPECT_EQ(FindNearestRecord(database, GeoPoint(), false), nullptr);
+
+  EXPECT_EQ(FindNearestRecord(database, nearField, true, &userFixes), nullptr);
+  userFixes.SetUserFix("", std::string_view("POND"), Deg(41.1, -73.7), false);
+  auto fix = FindNearestRecord(database, nearField, true, &userFixes);
+  ASSERT_NE(fix, nullptr);
+  EXPECT_STREQ(fix->GetKey(), "f.U.POND");
 }
 
 }  // namespace

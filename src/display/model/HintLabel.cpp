@@ -1,0 +1,40 @@
+#include "display/model/HintLabel.h"
+
+#include <iterator>
+
+namespace kestra {
+
+int HintLabel::BitOf(int id) {
+  static constexpr int kOwnBit[] = {61341, 61340, 61354, 61355, 61342, 61343, 61352, 61356, 61338, 61357};
+  for (int i = 0; i < static_cast<int>(std::size(kOwnBit)); ++i) {
+    if (kOwnBit[i] == id) return i;
+  }
+  return static_cast<int>(std::size(kOwnBit));
+}
+
+bool HintLabel::Show(int id) {
+  if (!enabled_) return false;
+  if (visible_ && id <= id_) return false;
+  if (!visible_ && id == id_) return false;
+  uint32_t bit = 1u << BitOf(id);
+  if (shown_ & bit) return false;
+  shown_ |= bit;
+  std::string text = lookup_ ? lookup_(id) : std::string();
+  if (text.empty()) return false;
+  id_ = id;
+  ticks_ = kShowTicks;
+  text_ = std::move(text);
+  visible_ = true;
+  return true;
+}
+
+void HintLabel::Tick() {
+  if (ticks_ <= 0) return;
+  if (--ticks_ == 0) visible_ = false;
+}
+
+LabelBox HintLabel::Place(int textWidth, int textHeight, int clientBottom) {
+  return {5, clientBottom - textHeight - 28, textWidth + 2, textHeight + 2};
+}
+
+}  // namespace kestra

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "core/StringTable.h"
+#include "display/model/LabelBox.h"
+
+namespace kestra {
+
+// The hint label: short help texts, each shown at most once per run for 10 s (20 ticks).
+// A visible hint gives way only to a higher-numbered one.
+class HintLabel {
+ public:
+  static constexpr int kShowTicks = 20;
+  // The text of a hint by its string number; empty when there is none.
+  using StringLookup = std::function<std::string(int)>;
+
+  explicit HintLabel(StringLookup lookup = LoadString) : lookup_(std::move(lookup)) {}
+
+  // "ShowHints2": without it no hint ever appears.
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // True when the hint is now shown.
+  bool Show(int id);
+  void Tick();
+  // A click on the label.
+  void Hide() { visible_ = false; }
+
+  bool Visible() const { return visible_; }
+  int Id() const { return id_; }
+  const std::string& Text() const { return text_; }
+  int TicksLeft() const { return ticks_; }
+  // The label's box for a text measured with WidthLimit() as its widest line.
+  static LabelBox Place(int textWidth, int textHeight, int clientBottom);
+  static int WidthLimit(int clientWidth) { return clientWidth - 50; }
+
+ private:
+  // Each of the well-known hints has its own bit; all others share the last one.
+  static int BitOf(int id);
+
+  StringLookup lookup_;
+  bool enabled_ = true;
+  bool visible_ = false;
+  int id_ = 0;
+  int ticks_ = 0;
+  uint32_t shown_ = 0;
+  std::string text_;
+};
+
+}  // namespace kestra

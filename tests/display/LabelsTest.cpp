@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "display/model/HintLabel.h"
+#include "display/model/MessageLabel.h"
+
+namespace kestra {
+namespace {
+
+TEST(MessageLabelTest, AppendedMessagesStackAndVanishThreeSecondsAfterTheLast) {
+  MessageLabel label;
+  label.Show("Map Page", true);
+  for (int i = 0; i < 4; ++i) label.Tick();
+  label.Show("HSI Page", true);
+  EXPECT_EQ(label.Text(), "Map Page\nHSI Page");
+  for (int i = 0; i < MessageLabel::kShowTicks - 1; ++i) label.Tick();
+  EXPECT_TRUE(label.Visible());
+  label.Tick();
+  EXPECT_FALSE(label.Visible());
+  EXPECT_EQ(label.Text(), "");
+  label.Show("Alone", true);
+  EXPECT_EQ(label.Text(), "Alone");
+  label.Show("Replaced", false);
+  EXPECT_EQ(label.Text(), "Replaced");
+  EXPECT_EQ(label.Place(100, 20, 600), (LabelBox{3, 563, 110, 22}));
+  label.ShowToast("AIRPORT OFF");
+  EXPECT_EQ(label.Place(100, 20, 600).width, 108);
+}
+
+TEST(MessageLabelTest, AirportToastsSwitchTheApproachDisplay) {
+  EXPECT_EQ(MessageLabel::ApproachHiddenByToast("AIRPORT OFF"), true);
+  EXPECT_EQ(MessageLabel::ApproachHiddenByToast("AIRPORT ON"), false);
+  EXPECT_EQ(MessageLabel::ApproachHiddenByToast("VOR OFF"), std::nullopt);
+  EXPECT_EQ(MessageLabel::ApproachHiddenByToast("airport off"), std::nullopt);
+}
+
+class HintLabelTest : public ::testing::Test {
+ protected:
+  HintLabel hints{[](int id) { return id == 61399 ? std::string() : "hint " + std::to_string(id); }};
+};
+
+TEST_F(HintLabelTest, EachHintAppearsOncePerRunForTenSeconds) {
+  EXPECT_TRUE(hints.Show(61340));
+  EXPECT_EQ(hints.Text(), "hint 61340");
+  for (int i = 0; i < HintLabel::kShowTicks - 1; ++i) hints.Tick();
+  EXPECT_TRUE(hints.Visible());
+  hints.Tick();
+  EXPECT_FALSE(hints.Visible());
+  EXPECT_FALSE(hints.Show(61340));
+  EXPECT_TRUE(hints.Show(61338));
+  hints.Hide();
+  EXPECT_FALSE(hints.Show(61338)) << "a hint closed by a click is not shown again";
+}
+
+TEST_F(HintLabelTest, LowerNumberNeverReplacesAVisibleHigherOne) {
+  EXPECT_TRUE(hints.Show(61352));
+  EXPECT_FALSE(hints.Show(61340));
+  EXPECT_EQ(hints.Id(), 61352);
+  EXPECT_TRUE(hints.Show(61357));
+  EXPECT_EQ(hints.Id(), 61357);
+  hints.Hide();
+  EXPECT_TRUE(hints.Show(61340)) << "its bit was not used up by the refusal";
+}
+
+TEST_F(HintLabelTest, OtherHintsShareOneBitAndEmptyTextsShowNothing) {
+  EXPECT_TRUE(hints.Show(61300));
+  hints.Hide();
+  EXPECT_FALSE(hints.Show(61301)) << "all other hints share one bit";
+  HintLabel fresh{[](int) { return std::string(); }};
+  EXPECT_FALSE(fresh.Show(61340));
+  EXPECT_FALSE(fresh.Visible());
+}
+
+TEST(HintTextsTest, TheViewsHintsHaveTextsInTheStringTable) {
+  HintLabel fromTable;
+  for (int id : {strings::kHintLoadAcknowledged, strings::kHintMapPage, strings::kHintEditMode,
+                 strings::kHintDisclaimerAccepted, strings::kHintFlightPlanPage, strings::kHintNearestPage}) {
+    EXPECT_TRUE(fromTable.Show(id)) << id;
+    fromTable.Hide();
+  }
+}
+
+TEST_F(HintLabelTest, SwitchedOffNoHintAppears) {
+  hints.SetEnabled(false);
+  for (int id : {61340, 61341, 61338, 61300}) EXPECT_FALSE(hints.Show(id));
+  hints.SetEnabled(true);
+  EXPECT_TRUE(hints.Show(61340)) << "nothing was used up while hints were off";
+  EXPECT_EQ(HintLabel::Place(200, 18, 600), (LabelBox{5, 554, 202, 20}));
+}
+
+}  // namespace
+}  // namespace kestra
