@@ -18,7 +18,7 @@
 namespace kestra {
 namespace {
 
-constexpr size_t kSharedPages = 256;  // 1 MiB per file
+constexpr size_t kSharedPages = 2048;  // at most 4 MiB per file
 constexpr size_t kOwnPages = 32;
 constexpr uint32_t kMaxFieldsPerTable = 4096;
 constexpr size_t kMaxTables = 65536;
@@ -89,9 +89,10 @@ int AreaCursor::Compare(uint64_t index) {
     }
     return keyNumber_ < number ? -1 : keyNumber_ > number ? 1 : 0;
   }
-  std::string text;
+  std::string& text = text_;
+  text.clear();
   if (id_->type == ng2::kFieldString || id_->type == ng2::kFieldStringRef) {
-    text = file_.ReadString(ng2::ReadU32(field), &reader_);
+    file_.ReadStringInto(ng2::ReadU32(field), text, &reader_);
   } else if (id_->type == ng2::kFieldBlob) {
     for (size_t i = 0; i < id_->size && field[i] != 0; ++i) text.push_back(char(field[i] & 0x7F));
   } else {
@@ -153,6 +154,7 @@ std::string BinaryDatabaseFile::Open(const std::string& path, ProgressSink* sink
     file_.Close();
     obstacleFile_.Close();
     tables_.clear();
+    decoders_.clear();
     tableNames_.clear();
     areas_.clear();
     return std::string(error);
@@ -187,6 +189,7 @@ std::string BinaryDatabaseFile::Open(const std::string& path, ProgressSink* sink
   if (!ReadTableDirectory(ng2::ReadU32(header + ng2::kTableDirOffset))) {
     return fail(kErrInvalidFormat);
   }
+  for (const TableLayout& table : tables_) decoders_.emplace_back(table);
   if (sink) sink->Progress(progressText, 70, 100);
   if (!ReadAreaDirectory(ng2::ReadU32(header + ng2::kAreaDirOffset))) {
     return fail(kErrInvalidFormat);
@@ -209,13 +212,15 @@ std::string BinaryDatabaseFile::CheckIntegrity(const uint8_t* header, ProgressSi
     uint32_t quick = ng2::QuickChecksum(header + ng2::kChecksummedFrom, static_cast<uint32_t>(size));
     return quick == ng2::ReadU32(header + ng2::kQuickChecksumOffset) ? "" : kErrCorrupted;
   }
+  // Read in large chunks (few system calls), checked in 512-byte blocks with a progress
+  // report per chunk.
   ng2::CheckTransform check;
-  uint8_t block[512];
+  std::vector<uint8_t> chunk(64 * 1024);
   uint64_t at = ng2::kChecksummedFrom;
   while (at < size) {
-    int64_t got = file_.ReadAt(static_cast<int64_t>(at), block, sizeof block);
+    int64_t got = file_.ReadAt(static_cast<int64_t>(at), chunk.data(), chunk.size());
     if (got <= 0) return kErrCorrupted;
-    check.Feed(block, static_cast<size_t>(got));
+    check.Feed(chunk.data(), static_cast<size_t>(got));
     at += static_cast<uint64_t>(got);
     if (sink) {
       sink->Progress(progressText, static_cast<int>((10.0 + double(at)) / double(size) * 50.0), 100);
@@ -412,21 +417,29 @@ bool BinaryDatabaseFile::GetField(const RowView& row, std::string_view name, Fie
 
 std::string BinaryDatabaseFile::ReadString(uint32_t offset, const PagedReader* reader) const {
   std::string text;
-  if (offset == 0 || !reader_) return text;
+  ReadStringInto(offset, text, reader);
+  return text;
+}
+
+void BinaryDatabaseFile::ReadStringInto(uint32_t offset, std::string& text,
+                                        const PagedReader* reader) const {
+  text.clear();
+  if (offset == 0 || !reader_) return;
   const PagedReader& source = reader ? *reader : *reader_;
   uint64_t at = uint64_t(poolOffset_) + offset;
-  char chunk[64];
+  char chunk[128];
   while (text.size() < ng2::kMaxStringLength) {
     size_t want = std::min(sizeof chunk, ng2::kMaxStringLength - text.size());
     size_t got = source.ReadSome(at, chunk, want);
     if (got == 0) break;
-    for (size_t i = 0; i < got; ++i) {
-      if (chunk[i] == 0) return text;
-      text.push_back(static_cast<char>(chunk[i] & 0x7F));
-    }
+    const void* nul = std::memchr(chunk, 0, got);
+    size_t take = nul ? static_cast<size_t>(static_cast<const char*>(nul) - chunk) : got;
+    size_t from = text.size();
+    text.append(chunk, take);
+    for (size_t i = from; i < text.size(); ++i) text[i] = static_cast<char>(text[i] & 0x7F);
+    if (nul) return;
     at += got;
   }
-  return text;
 }
 
 }  // namespace kestra

@@ -8,6 +8,7 @@
 
 #include "navdb/FieldSet.h"
 #include "navdb/PagedReader.h"
+#include "navdb/RecordDecoder.h"
 #include "navdb/TableLayout.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -59,6 +60,7 @@ class AreaCursor {
   bool sought_ = false;
   bool done_ = false;
   std::vector<uint8_t> row_;
+  std::string text_;
   RowView view_;
 };
 
@@ -96,6 +98,8 @@ class BinaryDatabaseFile {
   // An area by its name; a bare table name finds nothing (a table has no rows of its own).
   const RowArea* FindArea(std::string_view name) const;
   const TableLayout* TableOf(const RowArea& area) const;
+  // The record decoder of one of this file's tables.
+  const RecordDecoder& DecoderOf(const TableLayout& table) const { return decoders_[table.number]; }
 
   // A cursor over the named area, or null when the area is unknown. `reader` null: the
   // file's shared reader.
@@ -112,6 +116,8 @@ class BinaryDatabaseFile {
                 const PagedReader* reader = nullptr) const;
   // The pool string at `offset` (0 = empty), at most 1024 bytes, bit 7 of each cleared.
   std::string ReadString(uint32_t offset, const PagedReader* reader = nullptr) const;
+  void ReadStringInto(uint32_t offset, std::string& text,
+                      const PagedReader* reader = nullptr) const;
 
   // Obstacle section: the first and last longitude bucket present, and the raw 12-byte
   // records of one bucket (empty outside the range or when unreadable).
@@ -143,6 +149,7 @@ class BinaryDatabaseFile {
   uint32_t poolOffset_ = 0;
   uint8_t status_ = 0;
   std::vector<TableLayout> tables_;
+  std::vector<RecordDecoder> decoders_;
   std::map<std::string, uint32_t, std::less<>> tableNames_;
   std::map<std::string, RowArea, std::less<>> areas_;
   int obstacleFirst_ = 1;

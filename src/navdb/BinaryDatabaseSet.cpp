@@ -174,7 +174,6 @@ bool BinaryDatabaseSet::SearchKeyArea(const std::vector<BinaryDatabaseFile*>& fi
                                       std::string_view ident, bool letterRule,
                                       const GeoPoint& near, char kindLetter, Hit& best) const {
   bool airport = mainTable[1] == 'A';
-  FieldSet fields;
   FieldSet fpos;
   std::vector<uint8_t> mainRow;
   for (BinaryDatabaseFile* file : files) {
@@ -192,10 +191,9 @@ bool BinaryDatabaseSet::SearchKeyArea(const std::vector<BinaryDatabaseFile*>& fi
       uint64_t offset = static_cast<uint32_t>(fpos.Int("FPOS"));
       if (airport && IsHiddenRow(file, offset)) continue;
       if (!file->ReadRowAt(*table, offset, mainRow)) continue;
-      fields.Clear();
-      file->DecodeRow(RowView{table, mainRow.data(), offset}, fields);
-      if (kindLetter && KindLetterOf(fields) != kindLetter) continue;
-      GeoPoint position(fields.Number("LAT") * kRadPerDeg, fields.Number("LON") * kRadPerDeg);
+      const RecordDecoder& decoder = file->DecoderOf(*table);
+      if (kindLetter && decoder.KindLetter(mainRow.data()) != kindLetter) continue;
+      GeoPoint position = decoder.Position(mainRow.data());
       double distance = near.IsValid() ? GreatCircleDistance(near.lat, near.lon, position.lat,
                                                              position.lon)
                                        : 0.0;
@@ -220,10 +218,8 @@ bool BinaryDatabaseSet::SearchAirport(const std::vector<BinaryDatabaseFile*>& fi
 std::unique_ptr<NavRecord> BinaryDatabaseSet::RecordOf(const Hit& hit) const {
   std::vector<uint8_t> row;
   if (!hit.file->ReadRowAt(*hit.table, hit.mainOffset, row)) return nullptr;
-  FieldSet fields;
-  hit.file->DecodeRow(RowView{hit.table, row.data(), hit.mainOffset}, fields);
   ScratchRecords scratch;
-  NavRecord* record = FillNavRecord(fields, scratch);
+  NavRecord* record = hit.file->DecoderOf(*hit.table).Fill(*hit.file, row.data(), scratch, nullptr);
   if (!record) return nullptr;
   record->statusByte = hit.file->Status();
   if (record == &scratch.airport) scratch.airport.sourceLetter = uint8_t(hit.file->Letter());
@@ -322,17 +318,17 @@ void BinaryDatabaseSet::WalkTile(BinaryDatabaseFile& file, const PagedReader* re
   if (width < 0) width += 2 * kPi;
   double height = (box.north - box.south) * kRadPerDeg;
   if (height < 0) height += kPi;
-  FieldSet fields;
   ScratchRecords scratch;
   while (const RowView* row = cursor->Next()) {
-    file.DecodeRow(*row, fields, reader);
-    NavRecord* record = FillNavRecord(fields, scratch);
-    if (!record) continue;
-    if (airports && IsHiddenAirport(&file, *record)) continue;
-    double east = PositiveModulo(record->position.lon - westRad, 2 * kPi);
-    double north = record->position.lat - southRad;
+    const RecordDecoder& decoder = file.DecoderOf(*row->table);
+    GeoPoint position = decoder.Position(row->bytes);
+    double east = PositiveModulo(position.lon - westRad, 2 * kPi);
+    double north = position.lat - southRad;
     if (north < 0) north += kPi;
     if (!(east < width) || !(north < height)) continue;
+    NavRecord* record = decoder.Fill(file, row->bytes, scratch, reader);
+    if (!record) continue;
+    if (airports && IsHiddenAirport(&file, *record)) continue;
     record->statusByte = file.Status();
     if (visitor.Visit(*record, context) != 0) {
       stopped = true;
@@ -476,7 +472,7 @@ void BinaryDatabaseSet::FindByName(std::string_view prefix, size_t maxCount,
     const char* table;
   } kAreas[] = {{"NvNKey", "_NAV"}, {"ApNKey", "_APT"}, {"A2NKey", "_AP2"}};
   std::vector<BinaryDatabaseFile*> files = Snapshot();
-  FieldSet fields, fpos;
+  FieldSet fpos;
   std::vector<uint8_t> mainRow;
   ScratchRecords scratch;
   for (const auto& entry : kAreas) {
@@ -492,9 +488,7 @@ void BinaryDatabaseSet::FindByName(std::string_view prefix, size_t maxCount,
         uint64_t offset = static_cast<uint32_t>(fpos.Int("FPOS"));
         if (airports && IsHiddenRow(file, offset)) continue;
         if (!file->ReadRowAt(*table, offset, mainRow)) continue;
-        fields.Clear();
-        file->DecodeRow(RowView{table, mainRow.data(), offset}, fields);
-        NavRecord* record = FillNavRecord(fields, scratch);
+        NavRecord* record = file->DecoderOf(*table).Fill(*file, mainRow.data(), scratch, nullptr);
         if (!record) continue;
         record->statusByte = file->Status();
         out.push_back(record->Clone());
