@@ -90,7 +90,6 @@ class BinaryDatabaseFile {
   uint32_t ExtraWord() const { return extraWord_; }
   // Currency status (0 = current), computed when the file was opened.
   uint8_t Status() const { return status_; }
-  void SetStatus(uint8_t status) { status_ = status; }
 
   const std::vector<TableLayout>& Tables() const { return tables_; }
   const std::map<std::string, RowArea, std::less<>>& Areas() const { return areas_; }

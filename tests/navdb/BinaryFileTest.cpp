@@ -180,6 +180,53 @@ TEST(BinaryFileStrings, PoolOffsetsOutsideTheFileGiveEmptyTextAndBit7IsCleared) 
   EXPECT_STREQ(hit->GetName(), "CAFI");  // 0xC9 with bit 7 cleared is 'I'
 }
 
+TEST(BinaryFileAreas, AirspaceTilesAndOutlinesByNumber) {
+  NavDbWriter w;
+  AirspaceInput space;
+  space.name = "NEW YORK CLASS B";
+  space.id = 42;
+  space.type = 0x11;
+  space.lower = int32_t(0x80000001u);
+  space.upper = 7000;
+  space.south = 40.2f, space.north = 41.3f, space.west = -74.5f, space.east = -73.2f;
+  space.parts = {{0.70f, -1.29f, 0.71f, -1.28f}, {0.72f, -1.27f}};
+  AirspaceInput other = space;
+  other.id = 7;
+  other.parts = {{0.1f, 0.2f}};
+  other.south = 10.2f, other.north = 10.4f, other.west = 20.1f, other.east = 20.3f;
+  w.AddAirspace(space);
+  w.AddAirspace(other);
+  test::TempFolder dir;
+  BinaryDatabaseFile file;
+  ASSERT_EQ(file.Open(dir.Write("b.ng2", w.Build())), "");
+  // The box touches longitudes -75..-74 and latitudes 40..41: four tiles.
+  for (const char* tile : {"B_105130", "B_106130", "B_105131", "B_106131"}) {
+    auto cursor = file.OpenArea(tile, nullptr, AreaCursor::kWalk, {});
+    ASSERT_NE(cursor, nullptr) << tile;
+    FieldSet fields;
+    const RowView* row = cursor->Next();
+    ASSERT_NE(row, nullptr);
+    file.DecodeRow(*row, fields);
+    EXPECT_EQ(fields.Int("ID"), 42);
+    EXPECT_EQ(fields.Int("UPPER"), 7000);
+    EXPECT_EQ(uint32_t(fields.Int("LOWER")), 0x80000001u);
+    EXPECT_EQ(fields.Int("TYPE"), 0x11);
+    auto* ref = static_cast<const StringRefValue*>(fields.Get("SUA_ID"));
+    EXPECT_EQ(file.ReadString(ref->offset), "NEW YORK CLASS B");
+  }
+  auto parts = file.OpenArea("Bdry2", nullptr, AreaCursor::kNumber, "42");
+  ASSERT_NE(parts, nullptr);
+  std::vector<std::vector<float>> outlines;
+  FieldSet fields;
+  while (const RowView* row = parts->Next()) {
+    file.DecodeRow(*row, fields);
+    std::vector<float> points(size_t(fields.Int("BIN_LEN")) / 4);
+    ASSERT_TRUE(file.Reader().Read(uint32_t(fields.Int("BIN_OFFS")), points.data(), points.size() * 4));
+    outlines.push_back(points);
+  }
+  EXPECT_EQ(outlines, space.parts);
+}
+
 TEST(FieldValues, FormatsAndKinds) {
   uint8_t bytes[4];
   ng2::WriteU32(bytes, static_cast<uint32_t>(-40641234));
