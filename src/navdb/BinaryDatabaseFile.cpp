@@ -427,7 +427,7 @@ void BinaryDatabaseFile::ReadStringInto(uint32_t offset, std::string& text,
   if (offset == 0 || !reader_) return;
   const PagedReader& source = reader ? *reader : *reader_;
   uint64_t at = uint64_t(poolOffset_) + offset;
-  char chunk[128];
+  char chunk[48];
   while (text.size() < ng2::kMaxStringLength) {
     size_t want = std::min(sizeof chunk, ng2::kMaxStringLength - text.size());
     size_t got = source.ReadSome(at, chunk, want);
