@@ -165,6 +165,27 @@ TEST(BinaryFileOpen, DirectoriesPointingOutsideTheFileAreRefused) {
   }
 }
 
+TEST(BinaryFileOpen, RowOffsetsAndStringsOutsideTheFileFindNothing) {
+  test::TempFolder dir;
+  std::string good = SmallFile("4.7", false);
+  BinaryDatabaseFile layout;
+  ASSERT_EQ(layout.Open(dir.Write("layout.ng2", good)), "");
+  uint32_t keyRow = layout.FindArea("AptKey")->start;  // "ID" then "FPOS"
+  uint32_t navRow = layout.FindArea("_NAV")->start;    // "ID" first
+  std::string badFpos = Patched(good, keyRow + 4, uint32_t(good.size() - 2));
+  std::string badName = Patched(good, navRow, 0x7FFFFFF0u);
+  BinaryDatabaseSet set;
+  ASSERT_EQ(set.AddFile(dir.Write("fpos.ng2", badFpos)), "");
+  EXPECT_EQ(set.FindNav("a.JFK"), nullptr);
+  EXPECT_NE(set.FindNav("v.CRI"), nullptr);
+  BinaryDatabaseSet names;
+  ASSERT_EQ(names.AddFile(dir.Write("name.ng2", badName)), "");
+  const NavRecord* broken = names.FindNav("v.CRI");  // the main row's identifier reads as empty
+  ASSERT_NE(broken, nullptr);
+  EXPECT_STREQ(broken->GetKey(), "v.");
+  EXPECT_NE(names.FindNav("a.JFK"), nullptr);
+}
+
 TEST(BinaryFileStrings, PoolOffsetsOutsideTheFileGiveEmptyTextAndBit7IsCleared) {
   NavDbWriter w;
   w.AddAirport(test::Airport("ABC", Deg(10, 10), "CAF\xC9"));
