@@ -269,6 +269,10 @@ TEST(FieldValues, FormatsAndKinds) {
   blob->SetBytes(text, 4);
   EXPECT_EQ(blob->Format(), "41 c2 00 5a ");
   EXPECT_EQ(blob->FormatDisplay(), "AB");
+  auto empty = FieldValue::Make(2);  // a blob field declared with no bytes
+  empty->SetBytes(nullptr, 0);
+  EXPECT_EQ(empty->Number(), 0.0);
+  EXPECT_EQ(empty->Format(), "");
   EXPECT_EQ(FieldValue::Make(0), nullptr);
   EXPECT_EQ(FieldValue::Make(8), nullptr);
 
