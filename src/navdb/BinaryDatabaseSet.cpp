@@ -52,12 +52,6 @@ bool EndsWithNoCase(const std::string& text, std::string_view tail) {
   return Lower(text.substr(text.size() - tail.size())) == Lower(std::string(tail));
 }
 
-std::string TileName(char letter, int lonIndex, int latIndex) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%c_%03d%03d", letter, lonIndex, latIndex);
-  return name;
-}
-
 // The identifier under the letter rule: without the letter when it begins with it and has at
 // least four characters, otherwise with the letter put in front.
 std::string AlternateIdent(std::string_view ident, char letter) {
@@ -365,23 +359,23 @@ int BinaryDatabaseSet::SearchArea(const AreaBox& box, AreaVisitor& visitor, void
       reader = &own.Reader();
     }
     for (long lon = lonFirst; lon <= lonLast && !stopped; ++lon) {
-      int lonIndex = BucketOfDegree(lon);
+      int lonIndex = ng2::TileLonIndex(lon);
       for (long lat = latFirst; lat <= latLast && !stopped; ++lat) {
-        int latIndex = static_cast<int>(((lat + 90) % 180 + 180) % 180);
+        int latIndex = ng2::TileLatIndex(lat);
         if (navaids) {
-          WalkTile(*file, reader, TileName('N', lonIndex, latIndex), false, box, visitor, context,
+          WalkTile(*file, reader, ng2::TileName('N', lonIndex, latIndex), false, box, visitor, context,
                    stopped);
         }
         if (airports && !stopped) {
-          WalkTile(*file, reader, TileName('A', lonIndex, latIndex), true, box, visitor, context,
+          WalkTile(*file, reader, ng2::TileName('A', lonIndex, latIndex), true, box, visitor, context,
                    stopped);
           if (!stopped) {
-            WalkTile(*file, reader, TileName('P', lonIndex, latIndex), true, box, visitor,
+            WalkTile(*file, reader, ng2::TileName('P', lonIndex, latIndex), true, box, visitor,
                      context, stopped);
           }
         }
         if (fixes && !stopped) {
-          WalkTile(*file, reader, TileName('W', lonIndex, latIndex), false, box, visitor, context,
+          WalkTile(*file, reader, ng2::TileName('W', lonIndex, latIndex), false, box, visitor, context,
                    stopped);
         }
       }
