@@ -270,14 +270,15 @@ const NavRecord* BinaryDatabaseSet::FindNav(std::string_view text, const GeoPoin
 std::unique_ptr<AirportDetails> BinaryDatabaseSet::FindAirportDetails(std::string_view airportId,
                                                                       bool runwaysOnly) {
   if (airportId.empty()) return nullptr;
-  FieldSet fields;
+  // One field set per table, re-used row after row: rows of a table have the same fields.
+  std::map<const TableLayout*, FieldSet> fieldSets;
   for (BinaryDatabaseFile* file : Snapshot()) {
     std::unique_ptr<AirportDetails> details;
     for (const char* area : {"Runway", "Rwy2"}) {
       auto cursor = file->OpenArea(area, nullptr, AreaCursor::kOrdered, airportId);
       if (!cursor) continue;
       while (const RowView* row = cursor->Next()) {
-        fields.Clear();
+        FieldSet& fields = fieldSets[row->table];
         file->DecodeRow(*row, fields);
         if (!details) details = std::make_unique<AirportDetails>();
         details->runways.push_back(MakeRunway(fields));
@@ -286,7 +287,7 @@ std::unique_ptr<AirportDetails> BinaryDatabaseSet::FindAirportDetails(std::strin
     if (!runwaysOnly) {
       if (auto cursor = file->OpenArea("Comm", nullptr, AreaCursor::kOrdered, airportId)) {
         while (const RowView* row = cursor->Next()) {
-          fields.Clear();
+          FieldSet& fields = fieldSets[row->table];
           file->DecodeRow(*row, fields);
           if (!details) details = std::make_unique<AirportDetails>();
           details->frequencies.push_back(MakeFrequency(fields));
