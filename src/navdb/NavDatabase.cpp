@@ -51,6 +51,11 @@ bool NavDatabase::AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile) {
   return true;
 }
 
+bool NavDatabase::Contains(std::string_view key) const {
+  std::lock_guard guard(lock_);
+  return records_.find(key) != records_.end();
+}
+
 bool NavDatabase::RemoveNav(std::string_view key) {
   std::lock_guard guard(lock_);
   auto it = records_.find(key);

@@ -42,6 +42,8 @@ class NavDatabase {
   // is refused and deleted (false); a kept one is stored by key and by longitude. Airports
   // from .UDB.TXT files (not `fromNdbFile`) also join UserAirportKeys().
   bool AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile);
+  // True when a text record holds the key (the loader's duplicate rules ask before adding).
+  bool Contains(std::string_view key) const;
   // Removes and deletes the record of a key; false when there is none.
   bool RemoveNav(std::string_view key);
   // Stores a text-file obstacle by longitude and latitude.
