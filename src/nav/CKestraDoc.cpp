@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 
 #include "core/DataFolders.h"
 #include "core/StringTable.h"
@@ -66,12 +67,18 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
   });
   NavigationReset();
 
+  // Track and flight-log times follow the document's clock, so a driven clock drives them too.
+  const std::time_t startTime = std::time(nullptr);
+  const Tick startTick = clock_.Now();
+  auto now = [this, startTime, startTick] {
+    return startTime + static_cast<std::time_t>(TicksSince(startTick, clock_.Now()) / 1000);
+  };
   FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal};
   auto log = std::make_unique<FlightLog>(WithTrailingSlash(DataFolderForWriting()) + "kestra-log.txt", logSettings,
-                                         [this](const GeoPoint& p) { return NearestPlaceName(p); });
-  recorder_ = std::make_unique<FlightRecorder>(trackLock_, std::move(log), [this] {
-    return FlightRecorder::FlightState{sim_.on, fix_.GroundSpeedKt(), fix_.GpsPosition()};
-  });
+                                         [this](const GeoPoint& p) { return NearestPlaceName(p); }, now);
+  recorder_ = std::make_unique<FlightRecorder>(
+      trackLock_, std::move(log),
+      [this] { return FlightRecorder::FlightState{sim_.on, fix_.GroundSpeedKt(), fix_.GpsPosition()}; }, now);
   SetNavigationHooks(recorder_.get());
 }
 
