@@ -211,3 +211,22 @@ TEST_F(AirspaceLayerTest, OutlineAcrossThe180DegreeMeridian) {
 
 }  // namespace
 }  // namespace kestra
+
+namespace kestra {
+namespace {
+
+TEST(AirspaceLayerCancel, AFrameNoLongerNeededLoadsNoOutlines) {
+  test::AirspaceFiles files;
+  files.Add({test::BoxAirspace(1, -74.5, 40.5, -73.5, 41.5), test::BoxAirspace(2, -74.5, 40.5, -73.5, 41.5)});
+  TestProjection projection({-75, -73, 40, 42}, 250);
+  std::atomic<bool> cancel{true};
+  AirspaceLayer layer;
+  layer.Build(files.set, projection, {{-75, -73, 40, 42}, 25, 500}, &cancel);
+  EXPECT_EQ(layer.Count(), 0u);
+  cancel = false;
+  layer.Build(files.set, projection, {{-75, -73, 40, 42}, 25, 500}, &cancel);
+  EXPECT_EQ(layer.Count(), 2u);
+}
+
+}  // namespace
+}  // namespace kestra
