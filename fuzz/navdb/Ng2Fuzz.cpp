@@ -4,6 +4,7 @@
 // strings, tiles and the obstacle section).
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "navdb/CheckTransform.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NgFormat.h"
+#include "navdb/airspace/AirspaceAltitudeFilter.h"
+#include "navdb/airspace/AirspaceLayer.h"
 #include "navdb/VorRecord.h"
 #include "navdb/writer/NavDbWriter.h"
 #include "platform/Event.h"
@@ -54,8 +57,17 @@ const std::string& BaseFile() {
     w.AddAirway("V23", "XYZ MERIT");
     AirspaceInput s;
     s.id = 7;
+    s.name = "CLASS B";
+    s.comm = "!NEW YORK$";
+    s.type = 0xB1;
+    s.freqMHz = 125.35;
     s.south = 40, s.north = 41, s.west = -74, s.east = -73;
-    s.parts = {{0.7f, -1.28f, 0.71f, -1.27f}};
+    s.parts = {{0.7f, -1.28f, 0.71f, -1.27f, 0.705f, -1.275f}, {0.7f, -1.28f}};
+    w.AddAirspace(s);
+    s.id = 8;
+    s.type = 0xF2;
+    s.south = -17, s.north = -16, s.west = 179.5f, s.east = -179.5f;  // across 180 degrees
+    s.parts = {{-0.29f, 3.13f, -0.29f, -3.13f}};
     w.AddAirspace(s);
     w.AddObstacle(ObstacleRecord{0, Deg(40.5, -73.25), 1200, 350});
     w.AddObstacle(ObstacleRecord{0, Deg(10, -179.9), 10, 20});
@@ -84,6 +96,63 @@ class Visitor : public AreaVisitor {
   std::unique_ptr<NavRecord> kept;
   int count = 0;
 };
+
+// A frame of 100 pixels per degree west and north of the area, shown as it is.
+class Projection : public AirspaceProjection {
+ public:
+  explicit Projection(AreaBox area) : area_(area) {}
+  IntPoint GeoToFrame(const GeoPoint& p) const override {
+    double dLon = std::remainder(p.lon * kDegPerRad - area_.west, 360.0);
+    return {int(std::lround(dLon * 100)), int(std::lround((area_.north - p.lat * kDegPerRad) * 100))};
+  }
+  IntPoint FrameToPage(double fx, double fy) const override {
+    return {int(std::lround(fx)), int(std::lround(fy))};
+  }
+
+ private:
+  AreaBox area_;
+};
+
+class Metrics : public LabelMetrics {
+ public:
+  int TextWidth(std::string_view line) const override { return int(line.size()) * 6; }
+  int LineHeight() const override { return 10; }
+};
+
+class OutlineCounter : public AreaVisitor {
+ public:
+  int VisitAirspace(const AirspaceRecord& a, void*) override {
+    if (found.size() < 50) found.push_back(a);
+    return 0;
+  }
+  int AddOutline(const float* points, int count, void*) override {
+    for (int i = 0; i < count; ++i) sum += points[i];
+    return 0;
+  }
+  std::vector<AirspaceRecord> found;
+  double sum = 0;
+};
+
+void Airspace(BinaryDatabaseSet& set) {
+  OutlineCounter counter;
+  set.SearchAirspace({-75, -72, 39, 42}, counter, nullptr);
+  set.SearchAirspace({179, -179, -18, -15}, counter, nullptr);
+  for (const AirspaceRecord& a : counter.found) {
+    set.LoadOutline(a, counter, nullptr);
+    (void)a.InfoText();
+    (void)a.LabelText();
+  }
+  AirspaceAltitudeFilter filter(2000);
+  filter.Update(5000);
+  Metrics metrics;
+  for (AreaBox area : {AreaBox{-75, -72, 39, 42}, AreaBox{179, -179, -18, -15}}) {
+    Projection projection(area);
+    AirspaceLayer layer;
+    layer.Build(set, projection, {area, 25, 300});
+    AirspaceDrawing d = layer.Draw(projection, {300, 300, 25, true}, filter, metrics);
+    if (!d.labels.empty()) (void)layer.HitLabel(d.labels[0].box.left, d.labels[0].box.top);
+  }
+}
 
 }  // namespace
 
@@ -146,5 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> names;
   set.ReplaceAirports({"a.XYZ", "a.ABC"}, 'K', names);
   set.FindNav("a.XYZ");
+  Airspace(set);
   return 0;
 }

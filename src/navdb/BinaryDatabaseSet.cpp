@@ -9,6 +9,8 @@
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
 #include "core/Numbers.h"
+#include "navdb/AirspaceReader.h"
+#include "navdb/AirspaceRecord.h"
 #include "navdb/BinaryDatabaseFile.h"
 #include "navdb/BinaryRecords.h"
 #include "navdb/LongitudeBuckets.h"
@@ -436,6 +438,23 @@ void BinaryDatabaseSet::EnumerateObstacles(const GeoPoint& northWest, const GeoP
       }
     }
   }
+}
+
+int BinaryDatabaseSet::SearchAirspace(const AreaBox& box, AreaVisitor& visitor, void* context) {
+  std::vector<BinaryDatabaseFile*> files = Snapshot();
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (AirspaceReader::SearchTiles(*files[i], static_cast<int32_t>(i), box, visitor, context)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int BinaryDatabaseSet::LoadOutline(const AirspaceRecord& airspace, AreaVisitor& visitor,
+                                   void* context) {
+  if (airspace.fileIndex < 0) return 0;
+  const BinaryDatabaseFile* file = File(static_cast<size_t>(airspace.fileIndex));
+  return file ? AirspaceReader::LoadOutline(*file, airspace, visitor, context) : 0;
 }
 
 void BinaryDatabaseSet::FindAirwayRoutes(std::string_view name, std::vector<std::string>& out) {

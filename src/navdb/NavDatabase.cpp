@@ -5,6 +5,7 @@
 
 #include "core/Numbers.h"
 #include "navdb/BinaryDatabaseSet.h"
+#include "terrain/BaseMapSet.h"
 
 namespace kestra {
 namespace {
@@ -27,7 +28,8 @@ bool KindAccepts(int kind, int type) {
 
 }  // namespace
 
-NavDatabase::NavDatabase() : binarySet_(std::make_unique<BinaryDatabaseSet>()) {}
+NavDatabase::NavDatabase()
+    : binarySet_(std::make_unique<BinaryDatabaseSet>()), baseMap_(std::make_unique<BaseMapSet>()) {}
 
 NavDatabase::~NavDatabase() {
   NavDatabase* self = this;

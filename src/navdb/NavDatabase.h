@@ -16,6 +16,7 @@
 
 namespace kestra {
 
+class BaseMapSet;
 class BinaryDatabaseSet;
 
 // Start position when no database offers one (degrees).
@@ -77,6 +78,8 @@ class NavDatabase {
 
   BinaryDatabaseSet& BinarySet() { return *binarySet_; }
   const BinaryDatabaseSet& BinarySet() const { return *binarySet_; }
+  // The regional base-map files, opened by the loading's base-map step.
+  BaseMapSet& BaseMap() { return *baseMap_; }
 
   // Keys of the airports added from .UDB.TXT files, in arrival order.
   std::vector<std::string> UserAirportKeys() const;
@@ -98,6 +101,7 @@ class NavDatabase {
   std::map<std::string, AirportDetails, std::less<>> airportDetails_;
   std::vector<std::string> userAirportKeys_;
   std::unique_ptr<BinaryDatabaseSet> binarySet_;
+  std::unique_ptr<BaseMapSet> baseMap_;
 };
 
 }  // namespace kestra
