@@ -6,7 +6,7 @@
 
 #include "core/Geodesy.h"
 #include "core/Numbers.h"
-#include "navdb/import/AnsiText.h"
+#include "core/AnsiText.h"
 #include "platform/AtomicFile.h"
 
 namespace kestra {

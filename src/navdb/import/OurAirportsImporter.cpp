@@ -10,7 +10,7 @@
 #include "navdb/FrequencyTypes.h"
 #include "navdb/NdbRecord.h"
 #include "navdb/VorRecord.h"
-#include "navdb/import/AnsiText.h"
+#include "core/AnsiText.h"
 #include "navdb/writer/NavDbWriter.h"
 #include "platform/AtomicFile.h"
 

@@ -1,4 +1,4 @@
-#include "navdb/import/AnsiText.h"
+#include "core/AnsiText.h"
 
 #include <cstdint>
 
