@@ -57,6 +57,10 @@ bool Warp(GDALDatasetH mosaic, double west, double east, double south, double no
   args.Add("-of").Add("MEM").Add("-ot").Add("Float32").Add("-r").Add(resampling);
   args.Add("-te").Add(west).Add(south).Add(east).Add(north);
   args.Add("-ts").Add(std::to_string(columns)).Add(std::to_string(rows));
+  // A model that names no coordinate system (an ASCII grid, say) is taken as latitude and
+  // longitude on WGS84, as elevation models are published.
+  const char* srs = GDALGetProjectionRef(mosaic);
+  if (!srs || !*srs) args.Add("-s_srs").Add("EPSG:4326");
   args.Add("-t_srs").Add("EPSG:4326").Add("-dstnodata").Add(kNoData);
   GDALWarpAppOptions* options = GDALWarpAppOptionsNew(args.Get(), nullptr);
   if (!options) {
@@ -115,20 +119,27 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     return false;
   }
 
-  // Whole-degree grid of maxima from the models at their own resolution.
+  // Whole-degree grid of maxima: the models' maxima over a fine grid (30 arc seconds, fewer
+  // for large regions), then the highest of each cell. A single warp straight to whole
+  // degrees would sample too few of the models' posts.
   out.gridColumns = static_cast<uint32_t>(std::ceil(region.Width() - 1e-9));
   out.gridRows = static_cast<uint32_t>(std::ceil(region.Height() - 1e-9));
+  int perDegree = std::max(4, std::min(120, static_cast<int>(4000 / std::max(out.gridColumns, out.gridRows))));
+  int fineColumns = static_cast<int>(out.gridColumns) * perDegree;
+  int fineRows = static_cast<int>(out.gridRows) * perDegree;
   std::vector<float> maxima;
   if (!Warp(mosaic.get(), region.west, region.west + out.gridColumns, region.south, region.south + out.gridRows,
-            out.gridColumns, out.gridRows, "max", maxima, error)) {
+            fineColumns, fineRows, "max", maxima, error)) {
     return false;
   }
-  out.maxElevation.assign(maxima.size(), 0);
-  // The warp's rows run from the north; the grid's from the south.
-  for (uint32_t r = 0; r < out.gridRows; ++r) {
-    for (uint32_t c = 0; c < out.gridColumns; ++c) {
-      float v = maxima[(out.gridRows - 1 - r) * out.gridColumns + c];
-      if (v > 0) out.maxElevation[r * out.gridColumns + c] = static_cast<uint16_t>(std::min(65535.0f, std::ceil(v)));
+  out.maxElevation.assign(static_cast<size_t>(out.gridColumns) * out.gridRows, 0);
+  for (int y = 0; y < fineRows; ++y) {
+    uint32_t r = out.gridRows - 1 - static_cast<uint32_t>(y / perDegree);  // the warp's rows run from the north
+    for (int x = 0; x < fineColumns; ++x) {
+      float v = maxima[static_cast<size_t>(y) * fineColumns + x];
+      if (v <= 0) continue;
+      uint16_t& cell = out.maxElevation[r * out.gridColumns + static_cast<uint32_t>(x / perDegree)];
+      cell = std::max(cell, static_cast<uint16_t>(std::min(65535.0f, std::ceil(v))));
     }
   }
 
