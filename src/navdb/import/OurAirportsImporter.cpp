@@ -35,6 +35,12 @@ bool Number(std::string_view text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+int CellOf(double latDeg, double lonDeg) {
+  int lat = std::min(89, static_cast<int>(std::floor(latDeg)));
+  int lon = std::min(179, static_cast<int>(std::floor(lonDeg)));
+  return (lat + 90) * 360 + lon + 180;
+}
+
 bool ValidPosition(double lat, double lon) {
   return lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180;
 }
@@ -237,6 +243,10 @@ void OurAirportsImporter::ReadNavaids(const CsvTable& t, const std::string& name
       n.hasVariation = true;
     }
     n.associatedAirport = std::string(Trim(CsvTable::Field(row, cAirport)));
+    if (n.hasVariation) {
+      variationCells_[CellOf(lat, lon)].push_back(navaids_.size());
+      if (!n.associatedAirport.empty()) variationByAirport_.emplace(n.associatedAirport, navaids_.size());
+    }
     navaids_.push_back(std::move(n));
   }
 }
@@ -298,16 +308,32 @@ void OurAirportsImporter::ReadAirports(const CsvTable& t, const std::string& nam
 }
 
 void OurAirportsImporter::AssignVariation(Airport& airport) const {
+  auto own = variationByAirport_.find(airport.details.ident);
+  if (own != variationByAirport_.end()) {
+    airport.record.magVar = navaids_[own->second].variation;
+    return;
+  }
   const Navaid* best = nullptr;
   double bestNm = kVariationReachNm;
-  for (const Navaid& n : navaids_) {
-    if (!n.hasVariation) continue;
-    if (n.associatedAirport == airport.details.ident) {
-      best = &n;
-      break;
+  double lat = airport.record.position.lat * kDegPerRad, lon = airport.record.position.lon * kDegPerRad;
+  // The cells that can hold a navaid within reach: 100 nm is under 2 degrees of latitude.
+  int latSpan = 2;
+  double cosLat = std::cos(airport.record.position.lat);
+  int lonSpan = cosLat < 0.02 ? 180 : std::min(180, static_cast<int>(std::ceil(2.0 / cosLat)));
+  int baseLat = static_cast<int>(std::floor(lat)), baseLon = static_cast<int>(std::floor(lon));
+  for (int dLat = -latSpan; dLat <= latSpan; ++dLat) {
+    int cellLat = baseLat + dLat;
+    if (cellLat < -90 || cellLat > 89) continue;
+    for (int dLon = -lonSpan; dLon <= lonSpan; ++dLon) {
+      int cellLon = static_cast<int>(PositiveModulo(baseLon + dLon + 180, 360)) - 180;
+      auto it = variationCells_.find(CellOf(cellLat, cellLon));
+      if (it == variationCells_.end()) continue;
+      for (size_t i : it->second) {
+        double d = DistanceNm(navaids_[i].record->position, airport.record.position);
+        if (d < bestNm) bestNm = d, best = &navaids_[i];
+      }
+      if (lonSpan == 180 && dLon == 179) break;  // every longitude visited once near the poles
     }
-    double d = DistanceNm(n.record->position, airport.record.position);
-    if (d < bestNm) bestNm = d, best = &n;
   }
   if (best) airport.record.magVar = best->variation;
 }

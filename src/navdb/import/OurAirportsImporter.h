@@ -68,6 +68,10 @@ class OurAirportsImporter {
   std::map<std::string, size_t> byRef_;    // airport id column -> index
   std::map<std::string, size_t> byIdent_;  // ident -> index
   std::map<std::string, bool> leftOut_;    // idents and ids of rows outside the box or closed
+  // Navaids with a variation by whole-degree cell (latitude + 90) * 360 + longitude + 180,
+  // and by associated airport, so each airport looks only at the navaids near it.
+  std::map<int, std::vector<size_t>> variationCells_;
+  std::map<std::string, size_t> variationByAirport_;
   Counts counts_;
 };
 
