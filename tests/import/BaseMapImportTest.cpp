@@ -142,5 +142,35 @@ TEST(BaseMapBuild, WrittenFilesOpenAndAnswerTheMaximumElevation) {
   EXPECT_EQ(covered.maxElevation, 1103u);
 }
 
+TEST(BaseMapBuild, HiMapTilesEachHoldTheirOwnPartOfTheRegion) {
+  BaseMapSources sources;
+  sources.region = MapArea{-74, -73, 41, 42};
+  sources.layers = {{MapLayerKind::Railroads, kData + "naturalearth/railroads.geojson"}};
+  sources.elevationModels = {kData + "dem/N41W074-excerpt.asc"};
+  HiMapData data;
+  BaseMapSummary summary;
+  std::string error;
+  ASSERT_TRUE(BuildHiMap(sources, data, summary, error)) << error;
+  ASSERT_EQ(data.tiles.size(), 4u);
+  for (const auto& [key, tile] : data.tiles) {
+    EXPECT_DOUBLE_EQ(tile.region.west, -74 + key.first * 0.25);
+    for (const auto& f : tile.features) {
+      for (const LonLat& p : f.rings[0]) ASSERT_TRUE(Inside(p, tile.region));
+    }
+    // Only the westernmost tile holds terrain: the excerpt ends at 73.9 W.
+    EXPECT_EQ(tile.maxElevation.at(0) > 0, key.first == 0);
+  }
+  EXPECT_EQ(summary.highestFt, 1103);
+  test::TempFolder folder;
+  ASSERT_TRUE(WriteHiMapFiles(folder.File("region.hi.map"), data, error)) << error;
+  BaseMapSet set;
+  StringReportSink report;
+  ASSERT_TRUE(set.Add(folder.File("region.hi.map"), report, error)) << error;
+  EXPECT_EQ(set.SelectFiles(MapArea{-74.0, -73.9, 41.3, 41.34}, 1).maxElevation, 1103u);
+
+  sources.region = MapArea{-74.5, -73, 41, 42};
+  EXPECT_FALSE(BuildHiMap(sources, data, summary, error));
+}
+
 }  // namespace
 }  // namespace kestra

@@ -92,6 +92,7 @@ TEST(KestraMapBuild, UsageErrorsMissingFilesAndAWrittenMap) {
   std::string map = folder.File("region.map");
   EXPECT_EQ(Map("build --out " + map).exitCode, 2);
   EXPECT_EQ(Map("build --out " + folder.File("r.hi.map") + " --bbox -74.5 -73.5 40.5 41.5").exitCode, 2);
+  EXPECT_EQ(Map("build --out " + folder.File("r.txt") + " --bbox -74.5 -73.5 40.5 41.5").exitCode, 2);
   EXPECT_EQ(Map("build --out " + map + " --bbox -73 -74 40 41").exitCode, 2);
   EXPECT_EQ(Map("build --out " + map + " --bbox -74.5 -73.5 40.5 41.5 --railroads").exitCode, 2);
   Result missing = Map("build --out " + map + " --bbox -74.5 -73.5 40.5 41.5 --land " + folder.File("no.geojson"));

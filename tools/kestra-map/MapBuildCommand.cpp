@@ -43,9 +43,10 @@ const std::map<std::string, MapLayerKind>& LayerOptions() {
 }  // namespace
 
 const char* const kMapBuildUsage =
-    "usage: kestra-map build --out FILE.map --bbox WEST EAST SOUTH NORTH [--LAYER FILE...]...\n"
+    "usage: kestra-map build --out FILE.map|FILE.hi.map --bbox WEST EAST SOUTH NORTH [--LAYER FILE...]...\n"
     "         [--dem FILE...] [--band-step FT] [--dem-resolution ARCSEC]\n"
-    "  Writes FILE.map and FILE.elv for the region (degrees, WEST < EAST) from vector files\n"
+    "  Writes FILE.map and FILE.elv (or FILE.hi.map and FILE.hi.elv, tiles of a quarter degree;\n"
+    "  the region then on whole degrees) for the region (degrees, WEST < EAST) from vector files\n"
     "  (GeoJSON, shapefiles) and elevation models (SRTM .hgt, GeoTIFF). LAYER is one of:\n"
     "    land, water, lakes, rivers, major-rivers, roads, major-roads, railroads, urban,\n"
     "    places (named points; larger places shown first), boundaries\n"
@@ -110,23 +111,30 @@ int RunMapBuild(const std::vector<std::string>& args) {
   }
   if (out.empty()) return Usage("--out FILE.map is needed");
   if (!hasBox) return Usage("--bbox WEST EAST SOUTH NORTH is needed");
-  if (EndsWith(out, ".hi.map")) return Usage("only .map files can be built so far; give a name ending in .map");
-  if (!EndsWith(out, ".map")) return Usage("the output name must end in .map");
+  if (!EndsWith(out, ".map")) return Usage("the output name must end in .map or .hi.map");
+  bool hiMap = EndsWith(out, ".hi.map");
+  if (hiMap && (sources.region.west != std::floor(sources.region.west) || sources.region.east != std::floor(sources.region.east) ||
+                sources.region.south != std::floor(sources.region.south) ||
+                sources.region.north != std::floor(sources.region.north))) {
+    return Usage("a .hi.map region must lie on whole degrees");
+  }
 
   auto started = std::chrono::steady_clock::now();
   MapSheetData sheet;
+  HiMapData tiles;
   BaseMapSummary summary;
   std::string error;
-  if (!BuildBaseMap(sources, sheet, summary, error)) {
+  bool built = hiMap ? BuildHiMap(sources, tiles, summary, error) : BuildBaseMap(sources, sheet, summary, error);
+  if (!built) {
     std::fprintf(stderr, "kestra-map build: %s. Nothing written.\n", error.c_str());
     return 1;
   }
-  if (!WriteMapFiles(out, sheet, error)) {
+  if (!(hiMap ? WriteHiMapFiles(out, tiles, error) : WriteMapFiles(out, sheet, error))) {
     std::fprintf(stderr, "kestra-map build: %s: %s\n", out.c_str(), error.c_str());
     return 1;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("Wrote %s and its .elv: %zu features, %zu places, %zu elevation bands (step %d ft), "
+  std::printf("Wrote %s and its elevation file: %zu features, %zu places, %zu elevation bands (step %d ft), "
               "terrain known over %.0f%% of the region, highest %u ft; %zu pieces left out; %.1f s\n",
               out.c_str(), summary.features, summary.places, summary.bands, sources.elevation.bandStepFt,
               summary.elevationCoverage * 100, summary.highestFt, summary.skipped, seconds);

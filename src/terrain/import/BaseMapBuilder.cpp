@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "terrain/MapFormat.h"
+
 namespace kestra {
 
 bool BuildBaseMap(const BaseMapSources& sources, MapSheetData& sheet, BaseMapSummary& summary, std::string& error) {
@@ -32,6 +34,43 @@ bool BuildBaseMap(const BaseMapSources& sources, MapSheetData& sheet, BaseMapSum
     sheet.gridRows = static_cast<uint32_t>(std::ceil(sources.region.Height() - 1e-9));
     sheet.maxElevation.assign(static_cast<size_t>(sheet.gridColumns) * sheet.gridRows, 0);
   }
+  return true;
+}
+
+bool BuildHiMap(const BaseMapSources& sources, HiMapData& data, BaseMapSummary& summary, std::string& error) {
+  const MapArea& r = sources.region;
+  if (r.west != std::floor(r.west) || r.east != std::floor(r.east) || r.south != std::floor(r.south) ||
+      r.north != std::floor(r.north)) {
+    error = "a .hi.map region must lie on whole degrees";
+    return false;
+  }
+  data = HiMapData();
+  summary = BaseMapSummary();
+  data.west = static_cast<int>(r.west);
+  data.east = static_cast<int>(r.east);
+  data.south = static_cast<int>(r.south);
+  data.north = static_cast<int>(r.north);
+  int columns = static_cast<int>(std::lround(r.Width())) * mapformat::kTileColumnsPerDegree;
+  int rows = static_cast<int>(std::lround(r.Height()));
+  double covered = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      BaseMapSources tile = sources;
+      double west = r.west + static_cast<double>(column) / mapformat::kTileColumnsPerDegree;
+      tile.region = MapArea{west, west + 1.0 / mapformat::kTileColumnsPerDegree, r.south + row, r.south + row + 1};
+      MapSheetData sheet;
+      BaseMapSummary part;
+      if (!BuildBaseMap(tile, sheet, part, error)) return false;
+      summary.features += part.features;
+      summary.places += part.places;
+      summary.skipped += part.skipped;
+      summary.bands += part.bands;
+      summary.highestFt = std::max(summary.highestFt, part.highestFt);
+      covered += part.elevationCoverage;
+      data.tiles[{column, row}] = std::move(sheet);
+    }
+  }
+  summary.elevationCoverage = covered / (static_cast<double>(columns) * rows);
   return true;
 }
 

@@ -28,4 +28,9 @@ struct BaseMapSummary {
 // be read; nothing is written then.
 bool BuildBaseMap(const BaseMapSources& sources, MapSheetData& sheet, BaseMapSummary& summary, std::string& error);
 
+// The same for a ".hi.map" file: the region must lie on whole degrees; every tile (a quarter
+// degree of longitude by one degree of latitude) gets its own clipped features, bands and
+// maximum elevation. The summary adds up the tiles.
+bool BuildHiMap(const BaseMapSources& sources, HiMapData& data, BaseMapSummary& summary, std::string& error);
+
 }  // namespace kestra

@@ -133,9 +133,13 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     return false;
   }
   out.maxElevation.assign(static_cast<size_t>(out.gridColumns) * out.gridRows, 0);
-  for (int y = 0; y < fineRows; ++y) {
+  // The last column and row may reach past the region (a region of 2.5 degrees has three
+  // columns); only what lies inside the region counts.
+  int usedColumns = std::min(fineColumns, static_cast<int>(std::ceil(region.Width() * perDegree - 1e-6)));
+  int skippedRows = fineRows - std::min(fineRows, static_cast<int>(std::ceil(region.Height() * perDegree - 1e-6)));
+  for (int y = skippedRows; y < fineRows; ++y) {
     uint32_t r = out.gridRows - 1 - static_cast<uint32_t>(y / perDegree);  // the warp's rows run from the north
-    for (int x = 0; x < fineColumns; ++x) {
+    for (int x = 0; x < usedColumns; ++x) {
       float v = maxima[static_cast<size_t>(y) * fineColumns + x];
       if (v <= 0) continue;
       uint16_t& cell = out.maxElevation[r * out.gridColumns + static_cast<uint32_t>(x / perDegree)];
