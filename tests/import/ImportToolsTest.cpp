@@ -87,6 +87,23 @@ TEST(KestraDbImport, WritesADatabaseTheQueriesAgreeWith) {
   EXPECT_NE(info.out.find("Default position: 41.067000 -73.707600"), std::string::npos) << info.out;
 }
 
+TEST(KestraDbImport, FixesAndAirwaysJoinTheImportedRecordsWithinTheRegion) {
+  test::TempFolder folder;
+  std::string fixes = folder.File("fixes.NDB");
+  ASSERT_TRUE(WriteFileAtomically(fixes, "MERIT!Merit!!FIX!41:22!-73:08!!\nFARAW!Far!!FIX!10:00!10:00!!\nbad\n"));
+  std::string airways = folder.File("airways.txt");
+  ASSERT_TRUE(WriteFileAtomically(airways, "V123 CMK MERIT\nV9\n"));
+  std::string out = folder.File("region.ng2");
+  Result r = Db({"import", "--out", out, "--bbox", "-76.5", "-72", "39.5", "42", "--ourairports", kData + "ourairports",
+                 "--fixes", fixes, "--airways", airways});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Line 3: ERROR"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("navaids and fixes 3"), std::string::npos) << r.out;  // FARAW lies outside
+  EXPECT_NE(r.out.find("airway sections 1"), std::string::npos) << r.out;
+  EXPECT_EQ(Db({"--file", out, "find", "f.MERIT"}).exitCode, 0);
+  EXPECT_EQ(Db({"--file", out, "find", "f.FARAW"}).exitCode, 1);
+}
+
 TEST(KestraMapBuild, UsageErrorsMissingFilesAndAWrittenMap) {
   test::TempFolder folder;
   std::string map = folder.File("region.map");
