@@ -18,6 +18,9 @@ namespace {
 
 constexpr double kNoData = -32768;
 constexpr size_t kRingsBlockLimit = 65535;
+// Cells of the grid bands are traced on (100 MB of heights), so a large region cannot
+// exhaust the memory of a small machine.
+constexpr double kMaxContourCells = 25e6;
 
 struct DatasetCloser {
   void operator()(void* ds) const { GDALClose(ds); }
@@ -151,6 +154,11 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   double cell = options.resolutionArcSec / 3600.0;
   int columns = std::max(2, static_cast<int>(std::lround(region.Width() / cell)));
   int rows = std::max(2, static_cast<int>(std::lround(region.Height() / cell)));
+  if (static_cast<double>(columns) * rows > kMaxContourCells) {
+    error = "the region is too large for bands at " + std::to_string(static_cast<int>(options.resolutionArcSec)) +
+            " arc seconds; give a coarser --dem-resolution or a smaller region";
+    return false;
+  }
   std::vector<float> feet;
   if (!Warp(mosaic.get(), region.west, region.east, region.south, region.north, columns, rows, "average", feet, error)) {
     return false;
