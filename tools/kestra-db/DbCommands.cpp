@@ -2,6 +2,7 @@
 
 #include "AirspaceList.h"
 #include "BuildCommand.h"
+#include "ImportCommand.h"
 #include "LoadCommand.h"
 
 #include <cmath>
@@ -51,6 +52,8 @@ const char kUsage[] =
     "                                     the start-up load of the data folders and its report\n"
     "  build --out FILE.ng2 [--letter L] [--date YYYYMMDD] [--version V] INPUT...\n"
     "                                     compile text databases and airway files\n"
+    "  import --out FILE.ng2 [--bbox W E S N] [--ourairports DIR] [--openair FILE]... ...\n"
+    "                                     compile open data (\"import --help\" for all options)\n"
     "\n"
     "Without --file the .ng2 files of the data folders are used (documents folder first,\n"
     "then the program's folder). Exit codes: 0 ok, 1 error or nothing found, 2 usage error.\n";
@@ -226,6 +229,9 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunKestraDb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && args[0] == "import") {
+    return RunImportCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  }
   if (!args.empty() && (args[0] == "load" || args[0] == "build")) {
     std::vector<std::string> rest(args.begin() + 1, args.end());
     return args[0] == "load" ? RunLoadCommand(rest, out, err) : RunBuildCommand(rest, out, err);

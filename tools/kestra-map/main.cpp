@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MapBuildCommand.h"
 #include "core/DataFolders.h"
 #include "core/Geodesy.h"
 #include "terrain/BaseMapSet.h"
@@ -31,7 +32,10 @@ const char* const kUsage =
     "      per nautical mile, with the vertices kept after thinning at range NM (default 0)\n"
     "  kestra-map maxelev WEST EAST SOUTH NORTH [--folders PATH]\n"
     "      the highest terrain (feet) over an area from all base-map files of the data\n"
-    "      folders (or of the \";\"-separated folders of PATH)\n";
+    "      folders (or of the \";\"-separated folders of PATH)\n"
+    "  kestra-map build --out FILE.map --bbox WEST EAST SOUTH NORTH [--LAYER FILE...] [--dem FILE...]\n"
+    "      compiles vector layers and elevation models into FILE.map and FILE.elv\n"
+    "      (\"kestra-map build --help\" for the layers and options)\n";
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "kestra-map: %s\n", problem.c_str());
@@ -302,5 +306,6 @@ int main(int argc, char** argv) {
     return Features(args);
   }
   if (args[0] == "maxelev") return MaxElevation(args);
+  if (args[0] == "build") return RunMapBuild(std::vector<std::string>(args.begin() + 1, args.end()));
   return Usage("unknown command \"" + args[0] + "\"");
 }

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "terrain/MapArea.h"
+#include "terrain/MapWriter.h"
+
+namespace kestra {
+
+struct ElevationOptions {
+  int bandStepFt = 250;          // band edges at whole multiples of this
+  double resolutionArcSec = 15;  // grid the bands are contoured on
+};
+
+struct ElevationResult {
+  std::vector<MapFeatureData> bands;  // class 4, elevation = the band's lower edge
+  uint32_t gridColumns = 0;
+  uint32_t gridRows = 0;
+  std::vector<uint16_t> maxElevation;  // feet, 0 where no model covers a cell
+  double coveredFraction = 0;          // of the region's area, 0...1
+};
+
+// Reads elevation models (SRTM ".hgt" tiles, GeoTIFF, anything GDAL reads as a raster in
+// metres above sea level, or in feet when the file says so), mosaics them over the region,
+// contours band polygons and fills the whole-degree maximum-elevation grid. Places no model
+// covers get no band and a grid value of 0: nothing is made up. The lowest band (up to the
+// first step above sea level) is left to the land areas. False with a reason when a file
+// cannot be read.
+bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region,
+                    const ElevationOptions& options, ElevationResult& out, std::string& error);
+
+}  // namespace kestra

@@ -1,0 +1,254 @@
+#include "terrain/import/VectorLayerReader.h"
+
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <memory>
+
+#include "core/AnsiText.h"
+#include "terrain/MapFormat.h"
+#include "terrain/import/GdalLibrary.h"
+
+namespace kestra {
+namespace {
+
+// Bytes the additional rings of one feature may take (their block length is 16 bits).
+constexpr size_t kRingsBlockLimit = 65535;
+
+struct DatasetCloser {
+  void operator()(void* ds) const { GDALClose(ds); }
+};
+struct GeometryDestroyer {
+  void operator()(void* g) const { OGR_G_DestroyGeometry(static_cast<OGRGeometryH>(g)); }
+};
+struct FeatureDestroyer {
+  void operator()(void* f) const { OGR_F_Destroy(static_cast<OGRFeatureH>(f)); }
+};
+struct TransformDestroyer {
+  void operator()(void* t) const { OCTDestroyCoordinateTransformation(static_cast<OGRCoordinateTransformationH>(t)); }
+};
+struct SrsDestroyer {
+  void operator()(void* s) const { OSRDestroySpatialReference(static_cast<OGRSpatialReferenceH>(s)); }
+};
+using Geometry = std::unique_ptr<void, GeometryDestroyer>;
+
+bool IsPolygonKind(MapLayerKind k) {
+  return k == MapLayerKind::Land || k == MapLayerKind::Water || k == MapLayerKind::MajorRivers ||
+         k == MapLayerKind::Urban;
+}
+
+int ClassOf(MapLayerKind k, bool polygon) {
+  switch (k) {
+    case MapLayerKind::Land: return 14;
+    case MapLayerKind::Water: return 1;
+    case MapLayerKind::Rivers: return 7;
+    case MapLayerKind::MajorRivers: return polygon ? 10 : 7;
+    case MapLayerKind::Roads: return 3;
+    case MapLayerKind::MajorRoads: return 2;
+    case MapLayerKind::Railroads: return 6;
+    case MapLayerKind::Urban: return mapformat::kPopulatedClass;
+    case MapLayerKind::Boundaries: return 13;
+    case MapLayerKind::Places: return 0;
+  }
+  return 0;
+}
+
+std::vector<LonLat> RingPoints(OGRGeometryH ring) {
+  std::vector<LonLat> out;
+  int n = OGR_G_GetPointCount(ring);
+  out.reserve(n);
+  for (int i = 0; i < n; ++i) out.push_back({OGR_G_GetX(ring, i), OGR_G_GetY(ring, i)});
+  return out;
+}
+
+std::string LabelOf(OGRFeatureH feature) {
+  for (const char* field : {"name", "NAME", "Name"}) {
+    int i = OGR_F_GetFieldIndex(feature, field);
+    if (i >= 0 && OGR_F_IsFieldSetAndNotNull(feature, i)) {
+      std::string text = Utf8ToAnsi(OGR_F_GetFieldAsString(feature, i));
+      std::string clean;
+      for (char c : text) {
+        if (c != '\0' && c != '|' && c != '\r' && c != '\n') clean += c;
+      }
+      if (clean.size() > static_cast<size_t>(mapformat::kMaxLabelLength)) clean.resize(mapformat::kMaxLabelLength);
+      return clean;
+    }
+  }
+  return {};
+}
+
+double PopulationOf(OGRFeatureH feature) {
+  for (const char* field : {"POP_MAX", "pop_max", "population", "POPULATION"}) {
+    int i = OGR_F_GetFieldIndex(feature, field);
+    if (i >= 0 && OGR_F_IsFieldSetAndNotNull(feature, i)) return OGR_F_GetFieldAsDouble(feature, i);
+  }
+  return 0;
+}
+
+class Collector {
+ public:
+  Collector(MapLayerKind kind, const MapArea& region, std::vector<MapFeatureData>& features,
+            std::vector<MapPointData>& points, LayerCounts& counts)
+      : kind_(kind), region_(region), features_(features), points_(points), counts_(counts) {}
+
+  void Add(OGRGeometryH g, const std::string& label, double population) {
+    OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
+    switch (type) {
+      case wkbPoint:
+        AddPoint(g, label, population);
+        break;
+      case wkbLineString:
+      case wkbLinearRing:
+        AddLine(RingPoints(g), label);
+        break;
+      case wkbPolygon:
+        AddPolygon(g, label);
+        break;
+      case wkbMultiPoint:
+      case wkbMultiLineString:
+      case wkbMultiPolygon:
+      case wkbGeometryCollection:
+        for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) Add(OGR_G_GetGeometryRef(g, i), label, population);
+        break;
+      default:
+        ++counts_.skipped;
+    }
+  }
+
+ private:
+  void AddPoint(OGRGeometryH g, const std::string& label, double population) {
+    if (kind_ != MapLayerKind::Places || label.empty()) {
+      ++counts_.skipped;
+      return;
+    }
+    double lon = OGR_G_GetX(g, 0), lat = OGR_G_GetY(g, 0);
+    if (lon < region_.west || lon > region_.east || lat < region_.south || lat > region_.north) return;
+    points_.push_back({label, lat, lon, population >= kLargePlacePopulation});
+    ++counts_.points;
+  }
+
+  void AddLine(std::vector<LonLat> line, const std::string& label) {
+    if (IsPolygonKind(kind_) && kind_ != MapLayerKind::MajorRivers) {
+      ++counts_.skipped;
+      return;
+    }
+    if (kind_ == MapLayerKind::Places || line.size() < 2) {
+      ++counts_.skipped;
+      return;
+    }
+    MapFeatureData f;
+    f.featureClass = ClassOf(kind_, false);
+    f.rings.push_back(std::move(line));
+    f.label = label;
+    features_.push_back(std::move(f));
+    ++counts_.features;
+  }
+
+  void AddPolygon(OGRGeometryH g, const std::string& label) {
+    int rings = OGR_G_GetGeometryCount(g);
+    if (rings == 0) return;
+    if (!IsPolygonKind(kind_)) {
+      // A line layer given areas draws their outlines.
+      for (int i = 0; i < rings; ++i) AddLine(RingPoints(OGR_G_GetGeometryRef(g, i)), label);
+      return;
+    }
+    MapFeatureData f;
+    f.featureClass = ClassOf(kind_, true);
+    f.label = label;
+    f.rings.push_back(RingPoints(OGR_G_GetGeometryRef(g, 0)));
+    if (f.rings[0].size() < 3) return;
+    size_t budget = kRingsBlockLimit;
+    for (int i = 1; i < rings; ++i) {
+      std::vector<LonLat> hole = RingPoints(OGR_G_GetGeometryRef(g, i));
+      size_t bytes = 4 + hole.size() * 8;
+      if (hole.size() < 3 || bytes > budget) continue;  // a hole too many is filled, never the outline lost
+      budget -= bytes;
+      f.rings.push_back(std::move(hole));
+    }
+    features_.push_back(std::move(f));
+    ++counts_.features;
+  }
+
+  MapLayerKind kind_;
+  const MapArea& region_;
+  std::vector<MapFeatureData>& features_;
+  std::vector<MapPointData>& points_;
+  LayerCounts& counts_;
+};
+
+}  // namespace
+
+bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& region,
+                     std::vector<MapFeatureData>& features, std::vector<MapPointData>& points,
+                     LayerCounts& counts, std::string& error) {
+  UseGdal();
+  std::unique_ptr<void, DatasetCloser> ds(
+      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  if (!ds) {
+    error = path + ": cannot be opened as a vector file";
+    std::string why = GdalMessage();
+    if (!why.empty()) error += " (" + why + ")";
+    return false;
+  }
+  Geometry box(OGR_G_CreateGeometry(wkbPolygon));
+  {
+    OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+    OGR_G_AddPoint_2D(ring, region.west, region.south);
+    OGR_G_AddPoint_2D(ring, region.east, region.south);
+    OGR_G_AddPoint_2D(ring, region.east, region.north);
+    OGR_G_AddPoint_2D(ring, region.west, region.north);
+    OGR_G_AddPoint_2D(ring, region.west, region.south);
+    OGR_G_AddGeometryDirectly(static_cast<OGRGeometryH>(box.get()), ring);
+  }
+  std::unique_ptr<void, SrsDestroyer> wgs84(OSRNewSpatialReference(nullptr));
+  OSRSetWellKnownGeogCS(static_cast<OGRSpatialReferenceH>(wgs84.get()), "WGS84");
+  OSRSetAxisMappingStrategy(static_cast<OGRSpatialReferenceH>(wgs84.get()), OAMS_TRADITIONAL_GIS_ORDER);
+  Collector collector(kind, region, features, points, counts);
+  for (int li = 0; li < GDALDatasetGetLayerCount(ds.get()); ++li) {
+    OGRLayerH layer = GDALDatasetGetLayer(ds.get(), li);
+    std::unique_ptr<void, TransformDestroyer> transform;
+    OGRSpatialReferenceH srs = OGR_L_GetSpatialRef(layer);
+    if (srs && !OSRIsGeographic(srs)) {
+      transform.reset(OCTNewCoordinateTransformation(srs, static_cast<OGRSpatialReferenceH>(wgs84.get())));
+      if (!transform) {
+        error = path + ": its coordinate system cannot be converted to latitude and longitude";
+        return false;
+      }
+    } else {
+      OGR_L_SetSpatialFilterRect(layer, region.west, region.south, region.east, region.north);
+    }
+    OGR_L_ResetReading(layer);
+    while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
+      std::unique_ptr<void, FeatureDestroyer> feature(raw);
+      OGRGeometryH g = OGR_F_GetGeometryRef(raw);
+      if (!g) continue;
+      Geometry copy;
+      if (transform) {
+        copy.reset(OGR_G_Clone(g));
+        if (OGR_G_Transform(static_cast<OGRGeometryH>(copy.get()),
+                            static_cast<OGRCoordinateTransformationH>(transform.get())) != OGRERR_NONE) {
+          ++counts.skipped;
+          continue;
+        }
+        g = static_cast<OGRGeometryH>(copy.get());
+      }
+      std::string label = LabelOf(raw);
+      double population = PopulationOf(raw);
+      if (wkbFlatten(OGR_G_GetGeometryType(g)) == wkbPoint) {
+        collector.Add(g, label, population);
+        continue;
+      }
+      if (!OGR_G_Intersects(g, static_cast<OGRGeometryH>(box.get()))) continue;
+      Geometry clipped(OGR_G_Intersection(g, static_cast<OGRGeometryH>(box.get())));
+      if (!clipped) {
+        ++counts.skipped;
+        continue;
+      }
+      collector.Add(static_cast<OGRGeometryH>(clipped.get()), label, population);
+    }
+  }
+  return true;
+}
+
+}  // namespace kestra

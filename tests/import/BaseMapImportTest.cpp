@@ -1,0 +1,176 @@
+#include "terrain/import/BaseMapBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "terrain/BaseMapSet.h"
+#include "terrain/StringReportSink.h"
+#include "support/TempFolder.h"
+
+namespace kestra {
+namespace {
+
+const std::string kData = std::string(KESTRA_TEST_DATA) + "/import/";
+const MapArea kRegion{-74.1, -73.5, 40.5, 41.2};
+
+bool Inside(const LonLat& p, const MapArea& a) {
+  const double e = 1e-9;
+  return p.lonDeg >= a.west - e && p.lonDeg <= a.east + e && p.latDeg >= a.south - e && p.latDeg <= a.north + e;
+}
+
+TEST(VectorLayers, FeaturesAreClippedToTheRegionInTheirClasses) {
+  std::vector<MapFeatureData> features;
+  std::vector<MapPointData> points;
+  LayerCounts counts;
+  std::string error;
+  ASSERT_TRUE(ReadVectorLayer(kData + "naturalearth/railroads.geojson", MapLayerKind::Railroads, kRegion, features,
+                              points, counts, error)) << error;
+  // Of three railroads one lies wholly east of the region; the Hudson line is cut at 41.2 N.
+  ASSERT_EQ(features.size(), 2u);
+  bool reachesNorthEdge = false;
+  for (const auto& f : features) {
+    EXPECT_EQ(f.featureClass, 6);
+    ASSERT_EQ(f.rings.size(), 1u);
+    for (const LonLat& p : f.rings[0]) {
+      EXPECT_TRUE(Inside(p, kRegion)) << p.lonDeg << " " << p.latDeg;
+      reachesNorthEdge |= std::abs(p.latDeg - 41.2) < 1e-9;
+    }
+  }
+  EXPECT_TRUE(reachesNorthEdge);
+
+  features.clear();
+  ASSERT_TRUE(ReadVectorLayer(kData + "naturalearth/urban.geojson", MapLayerKind::Urban, kRegion, features, points,
+                              counts, error)) << error;
+  ASSERT_EQ(features.size(), 2u);  // the Poughkeepsie area lies north of the region
+  for (const auto& f : features) {
+    EXPECT_EQ(f.featureClass, 5);
+    EXPECT_GE(f.rings[0].size(), 4u);
+    for (const LonLat& p : f.rings[0]) EXPECT_TRUE(Inside(p, kRegion));
+  }
+
+  // Railroads given as areas, or a missing file.
+  features.clear();
+  ASSERT_TRUE(ReadVectorLayer(kData + "naturalearth/urban.geojson", MapLayerKind::Railroads, kRegion, features,
+                              points, counts, error));
+  EXPECT_EQ(features.size(), 2u);  // their outlines, as lines
+  EXPECT_FALSE(ReadVectorLayer(kData + "naturalearth/none.geojson", MapLayerKind::Land, kRegion, features, points,
+                               counts, error));
+  EXPECT_NE(error.find("none.geojson"), std::string::npos);
+}
+
+TEST(VectorLayers, PlacesGoToPointBlocksByPopulation) {
+  std::vector<MapFeatureData> features;
+  std::vector<MapPointData> points;
+  LayerCounts counts;
+  std::string error;
+  MapArea region{-74.2, -73.5, 40.5, 41.2};
+  ASSERT_TRUE(ReadVectorLayer(kData + "naturalearth/places.geojson", MapLayerKind::Places, region, features, points,
+                              counts, error)) << error;
+  EXPECT_TRUE(features.empty());
+  ASSERT_EQ(points.size(), 2u);  // Poughkeepsie lies outside
+  auto ny = std::find_if(points.begin(), points.end(), [](const MapPointData& p) { return p.label == "New York"; });
+  auto paterson = std::find_if(points.begin(), points.end(), [](const MapPointData& p) { return p.label == "Paterson"; });
+  ASSERT_NE(ny, points.end());
+  ASSERT_NE(paterson, points.end());
+  EXPECT_TRUE(ny->blockB);
+  EXPECT_FALSE(paterson->blockB);
+  EXPECT_NEAR(ny->latDeg, 40.751925, 1e-9);
+}
+
+TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
+  // The excerpt covers 41.25-41.35 N, 74.0-73.9 W; the region reaches a degree beyond it.
+  MapArea region{-74.5, -73.5, 41.0, 42.0};
+  ElevationOptions options;
+  options.bandStepFt = 250;
+  ElevationResult result;
+  std::string error;
+  ASSERT_TRUE(BuildElevation({kData + "dem/N41W074-excerpt.asc"}, region, options, result, error)) << error;
+  EXPECT_EQ(result.gridColumns, 1u);
+  EXPECT_EQ(result.gridRows, 1u);
+  ASSERT_EQ(result.maxElevation.size(), 1u);
+  EXPECT_EQ(result.maxElevation[0], 1103);  // 336 m, the highest post
+  EXPECT_GT(result.coveredFraction, 0.005);
+  EXPECT_LT(result.coveredFraction, 0.02);
+  ASSERT_FALSE(result.bands.empty());
+  std::vector<int> levels;
+  // Band edges may reach into the contouring cell (15 arc seconds) that the outermost posts touch.
+  const double half = 15.0 / 3600 + 1e-6;
+  MapArea excerpt{-74.0 - half, -73.9 + half, 41.25 - half, 41.35 + half};
+  for (const auto& band : result.bands) {
+    EXPECT_EQ(band.featureClass, 4);
+    EXPECT_EQ(band.elevationFt % 250, 0);
+    EXPECT_GE(band.elevationFt, 250);  // the lowest band is left to the land areas
+    levels.push_back(band.elevationFt);
+    for (const auto& ring : band.rings) {
+      for (const LonLat& p : ring) ASSERT_TRUE(Inside(p, excerpt)) << "band outside the model's cover";
+    }
+  }
+  std::sort(levels.begin(), levels.end());
+  EXPECT_EQ(levels.front(), 250);
+  EXPECT_EQ(levels.back(), 1000);  // the 1000-1250 ft band holds the 1103 ft summit
+
+  // Without any model: no bands, no grid, no error.
+  ElevationResult none;
+  ASSERT_TRUE(BuildElevation({}, region, options, none, error));
+  EXPECT_TRUE(none.bands.empty());
+  EXPECT_FALSE(BuildElevation({kData + "dem/missing.hgt"}, region, options, none, error));
+}
+
+TEST(BaseMapBuild, WrittenFilesOpenAndAnswerTheMaximumElevation) {
+  BaseMapSources sources;
+  sources.region = MapArea{-74.5, -73.5, 40.5, 41.5};
+  sources.layers = {{MapLayerKind::Railroads, kData + "naturalearth/railroads.geojson"},
+                    {MapLayerKind::Urban, kData + "naturalearth/urban.geojson"},
+                    {MapLayerKind::Places, kData + "naturalearth/places.geojson"}};
+  sources.elevationModels = {kData + "dem/N41W074-excerpt.asc"};
+  MapSheetData sheet;
+  BaseMapSummary summary;
+  std::string error;
+  ASSERT_TRUE(BuildBaseMap(sources, sheet, summary, error)) << error;
+  EXPECT_EQ(summary.places, 2u);
+  EXPECT_GT(summary.bands, 0u);
+  EXPECT_EQ(sheet.gridColumns, 1u);
+  EXPECT_EQ(sheet.gridRows, 1u);
+  test::TempFolder folder;
+  ASSERT_TRUE(WriteMapFiles(folder.File("region.map"), sheet, error)) << error;
+
+  BaseMapSet set;
+  StringReportSink report;
+  ASSERT_TRUE(set.Add(folder.File("region.map"), report, error)) << error;
+  BaseMapSelection covered = set.SelectFiles(MapArea{-74.0, -73.9, 41.3, 41.34}, 1);
+  EXPECT_EQ(covered.maxElevation, 1103u);
+}
+
+TEST(BaseMapBuild, HiMapTilesEachHoldTheirOwnPartOfTheRegion) {
+  BaseMapSources sources;
+  sources.region = MapArea{-74, -73, 41, 42};
+  sources.layers = {{MapLayerKind::Railroads, kData + "naturalearth/railroads.geojson"}};
+  sources.elevationModels = {kData + "dem/N41W074-excerpt.asc"};
+  HiMapData data;
+  BaseMapSummary summary;
+  std::string error;
+  ASSERT_TRUE(BuildHiMap(sources, data, summary, error)) << error;
+  ASSERT_EQ(data.tiles.size(), 4u);
+  for (const auto& [key, tile] : data.tiles) {
+    EXPECT_DOUBLE_EQ(tile.region.west, -74 + key.first * 0.25);
+    for (const auto& f : tile.features) {
+      for (const LonLat& p : f.rings[0]) ASSERT_TRUE(Inside(p, tile.region));
+    }
+    // Only the westernmost tile holds terrain: the excerpt ends at 73.9 W.
+    EXPECT_EQ(tile.maxElevation.at(0) > 0, key.first == 0);
+  }
+  EXPECT_EQ(summary.highestFt, 1103);
+  test::TempFolder folder;
+  ASSERT_TRUE(WriteHiMapFiles(folder.File("region.hi.map"), data, error)) << error;
+  BaseMapSet set;
+  StringReportSink report;
+  ASSERT_TRUE(set.Add(folder.File("region.hi.map"), report, error)) << error;
+  EXPECT_EQ(set.SelectFiles(MapArea{-74.0, -73.9, 41.3, 41.34}, 1).maxElevation, 1103u);
+
+  sources.region = MapArea{-74.5, -73, 41, 42};
+  EXPECT_FALSE(BuildHiMap(sources, data, summary, error));
+}
+
+}  // namespace
+}  // namespace kestra
