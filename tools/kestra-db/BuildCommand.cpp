@@ -187,15 +187,7 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
       ++airports;
     } else if (record->GetType() == kTypeSite) {
       // A simple airport of a .NDB file: an airport without runways in the binary file.
-      const auto& site = static_cast<const ElevatedSiteRecord&>(*record);
-      AirportRecord airport;
-      airport.SetKey(key);
-      airport.SetName(site.GetName());
-      airport.position = site.position;
-      airport.elevation = site.elevation;
-      airport.magVar = site.magVar;
-      airport.airportId = site.GetKey(true);
-      writer.AddAirport(airport, nullptr);
+      writer.AddSiteAsAirport(static_cast<const ElevatedSiteRecord&>(*record));
       ++airports;
     } else {
       writer.AddNavaid(*record);

@@ -204,15 +204,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
       const NavRecord* record = database.FindNav(key);
       if (!record || !o.box.Contains(record->position.lat * kDegPerRad, record->position.lon * kDegPerRad)) continue;
       if (record->GetType() & kTypeSite) {
-        const auto& site = static_cast<const ElevatedSiteRecord&>(*record);
-        AirportRecord airport;
-        airport.SetKey(key);
-        airport.SetName(site.GetName());
-        airport.position = site.position;
-        airport.elevation = site.elevation;
-        airport.magVar = site.magVar;
-        airport.airportId = site.GetKey(true);
-        writer.AddAirport(airport, nullptr);
+        writer.AddSiteAsAirport(static_cast<const ElevatedSiteRecord&>(*record));
         ++airports;
       } else {
         writer.AddNavaid(*record);

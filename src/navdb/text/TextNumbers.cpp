@@ -1,5 +1,7 @@
 #include "navdb/text/TextNumbers.h"
 
+#include "core/Numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -34,20 +36,8 @@ bool TryParseTextDouble(std::string_view text, double& value) {
 }
 
 bool TryParseTextInt(std::string_view text, int& value) {
-  std::string_view s = NumberText(text);
-  if (s.empty()) return false;
-  long long wide = 0;
-  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), wide);
-  if (error == std::errc::result_out_of_range ||
-      (error == std::errc() && (wide > std::numeric_limits<int>::max() ||
-                                wide < std::numeric_limits<int>::min()))) {
-    // As "%d" does with a value too large: the nearest int, never a wrapped one.
-    value = s.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return true;
-  }
-  if (error != std::errc()) return false;
-  value = static_cast<int>(wide);
-  return true;
+  // As "%d" reads it; a value too large becomes the nearest int, never a wrapped one.
+  return TryParseInt(text, value);
 }
 
 size_t TextNumberEnd(std::string_view text, bool integer) {

@@ -141,6 +141,17 @@ void NavDbWriter::AddAirport(const AirportRecord& airport, const AirportDetails*
   airports_.push_back(Airport{airport, details ? *details : AirportDetails(), secondTable});
 }
 
+void NavDbWriter::AddSiteAsAirport(const ElevatedSiteRecord& site) {
+  AirportRecord airport;
+  airport.SetKey(site.GetKey());
+  airport.SetName(site.GetName());
+  airport.position = site.position;
+  airport.elevation = site.elevation;
+  airport.magVar = site.magVar;
+  airport.airportId = site.GetKey(true);
+  AddAirport(airport, nullptr);
+}
+
 void NavDbWriter::AddNavaid(const NavRecord& record, int kind) {
   navaids_.push_back(Navaid{record.Clone(), kind});
 }

@@ -42,6 +42,8 @@ class NavDbWriter {
   // A VOR or NDB goes to "_NAV", a fix to "_WPT"; `kind` overrides the kind nibble of "TYPE"
   // (VOR 0-2, NDB 3-4, fix 5) when not negative.
   void AddNavaid(const NavRecord& record, int kind = -1);
+  // A simple airport of a ".NDB" file (a site with an elevation) as an airport without runways.
+  void AddSiteAsAirport(const ElevatedSiteRecord& site);
   void AddAirway(const std::string& name, const std::string& route);
   void AddAirspace(const AirspaceInput& airspace);
   void AddObstacle(const ObstacleRecord& obstacle);
