@@ -5,12 +5,17 @@
 #include <cmath>
 
 #include "core/Geodesy.h"
+#include "navdb/import/ImportText.h"
 #include "core/Numbers.h"
 #include "core/AnsiText.h"
 #include "platform/AtomicFile.h"
 
 namespace kestra {
 namespace {
+
+using import::Number;
+using import::Trim;
+using import::Upper;
 
 constexpr double kArcStepDeg = 5.0;
 constexpr size_t kPointsPerPart = 200;  // what one stored outline part holds
@@ -20,28 +25,6 @@ constexpr size_t kMaxParts = 200;
 constexpr uint8_t kKindBoundary = 0, kKindControlArea = 6, kKindControlZone = 7, kKindSua = 15;
 constexpr uint8_t kNoClass = 15;
 constexpr uint8_t kSuaDanger = 1, kSuaMoa = 2, kSuaProhibited = 3, kSuaRestricted = 4;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-bool Number(std::string_view text, double& value) {
-  text = Trim(text);
-  if (text.empty()) return false;
-  if (text.front() == '+') text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
 
 // "DD:MM:SS", "DD:MM.mm" or "DD.dddd" as degrees.
 bool Sexagesimal(std::string_view text, double& deg) {

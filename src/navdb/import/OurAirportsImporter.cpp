@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Geodesy.h"
+#include "navdb/import/ImportText.h"
 #include "core/Numbers.h"
 #include "navdb/FrequencyTypes.h"
 #include "navdb/NdbRecord.h"
@@ -17,23 +18,12 @@
 namespace kestra {
 namespace {
 
+using import::Number;
+using import::Trim;
+using import::Upper;
+
 constexpr double kVariationReachNm = 100.0;
 constexpr uint8_t kLightsGeneric = 55;  // "LIGHTS": lit, system not stated
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// The whole field as a number; false for an empty or malformed one.
-bool Number(std::string_view text, double& value) {
-  text = Trim(text);
-  if (text.empty()) return false;
-  if (text.front() == '+') text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
 
 int CellOf(double latDeg, double lonDeg) {
   int lat = std::min(89, static_cast<int>(std::floor(latDeg)));
@@ -43,14 +33,6 @@ int CellOf(double latDeg, double lonDeg) {
 
 bool ValidPosition(double lat, double lon) {
   return lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
