@@ -1,0 +1,83 @@
+#include "display/map/PageCorners.h"
+
+#include <algorithm>
+
+namespace kestra {
+
+PageCorners PageCorners::Compute(IntPoint aircraft, const PageFrame& page, int rotationDeg) {
+  const int xs[4] = {0, page.width, page.width, 0};
+  const int ys[4] = {0, 0, page.height, page.height};
+  bool rotate = rotationDeg != 0 && rotationDeg != kNoRotation;
+  PageCorners out;
+  for (int i = 0; i < 4; ++i) {
+    int dx = xs[i] - page.centreX, dy = ys[i] - page.centreY;
+    IntPoint r{dx, dy};
+    if (rotate) {
+      // Turned in north-up (y up) terms, as the track is measured clockwise from north.
+      IntPoint t = RotatePoint(dx, -dy, -rotationDeg);
+      r = {t.x, -t.y};
+    }
+    out.corner[i] = {aircraft.x + r.x, aircraft.y + r.y};
+  }
+  return out;
+}
+
+int PageCorners::Coverage(int w, int h, int margin) const {
+  bool near = false;
+  for (const IntPoint& c : corner) {
+    if (c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) return kCoverNearEdge | kCoverOutside;
+    if (c.x < margin || c.y < margin || c.x >= w - margin || c.y >= h - margin) near = true;
+  }
+  return near ? kCoverNearEdge : 0;
+}
+
+PageMapping PageCorners::Mapping(const PageFrame& page) const {
+  // Frame offset = colStep * px + rowStep * py; the page mapping is its inverse.
+  double cx = page.width > 0 ? double(corner[1].x - corner[0].x) / page.width : 0;
+  double cy = page.width > 0 ? double(corner[1].y - corner[0].y) / page.width : 0;
+  double rx = page.height > 0 ? double(corner[3].x - corner[0].x) / page.height : 0;
+  double ry = page.height > 0 ? double(corner[3].y - corner[0].y) / page.height : 0;
+  double det = cx * ry - rx * cy;
+  PageMapping m;
+  m.ox = corner[0].x;
+  m.oy = corner[0].y;
+  if (det == 0) return m;
+  m.a = ry / det;
+  m.b = -rx / det;
+  m.c = -cy / det;
+  m.d = cx / det;
+  m.valid = true;
+  return m;
+}
+
+void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
+                const PageCorners& pc) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const auto& c = pc.corner;
+  constexpr int64_t kOne = 1 << 16;
+  const int64_t colX = (int64_t(c[1].x - c[0].x) * kOne) / dw;
+  const int64_t colY = (int64_t(c[1].y - c[0].y) * kOne) / dw;
+  const int64_t rowX = (int64_t(c[3].x - c[0].x) * kOne) / dh;
+  const int64_t rowY = (int64_t(c[3].y - c[0].y) * kOne) / dh;
+  const int64_t limX = int64_t(sw) * kOne, limY = int64_t(sh) * kOne;
+  int64_t lineX = int64_t(c[0].x) * kOne, lineY = int64_t(c[0].y) * kOne;
+  const bool straight = colY == 0 && rowX == 0 && colX == kOne && rowY == kOne;
+  for (int y = 0; y < dh; ++y, lineX += rowX, lineY += rowY) {
+    uint8_t* out = dst + size_t(y) * dstride;
+    if (straight) {
+      // North-up at the frame's own scale: whole runs of a source row.
+      int sy = int(lineY >> 16);
+      if (sy < 0 || sy >= sh) continue;
+      int sx0 = int(lineX >> 16);
+      int from = std::max(0, -sx0), to = std::min(dw, sw - sx0);
+      if (from < to) std::copy(src + size_t(sy) * sstride + sx0 + from, src + size_t(sy) * sstride + sx0 + to, out + from);
+      continue;
+    }
+    int64_t sx = lineX, sy = lineY;
+    for (int x = 0; x < dw; ++x, sx += colX, sy += colY) {
+      if (sx >= 0 && sy >= 0 && sx < limX && sy < limY) out[x] = src[size_t(sy >> 16) * sstride + size_t(sx >> 16)];
+    }
+  }
+}
+
+}  // namespace kestra
