@@ -79,3 +79,36 @@ TEST(RotateCopy, QuarterTurnReadsColumnsAsRows) {
 
 }  // namespace
 }  // namespace kestra
+
+namespace kestra {
+namespace {
+
+TEST(RotateCopy, MatchesThePixelByPixelRuleAtAnyTurn) {
+  // Reference: step the source in 16.16 and copy only what lies inside the frame.
+  const int sw = 37, sh = 23, dw = 30, dh = 20;
+  std::vector<uint8_t> src(sw * sh);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 7 + 1);
+  const PageFrame page{dw, dh, 15, 12};
+  for (int rotation = 0; rotation < 360; rotation += 13) {
+    for (IntPoint aircraft : {IntPoint{18, 11}, IntPoint{2, 3}, IntPoint{40, -5}}) {
+      PageCorners c = PageCorners::Compute(aircraft, page, rotation);
+      std::vector<uint8_t> got(dw * dh, 0), want(dw * dh, 0);
+      RotateCopy(src.data(), sw, sh, sw, got.data(), dw, dh, dw, c);
+      const int64_t one = 1 << 16;
+      int64_t colX = int64_t(c.corner[1].x - c.corner[0].x) * one / dw;
+      int64_t colY = int64_t(c.corner[1].y - c.corner[0].y) * one / dw;
+      int64_t rowX = int64_t(c.corner[3].x - c.corner[0].x) * one / dh;
+      int64_t rowY = int64_t(c.corner[3].y - c.corner[0].y) * one / dh;
+      for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+          int64_t sx = c.corner[0].x * one + y * rowX + x * colX, sy = c.corner[0].y * one + y * rowY + x * colY;
+          if (sx >= 0 && sy >= 0 && sx < sw * one && sy < sh * one) want[y * dw + x] = src[(sy >> 16) * sw + (sx >> 16)];
+        }
+      }
+      EXPECT_EQ(got, want) << rotation << " at " << aircraft.x << "," << aircraft.y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestra

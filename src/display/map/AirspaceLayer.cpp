@@ -11,8 +11,7 @@ void AirspaceLayer::Build(AirspaceSource* source, int pageWidth, const std::atom
   const int range = projection_.RangeNm();
   if (source && range < 250 && pageWidth > 0) {
     double tolerance = 10.0 * range / pageWidth * 0.0002908882086657216;
-    bool stop = false;
-    std::vector<AirspaceShape> shapes = source->Find(projection_.AreaDeg(), tolerance, &stop);
+    std::vector<AirspaceShape> shapes = source->Find(projection_.AreaDeg(), tolerance, cancel);
     for (AirspaceShape& s : shapes) {
       if (cancel) break;
       Item item;

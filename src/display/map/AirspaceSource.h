@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +24,15 @@ struct AirspaceShape {
 };
 
 // The airspace data side: finds the airspaces of an area and loads their outlines. Called on
-// the engine's render thread; `stop` is polled between outlines.
+// the engine's render thread; `cancel` is polled between outlines, and a set flag means the
+// frame is no longer wanted.
 class AirspaceSource {
  public:
   virtual ~AirspaceSource() = default;
+  // The airspaces whose boxes overlap the area, their outline points thinned to
+  // `toleranceRad`.
   virtual std::vector<AirspaceShape> Find(const MapArea& areaDeg, double toleranceRad,
-                                          const bool* stop) = 0;
+                                          const std::atomic<bool>& cancel) = 0;
 };
 
 // The label of an airspace: upper limit in hundreds of feet over the lower one ("SFC" for the

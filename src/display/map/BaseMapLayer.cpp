@@ -159,8 +159,9 @@ void BaseMapLayer::OnFeature(const MapFeature& f) {
       double lon = (f.record.west + f.record.east) / 2 * kRadPerDeg;
       anchor = projection_.GeoToFrame(GeoPoint(lat, lon));
     } else {
-      QPoint mid = poly.point(static_cast<int>(n / 2));
-      anchor = {mid.x(), mid.y()};
+      // The middle of the line: its middle vertex, or the middle of its middle segment.
+      QPoint a = poly.point(static_cast<int>((n - 1) / 2)), b = poly.point(static_cast<int>(n / 2));
+      anchor = {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2};
     }
     labels_.Offer(f.labelId, anchor.x, anchor.y);
   }

@@ -118,6 +118,11 @@ void MapEngine::WaitIdle() {
                      EngineSignals::kIdle);
 }
 
+void MapEngine::WaitForRequestThread() {
+  signals_.WaitUntil(EngineSignals::kRequest | EngineSignals::kStage1 | EngineSignals::kStage2 | EngineSignals::kBusy,
+                     0);
+}
+
 int MapEngine::FramesBuilt() const {
   std::lock_guard lock(const_cast<std::mutex&>(handLock_));
   return framesBuilt_;

@@ -44,6 +44,8 @@ class MapEngine {
 
   // For tests and the tools: wait until the render thread is idle and no request is pending.
   void WaitIdle();
+  // Waits until the request thread has handled every request and stage event so far.
+  void WaitForRequestThread();
   // Runs `use` with the current frame (may be null) under the frame lock.
   template <typename F>
   void WithCurrentFrame(F&& use) {

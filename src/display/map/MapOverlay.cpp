@@ -46,7 +46,8 @@ MapOverlay::MapOverlay(const FrameProjection& projection, MapDocument& document,
       document_(document),
       style_(style),
       rangeNm_(projection.RangeNm()),
-      k_(projection.PixelsPerNm()) {}
+      k_(projection.PixelsPerNm()),
+      metrics_(style.normalFont) {}
 
 // ---- Collection (render thread) -------------------------------------------------------
 
@@ -239,6 +240,8 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
   runwayLabels_.clear();
   selectedDrawn_ = false;
   const std::string selected = document_.SelectedKey();
+  drawSelected_ = selected;
+  const uint32_t flagsWord = navaidrules::FlagsWord(options);
   p.setFont(style_.normalFont);
   p.setBackgroundMode(Qt::TransparentMode);
   GeoPoint from, to;
@@ -250,8 +253,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
     for (MapLabel& label : labels_) {
       label.rect = QRect(MapLabel::kNotDrawn, 0, 0, 0);
       if (!document_.IsInPlan(label.key) &&
-          !navaidrules::PassesDeclutter(label.type, static_cast<uint8_t>(label.value), options.viewMask,
-                                        navaidrules::FlagsWord(options))) {
+          !navaidrules::PassesDeclutter(label.type, static_cast<uint8_t>(label.value), options.viewMask, flagsWord)) {
         continue;
       }
       DrawLabel(p, label, page, background);
@@ -400,8 +402,7 @@ bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
 void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor&) {
   IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
   if (at.x < 0 || at.y < 0 || at.x >= page.width() || at.y >= page.height()) return;
-  const std::string selected = document_.SelectedKey();
-  const bool isSelected = !selected.empty() && label.key == selected;
+  const bool isSelected = !drawSelected_.empty() && label.key == drawSelected_;
   if (isSelected) selectedDrawn_ = true;
   const bool airport = (label.type & kTypeAirportBit) != 0;
   int offset = kSymbolSize;
@@ -435,7 +436,7 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColo
   char icao = document_.IcaoLetter();
   if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
   QString text = Text(ident);
-  QFontMetrics m(p.font());
+  const QFontMetrics& m = metrics_;
   const int w = m.horizontalAdvance(text), h = m.height(), d = offset / 2 + 2;
   QPoint topLeft;
   if (label.type & kTypeSite) topLeft = {at.x + d, at.y - h};
@@ -445,7 +446,7 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColo
   label.rect = QRect(topLeft, QSize(w, h));
   const bool highlighted = isSelected || document_.IsInPlan(label.key);
   p.setPen(highlighted ? style_.navaidSelected : colour);
-  p.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+  p.drawText(topLeft.x(), topLeft.y() + m.ascent(), text);
   if (isSelected) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(label.rect.adjusted(-1, 0, 1, 0));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <atomic>
@@ -77,6 +78,7 @@ class MapOverlay : public AreaVisitor {
   const MapStyle& style_;
   const int rangeNm_;
   const double k_;
+  const QFontMetrics metrics_;  // of the label font
 
   // Collection state (render thread).
   std::string collectSelected_;
@@ -100,6 +102,7 @@ class MapOverlay : public AreaVisitor {
   std::vector<IntPoint> track_;
   GeoPoint lastTrackPoint_;
   bool selectedDrawn_ = false;
+  std::string drawSelected_;  // the selected key of the draw in progress
   std::string selectedKey_;
   std::unique_ptr<MapLabel> selectedLabel_;
   std::vector<RunwayLabel> runwayLabels_;

@@ -1,6 +1,7 @@
 #include "display/map/PageCorners.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestra {
 
@@ -50,6 +51,29 @@ PageMapping PageCorners::Mapping(const PageFrame& page) const {
   return m;
 }
 
+namespace {
+// Narrows [from, to) to the x with 0 <= start + x * step < limit.
+void ClampSpan(int64_t start, int64_t step, int64_t limit, int& from, int& to) {
+  auto inside = [&](int x) {
+    int64_t v = start + x * step;
+    return v >= 0 && v < limit;
+  };
+  if (step == 0) {
+    if (!inside(0)) to = from;
+    return;
+  }
+  // First estimate in floating point, then settle the ends exactly.
+  double a = -double(start) / double(step), b = double(limit - start) / double(step);
+  double lo = std::min(a, b), hi = std::max(a, b);
+  int f = int(std::clamp(std::floor(lo), double(from), double(to)));
+  int t = int(std::clamp(std::ceil(hi) + 1, double(from), double(to)));
+  while (f < t && !inside(f)) ++f;
+  while (t > f && !inside(t - 1)) --t;
+  from = f;
+  to = t;
+}
+}  // namespace
+
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
                 const PageCorners& pc) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
@@ -73,9 +97,13 @@ void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, i
       if (from < to) std::copy(src + size_t(sy) * sstride + sx0 + from, src + size_t(sy) * sstride + sx0 + to, out + from);
       continue;
     }
-    int64_t sx = lineX, sy = lineY;
-    for (int x = 0; x < dw; ++x, sx += colX, sy += colY) {
-      if (sx >= 0 && sy >= 0 && sx < limX && sy < limY) out[x] = src[size_t(sy >> 16) * sstride + size_t(sx >> 16)];
+    // The columns whose source lies inside the frame, so the copy needs no test per pixel.
+    int from = 0, to = dw;
+    ClampSpan(lineX, colX, limX, from, to);
+    ClampSpan(lineY, colY, limY, from, to);
+    int64_t sx = lineX + from * colX, sy = lineY + from * colY;
+    for (int x = from; x < to; ++x, sx += colX, sy += colY) {
+      out[x] = src[size_t(sy >> 16) * sstride + size_t(sx >> 16)];
     }
   }
 }
