@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <QStaticText>
 #include <string>
 
 #include "core/TrigTable.h"
@@ -17,6 +18,8 @@ struct MapLabel {
   uint32_t value = 0;  // usage byte (VOR, NDB, fix); for airports 1 when private
   std::string second;  // the airport identifier (airportId) for airports
   QRect rect{kNotDrawn, 0, 0, 0};
+  // The identifier's text laid out once, on the user-interface thread at its first drawing.
+  QStaticText text;
 
   bool Drawn() const { return rect.left() != kNotDrawn; }
 };

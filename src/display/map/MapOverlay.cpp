@@ -432,12 +432,16 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColo
       p.drawPolygon(shape);
     }
   }
-  std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
-  char icao = document_.IcaoLetter();
-  if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
-  QString text = Text(ident);
+  if (label.text.text().isEmpty()) {
+    std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
+    char icao = document_.IcaoLetter();
+    if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
+    label.text.setText(Text(ident));
+    label.text.setTextFormat(Qt::PlainText);
+    label.text.prepare(QTransform(), style_.normalFont);
+  }
   const QFontMetrics& m = metrics_;
-  const int w = m.horizontalAdvance(text), h = m.height(), d = offset / 2 + 2;
+  const int w = static_cast<int>(std::ceil(label.text.size().width())), h = m.height(), d = offset / 2 + 2;
   QPoint topLeft;
   if (label.type & kTypeSite) topLeft = {at.x + d, at.y - h};
   else if (label.type & kTypeVor) topLeft = {at.x - w - d, at.y - h};
@@ -446,7 +450,7 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColo
   label.rect = QRect(topLeft, QSize(w, h));
   const bool highlighted = isSelected || document_.IsInPlan(label.key);
   p.setPen(highlighted ? style_.navaidSelected : colour);
-  p.drawText(topLeft.x(), topLeft.y() + m.ascent(), text);
+  p.drawStaticText(topLeft, label.text);
   if (isSelected) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(label.rect.adjusted(-1, 0, 1, 0));
