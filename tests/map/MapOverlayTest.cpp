@@ -179,3 +179,15 @@ TEST_F(MapOverlayTest, AirspaceLabelsOnTheRenderedPage) {
 
 }  // namespace
 }  // namespace kestra
+
+#include "display/map/MapText.h"
+
+namespace kestra {
+namespace {
+
+TEST(MapText, Windows1252ToUnicode) {
+  EXPECT_EQ(MapText("\x80 \xB0 A\x9Fz"), QString::fromUtf8("\u20AC \u00B0 A\u0178z"));
+}
+
+}  // namespace
+}  // namespace kestra

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Geodesy.h"
+#include "display/map/MapText.h"
 
 namespace kestra {
 
@@ -88,7 +89,7 @@ void AirspaceLayer::Draw(QPainter& p, QSize page, bool withoutBaseMap, int altit
       }
     }
     if (!labels || visible == 0) continue;
-    QStringList lines = QString::fromLatin1(item.labelText.c_str()).split('\n');
+    QStringList lines = MapText(item.labelText).split('\n');
     int w = 0;
     for (const QString& l : lines) w = std::max(w, m.horizontalAdvance(l));
     QRect r(anchor.x, anchor.y, w + 2, m.height() * static_cast<int>(lines.size()));

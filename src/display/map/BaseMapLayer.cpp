@@ -4,6 +4,7 @@
 
 #include "core/Geodesy.h"
 #include "display/map/BaseMapMask.h"
+#include "display/map/MapText.h"
 #include "display/model/MapPalette.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapLabelText.h"
@@ -191,7 +192,7 @@ void BaseMapLayer::DrawLabels() {
   painter_->setPen(Index(MapPalette::kTopoLabel));
   QFontMetrics metrics(labelFont_);
   for (const PlacedMapLabel& label : labels_.Labels()) {
-    QString text = QString::fromLatin1(label.text.c_str());
+    QString text = MapText(label.text);
     // Centred on its anchor.
     int w = metrics.horizontalAdvance(text);
     painter_->drawText(label.x - w / 2, label.y + metrics.ascent() / 2, text);

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "display/map/LineClipper.h"
+#include "display/map/MapText.h"
 #include "display/map/NavaidRules.h"
 #include "display/map/ObstacleRules.h"
 #include "navdb/AirportRecord.h"
@@ -36,7 +37,7 @@ uint8_t UsageOf(const NavRecord& r) {
   return 0;
 }
 
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+QString Text(const std::string& s) { return MapText(s); }
 
 int ApproachSpeedOf(const DocumentOptions& o) { return static_cast<int>(o.ApproachSpeed()); }
 }  // namespace
