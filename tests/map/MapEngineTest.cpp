@@ -46,7 +46,7 @@ class MapEngineTest : public ::testing::Test {
   ColorTable colours;
   NavDatabase database;
   test::FakeAirspace airspace;
-  ManualTickClock clock{5000};
+  test::SharedManualClock clock{5000};
   MapSources sources;
   test::FakeCallbacks callbacks;
   std::unique_ptr<MapEngine> engine;

@@ -20,6 +20,7 @@
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
 #include "navdb/VorRecord.h"
+#include "platform/Clock.h"
 #include "support/TempFolder.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapWriter.h"
@@ -74,6 +75,17 @@ class FakeDocument : public MapDocument {
   std::map<std::string, AirportDetails> details;
   std::vector<GeoPoint> newTrack;
   std::atomic<double> magVar{kNoAngle};
+};
+
+// A clock the test steps by hand that the engine's threads may read meanwhile.
+class SharedManualClock : public TickClock {
+ public:
+  explicit SharedManualClock(Tick start) : now_(start) {}
+  Tick Now() const override { return now_.load(); }
+  void Advance(Tick ms) { now_ += ms; }
+
+ private:
+  std::atomic<Tick> now_;
 };
 
 class FakeCallbacks : public MapCallbacks {
