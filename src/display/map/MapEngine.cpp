@@ -212,7 +212,12 @@ void MapEngine::StageDone() {
 void MapEngine::RenderLoop() {
   for (;;) {
     int got = signals_.Wait(EngineSignals::kQuit | EngineSignals::kGo);
-    if (got & EngineSignals::kQuit) return;
+    if (got & EngineSignals::kQuit) {
+      // A frame handed but not started is not built: the request thread, cancelling it on
+      // its way out, waits for this.
+      signals_.Set(EngineSignals::kIdle);
+      return;
+    }
     std::shared_ptr<MapFrame> frame;
     {
       std::lock_guard lock(handLock_);
