@@ -92,23 +92,6 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
   const int flags = corners.Coverage(projection_.Width(), projection_.Height());
   projection_.SetPageMapping(corners.Mapping(page));
 
-  page8_.assign(static_cast<size_t>(page.width) * page.height, MapPalette::kBackground);
-  bool withoutBaseMap = true;
-  if (!a.mapOff && HasBaseMap()) {
-    const QImage& src = baseMap_->Bitmap();
-    RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()), page8_.data(),
-               page.width, page.height, page.width, corners);
-    withoutBaseMap = false;
-  }
-  outPoint = projection_.GeoToPage(a.position);
-  // The grid cross through the aircraft.
-  if (outPoint.y >= 0 && outPoint.y < page.height) {
-    std::fill_n(page8_.begin() + static_cast<size_t>(outPoint.y) * page.width, page.width, MapPalette::kGrid);
-  }
-  if (outPoint.x >= 0 && outPoint.x < page.width) {
-    for (int y = 0; y < page.height; ++y) page8_[static_cast<size_t>(y) * page.width + outPoint.x] = MapPalette::kGrid;
-  }
-
   // The palette applies only here, so relative terrain colours need no redraw.
   if (page_.width() != page.width || page_.height() != page.height) {
     page_ = QImage(page.width, page.height, QImage::Format_RGB32);
@@ -117,10 +100,24 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
   for (int i = 0; i < 256; ++i) {
     lut[i] = 0xFF000000u | uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 | palette[i].blue;
   }
-  for (int y = 0; y < page.height; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(page_.scanLine(y));
-    const uint8_t* in = page8_.data() + static_cast<size_t>(y) * page.width;
-    for (int x = 0; x < page.width; ++x) out[x] = lut[in[x]];
+  page_.fill(lut[MapPalette::kBackground]);
+  bool withoutBaseMap = true;
+  if (!a.mapOff && HasBaseMap()) {
+    const QImage& src = baseMap_->Bitmap();
+    RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()),
+               reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
+               static_cast<int>(page_.bytesPerLine() / 4), corners, lut);
+    withoutBaseMap = false;
+  }
+  outPoint = projection_.GeoToPage(a.position);
+  // The grid cross through the aircraft.
+  const uint32_t grid = lut[MapPalette::kGrid];
+  if (outPoint.y >= 0 && outPoint.y < page.height) {
+    auto* row = reinterpret_cast<uint32_t*>(page_.scanLine(outPoint.y));
+    std::fill_n(row, page.width, grid);
+  }
+  if (outPoint.x >= 0 && outPoint.x < page.width) {
+    for (int y = 0; y < page.height; ++y) reinterpret_cast<uint32_t*>(page_.scanLine(y))[outPoint.x] = grid;
   }
 
   QPainter p(&page_);

@@ -61,8 +61,6 @@ class MapFrame {
   MapOverlay* Overlay() { return overlay_.get(); }
   AirspaceLayer& Airspace() { return airspace_; }
   const BaseMapLayer* BaseMap() const { return HasBaseMap() ? baseMap_.get() : nullptr; }
-  // The 8-bit page of the last rendering (palette indexes), for tests.
-  const std::vector<uint8_t>& PageIndexes() const { return page8_; }
   const Palette& LastPalette() const { return lastPalette_; }
   Tick CreatedAt() const { return created_; }
 
@@ -95,7 +93,6 @@ class MapFrame {
   IntPoint cachedPoint_;
   int cachedFlags_ = 0;
   std::atomic<int> lastCoverage_{0};
-  std::vector<uint8_t> page8_;
   QImage page_;
 };
 

@@ -72,10 +72,9 @@ void ClampSpan(int64_t start, int64_t step, int64_t limit, int& from, int& to) {
   from = f;
   to = t;
 }
-}  // namespace
-
-void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
-                const PageCorners& pc) {
+template <typename Pixel, typename Map>
+void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int dw, int dh, int dstride,
+               const PageCorners& pc, Map map) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const auto& c = pc.corner;
   constexpr int64_t kOne = 1 << 16;
@@ -87,14 +86,15 @@ void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, i
   int64_t lineX = int64_t(c[0].x) * kOne, lineY = int64_t(c[0].y) * kOne;
   const bool straight = colY == 0 && rowX == 0 && colX == kOne && rowY == kOne;
   for (int y = 0; y < dh; ++y, lineX += rowX, lineY += rowY) {
-    uint8_t* out = dst + size_t(y) * dstride;
+    Pixel* out = dst + size_t(y) * dstride;
     if (straight) {
       // North-up at the frame's own scale: whole runs of a source row.
       int sy = int(lineY >> 16);
       if (sy < 0 || sy >= sh) continue;
       int sx0 = int(lineX >> 16);
       int from = std::max(0, -sx0), to = std::min(dw, sw - sx0);
-      if (from < to) std::copy(src + size_t(sy) * sstride + sx0 + from, src + size_t(sy) * sstride + sx0 + to, out + from);
+      const uint8_t* row = src + size_t(sy) * sstride;
+      for (int x = from; x < to; ++x) out[x] = map(row[sx0 + x]);
       continue;
     }
     // The columns whose source lies inside the frame, so the copy needs no test per pixel.
@@ -103,9 +103,21 @@ void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, i
     ClampSpan(lineY, colY, limY, from, to);
     int64_t sx = lineX + from * colX, sy = lineY + from * colY;
     for (int x = from; x < to; ++x, sx += colX, sy += colY) {
-      out[x] = src[size_t(sy >> 16) * sstride + size_t(sx >> 16)];
+      out[x] = map(src[size_t(sy >> 16) * sstride + size_t(sx >> 16)]);
     }
   }
+}
+
+}  // namespace
+
+void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
+                const PageCorners& pc) {
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [](uint8_t v) { return v; });
+}
+
+void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint32_t* dst, int dw, int dh, int dstride,
+                const PageCorners& pc, const uint32_t* palette) {
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [palette](uint8_t v) { return palette[v]; });
 }
 
 }  // namespace kestra

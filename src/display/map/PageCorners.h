@@ -27,5 +27,8 @@ struct PageCorners {
 // lies outside the frame keep their value.
 void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, uint8_t* dst, int dstWidth,
                 int dstHeight, int dstStride, const PageCorners& corners);
+// The same into 32-bit pixels through a palette (256 entries), composing the page in one pass.
+void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, uint32_t* dst, int dstWidth,
+                int dstHeight, int dstStridePixels, const PageCorners& corners, const uint32_t* palette);
 
 }  // namespace kestra
