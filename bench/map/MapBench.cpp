@@ -8,6 +8,7 @@
 
 #include "display/map/FrameArea.h"
 #include "display/map/MapFrame.h"
+#include "display/map/PageCorners.h"
 #include "navdb/VorRecord.h"
 #include "terrain/MapWriter.h"
 #include "terrain/StringReportSink.h"
@@ -180,6 +181,20 @@ void RenderPage(benchmark::State& state) {
 }
 // Args: rotation, with (1) or without (0) the 300 navaid labels.
 BENCHMARK(RenderPage)->Args({0, 1})->Args({37, 1})->Args({0, 0})->Args({37, 0})->Unit(benchmark::kMillisecond);
+
+// The page copy alone: a 1280 x 800 page from a 2000 x 1600 frame bitmap through the palette.
+void ComposePage(benchmark::State& state) {
+  std::vector<uint8_t> frame(2000 * 1600);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(i * 31 / 7);
+  std::vector<uint32_t> page(1280 * 800), palette(256);
+  for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
+  PageCorners corners = PageCorners::Compute({1000, 800}, {1280, 800, 640, 400}, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    RotateCopy(frame.data(), 2000, 1600, 2000, page.data(), 1280, 800, 1280, corners, palette.data());
+    benchmark::DoNotOptimize(page.data());
+  }
+}
+BENCHMARK(ComposePage)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestra

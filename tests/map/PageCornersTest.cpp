@@ -85,12 +85,13 @@ namespace {
 
 TEST(RotateCopy, MatchesThePixelByPixelRuleAtAnyTurn) {
   // Reference: step the source in 16.16 and copy only what lies inside the frame.
-  const int sw = 37, sh = 23, dw = 30, dh = 20;
+  // Larger than one block of the turned copy, so that blocks and bands meet.
+  const int sw = 171, sh = 113, dw = 150, dh = 70;
   std::vector<uint8_t> src(sw * sh);
   for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 7 + 1);
-  const PageFrame page{dw, dh, 15, 12};
+  const PageFrame page{dw, dh, 75, 40};
   for (int rotation = 0; rotation < 360; rotation += 13) {
-    for (IntPoint aircraft : {IntPoint{18, 11}, IntPoint{2, 3}, IntPoint{40, -5}}) {
+    for (IntPoint aircraft : {IntPoint{85, 56}, IntPoint{10, 3}, IntPoint{190, -20}}) {
       PageCorners c = PageCorners::Compute(aircraft, page, rotation);
       std::vector<uint8_t> got(dw * dh, 0), want(dw * dh, 0);
       RotateCopy(src.data(), sw, sh, sw, got.data(), dw, dh, dw, c);

@@ -85,25 +85,48 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
   const int64_t limX = int64_t(sw) * kOne, limY = int64_t(sh) * kOne;
   int64_t lineX = int64_t(c[0].x) * kOne, lineY = int64_t(c[0].y) * kOne;
   const bool straight = colY == 0 && rowX == 0 && colX == kOne && rowY == kOne;
-  for (int y = 0; y < dh; ++y, lineX += rowX, lineY += rowY) {
-    Pixel* out = dst + size_t(y) * dstride;
-    if (straight) {
+  if (straight) {
+    for (int y = 0; y < dh; ++y, lineY += rowY) {
       // North-up at the frame's own scale: whole runs of a source row.
       int sy = int(lineY >> 16);
       if (sy < 0 || sy >= sh) continue;
       int sx0 = int(lineX >> 16);
       int from = std::max(0, -sx0), to = std::min(dw, sw - sx0);
+      Pixel* out = dst + size_t(y) * dstride;
       const uint8_t* row = src + size_t(sy) * sstride;
       for (int x = from; x < to; ++x) out[x] = map(row[sx0 + x]);
-      continue;
     }
-    // The columns whose source lies inside the frame, so the copy needs no test per pixel.
-    int from = 0, to = dw;
-    ClampSpan(lineX, colX, limX, from, to);
-    ClampSpan(lineY, colY, limY, from, to);
-    int64_t sx = lineX + from * colX, sy = lineY + from * colY;
-    for (int x = from; x < to; ++x, sx += colX, sy += colY) {
-      out[x] = map(src[size_t(sy >> 16) * sstride + size_t(sx >> 16)]);
+    return;
+  }
+  // Turned pages read the frame across its rows; bands of rows walked in column blocks keep
+  // the rows being read in the cache.
+  constexpr int kBand = 32, kBlock = 512;
+  struct Span {
+    int from, to;
+    int64_t x, y;  // source position of column 0
+  };
+  Span spans[kBand];
+  for (int y0 = 0; y0 < dh; y0 += kBand) {
+    const int rows = std::min(kBand, dh - y0);
+    for (int r = 0; r < rows; ++r) {
+      const int64_t lx = lineX + int64_t(y0 + r) * rowX, ly = lineY + int64_t(y0 + r) * rowY;
+      // The columns whose source lies inside the frame, so the copy needs no test per pixel.
+      int from = 0, to = dw;
+      ClampSpan(lx, colX, limX, from, to);
+      ClampSpan(ly, colY, limY, from, to);
+      spans[r] = {from, to, lx, ly};
+    }
+    for (int x0 = 0; x0 < dw; x0 += kBlock) {
+      const int x1 = std::min(dw, x0 + kBlock);
+      for (int r = 0; r < rows; ++r) {
+        const int from = std::max(x0, spans[r].from), to = std::min(x1, spans[r].to);
+        if (from >= to) continue;
+        Pixel* out = dst + size_t(y0 + r) * dstride;
+        int64_t sx = spans[r].x + from * colX, sy = spans[r].y + from * colY;
+        for (int x = from; x < to; ++x, sx += colX, sy += colY) {
+          out[x] = map(src[size_t(sy >> 16) * sstride + size_t(sx >> 16)]);
+        }
+      }
     }
   }
 }
