@@ -100,7 +100,8 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
   for (int i = 0; i < 256; ++i) {
     lut[i] = 0xFF000000u | uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 | palette[i].blue;
   }
-  page_.fill(lut[MapPalette::kBackground]);
+  // Filled here rather than by QImage::fill, which hands large images to worker threads.
+  std::fill_n(reinterpret_cast<uint32_t*>(page_.bits()), page_.sizeInBytes() / 4, lut[MapPalette::kBackground]);
   bool withoutBaseMap = true;
   if (!a.mapOff && HasBaseMap()) {
     const QImage& src = baseMap_->Bitmap();
