@@ -103,6 +103,24 @@ TEST_F(MapOverlayTest, CollectsByRangeAndClicksReachTheLabel) {
   EXPECT_FALSE(at40->Overlay()->HitTest(tor.center().x(), tor.center().y(), callbacks));
 }
 
+TEST_F(MapOverlayTest, SelectedRecordIsDrawnInTheSelectedStyleEvenWhenNotCollected) {
+  auto selected = test::Record<FixRecord>("f.SEL", Deg(45.02, 7.08));
+  selected->usage = kUsageLow;
+  document.records["f.SEL"] = std::move(selected);
+  auto frame = Build(25);
+  const QImage* image = Render(*frame);
+  IntPoint at = frame->Projection().GeoToPage(Deg(45.02, 7.08));
+  QRect labelArea(at.x + 4, at.y, 60, 30);  // a fix's label sits to its lower right
+  EXPECT_FALSE(test::AnyPixel(*image, labelArea, Colour("map.navaid.selected")));
+  document.selected = "f.SEL";
+  image = Render(*frame);
+  EXPECT_TRUE(test::AnyPixel(*image, labelArea, Colour("map.navaid.selected")));
+  // A key that no longer resolves leaves the label absent.
+  document.selected = "f.GONE";
+  image = Render(*frame);
+  EXPECT_FALSE(test::AnyPixel(*image, labelArea, Colour("map.navaid.selected")));
+}
+
 TEST_F(MapOverlayTest, ObstaclesInClearanceColours) {
   ObstacleRecord danger{0, Deg(45.05, 6.9), 4620, 300};   // top 80 ft below 5000 ft
   ObstacleRecord caution{0, Deg(45.05, 7.1), 4400, 300};  // 300 ft below
