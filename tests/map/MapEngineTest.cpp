@@ -144,6 +144,35 @@ TEST_F(MapEngineTest, PageToGeoAndAutoZoomProjection) {
   EXPECT_NEAR(dy, 120, 1);
 }
 
+TEST_F(MapEngineTest, AirspaceFilterKeepsTheLastKnownAltitude) {
+  AirspaceShape high;
+  high.style = AirspaceShape::kSua;
+  high.lowerFt = 8000;
+  high.upperFt = 12000;
+  high.info = "RESTRICTED";
+  high.boxCorner1 = Deg(45.1, 6.9);
+  high.boxCorner2 = Deg(44.95, 7.1);
+  high.parts = {{Deg(45.1, 6.9), Deg(45.1, 7.1), Deg(44.95, 7.1), Deg(44.95, 6.9), Deg(45.1, 6.9)}};
+  airspace.shapes = {high};
+  document.options.intelliBdryAlt = 2000;
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  auto tapLabel = [&] {
+    Render(Deg(45, 7));
+    IntPoint anchor;
+    engine->WithCurrentFrame([&](MapFrame* f) { anchor = f->Projection().GeoToPage(Deg(45.1, 6.9)); });
+    return engine->HitTest(anchor.x + 3, anchor.y + 5);
+  };
+  document.altitude = 7000;  // within 2000 ft of its floor: drawn and labelled
+  EXPECT_TRUE(tapLabel());
+  ASSERT_FALSE(callbacks.notes.empty());
+  EXPECT_EQ(callbacks.notes.back(), (std::pair<int, std::string>{4, "RESTRICTED"}));
+  document.altitude = 5000;
+  EXPECT_FALSE(tapLabel());
+  document.altitude = kNoAltitude;  // altitude lost: the filter keeps 5000 ft
+  EXPECT_FALSE(tapLabel());
+}
+
 TEST_F(MapEngineTest, ShutsDownWhileAFrameIsBuilding) {
   Render(Deg(45, 7));
   engine.reset();  // joins both threads; the sanitizers check the rest

@@ -34,6 +34,7 @@ class MapOverlayTest : public ::testing::Test {
     RenderArgs a;
     a.position = Deg(45, 7);
     a.page = page;
+    a.airspaceAltitudeFt = document.altitude;
     IntPoint at;
     int flags;
     return frame.Render(a, at, flags);

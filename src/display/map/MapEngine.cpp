@@ -59,6 +59,11 @@ const QImage* MapEngine::Render(const GeoPoint& position, int rotationDeg, int t
       args.trackUp = trackUp;
       args.mapOff = mapOff;
       args.altitudeFt = altitudeFt;
+      if (sources_.document) {
+        int now = sources_.document->Altitude();
+        if (now != kNoAltitude) lastKnownAltitude_ = now;
+      }
+      args.airspaceAltitudeFt = lastKnownAltitude_;
       image = current_->Render(args, outPagePoint, flags);
     }
   }

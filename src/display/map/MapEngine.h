@@ -81,7 +81,7 @@ class MapEngine {
   // User-interface thread state.
   PageFrame page_;
   int rangeNm_ = 65;
-  GeoPoint lastPosition_;
+  int lastKnownAltitude_ = kNoAltitude;
   int force_ = 0;
 
   std::thread requestThread_;

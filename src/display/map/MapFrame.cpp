@@ -133,7 +133,7 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
   }
   const bool plain = withoutBaseMap || incomplete;
   if (!a.mapOff) {
-    int altitude = sources_.document ? sources_.document->Altitude() : kNoAltitude;
+    int altitude = a.airspaceAltitudeFt;
     int margin = sources_.document ? sources_.document->Options().intelliBdryAlt : 0;
     airspace_.Draw(p, QSize(page.width, page.height), plain, altitude, margin);
   }

@@ -28,6 +28,9 @@ struct RenderArgs {
   bool trackUp = false;
   bool mapOff = false;
   int altitudeFt = kNoAltitude;  // for relative terrain colours; kNoAltitude: absolute
+  // For the airspace altitude filter: the current altitude, else the last one known;
+  // kNoAltitude when none ever was (no filtering).
+  int airspaceAltitudeFt = kNoAltitude;
 };
 
 // One map frame: a geographic rectangle a little larger than the page, with its base-map
