@@ -1,0 +1,73 @@
+#pragma once
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "display/map/FrameProjection.h"
+#include "display/map/MapStyle.h"
+#include "terrain/BaseMapSet.h"
+#include "terrain/MapLabelCollector.h"
+#include "terrain/TerrainRamp.h"
+
+namespace kestra {
+
+// The base map of one frame: an 8-bit bitmap of the frame's size whose pixel values are map
+// palette indexes, drawn on the render thread from the base-map files of the frame's area.
+class BaseMapLayer : public MapFeatureSink {
+ public:
+  BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
+               const QFont& labelFont, bool metres);
+
+  // Draws every class the internal mask allows; false when nothing was drawn (map off, no
+  // files for the area, or cancelled).
+  bool Build(uint32_t internalMask);
+
+  const QImage& Bitmap() const { return bitmap_; }
+  int MaxElevation() const { return maxElevation_; }
+  int Rejected() const { return rejected_; }
+
+  void OnFeature(const MapFeature& feature) override;
+  void OnElevationLabel(int elevationFt, double latDeg, double lonDeg) override;
+  void OnPointLabel(uint32_t labelId, double latDeg, double lonDeg) override;
+  bool Cancelled() const override { return cancel_.load(std::memory_order_relaxed); }
+
+ private:
+  void DrawPass(const BaseMapSelection& selection, int pass, uint32_t mask);
+  void BeginClass(int featureClass, int pass, uint32_t mask);
+  void Flush();
+  void DrawBoundaries();
+  void DrawLabels();
+  IntPoint Project(float lat, float lon) const { return projection_.GeoToFrame(lat, lon); }
+
+  const FrameProjection& projection_;
+  BaseMapSet& set_;
+  const std::atomic<bool>& cancel_;
+  QFont labelFont_;
+  bool metres_;
+  QImage bitmap_;
+  std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<RampColour> ramp_;
+  MapLabelCollector labels_;
+  int maxElevation_ = 0;
+  int rejected_ = 0;
+
+  // The class being drawn.
+  int class_ = 0;
+  int pass_ = 0;
+  bool filled_ = false;
+  bool labelled_ = false;
+  bool collectBoundaries_ = false;
+  QPen pen_;
+  QBrush brush_;
+  // Parts of one feature are gathered, so that holes cut their outline.
+  QPainterPath path_;
+  bool pathOpen_ = false;
+  uint32_t pathRecord_ = 0;
+  double pathRegion_ = 0;
+  std::vector<QPolygon> boundaries_;
+};
+
+}  // namespace kestra

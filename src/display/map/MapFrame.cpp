@@ -1,0 +1,153 @@
+#include "display/map/MapFrame.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+
+#include "display/map/BaseMapMask.h"
+#include "display/map/PageCorners.h"
+
+namespace kestra {
+
+namespace {
+Palette ToPalette(const MapPalette& p) {
+  Palette out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = {p[i].blue, p[i].green, p[i].red, 0};
+  return out;
+}
+Rgb ToRgb(const RgbColor& c) { return {c.red, c.green, c.blue}; }
+}  // namespace
+
+MapFrame::MapFrame(const GeoPoint& centre, const MapArea& areaDeg, int centreY, int rangeNm, const MapSources& sources)
+    : sources_(sources),
+      clock_(sources.clock ? *sources.clock : ProcessClock()),
+      projection_(centre, areaDeg, centreY, rangeNm),
+      style_(sources.colours ? MapStyle::From(*sources.colours, sources.normalFont, sources.statusFont)
+                             : MapStyle::From(ColorTable(), sources.normalFont, sources.statusFont)),
+      created_(clock_.Now()),
+      airspace_(projection_, style_) {
+  absolute_ = ToPalette(style_.palette);
+  lastPalette_ = absolute_;
+}
+
+MapFrame::~MapFrame() {
+  // A build still running reads this frame: it ends at its next cancel check.
+  Cancel();
+  built_.Wait();
+}
+
+void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>& stageDone) {
+  built_.Reset();
+  if (!Cancelled() && sources_.document) {
+    overlay_ = std::make_unique<MapOverlay>(projection_, *sources_.document, style_);
+    stageDone(1);
+  }
+  if (!Cancelled() && overlay_) {
+    overlay_->CollectNavaids(sources_.database, cancel_);
+    airspace_.Build(sources_.airspace, pageWidth, cancel_);
+    stageDone(2);
+  }
+  if (!Cancelled() && sources_.baseMap) {
+    auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
+                                                sources_.metres);
+    bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
+    baseMap_ = std::move(layer);
+    if (drawn) baseMapReady_.store(true, std::memory_order_release);
+    stageDone(2);
+  }
+  if (!Cancelled() && overlay_) {
+    overlay_->CollectObstacles(sources_.database);
+    complete_.store(true, std::memory_order_release);
+    stageDone(2);
+  }
+  built_.Set();
+}
+
+const Palette& MapFrame::PaletteFor(int altitudeFt) {
+  if (!HasBaseMap()) return absolute_;
+  if (!terrain_) {
+    terrain_.emplace(absolute_, baseMap_->MaxElevation(), ToRgb(style_.palette[MapPalette::kTopoWarning]),
+                     ToRgb(style_.palette[MapPalette::kTopoDanger]));
+  }
+  return terrain_->GetTerrainPalette(altitudeFt, true);
+}
+
+const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& outFlags) {
+  const PageFrame& page = a.page;
+  if (page.width <= 0 || page.height <= 0) return nullptr;
+  const Tick now = clock_.Now();
+  const bool samePage = cachedPage_.width == page.width && cachedPage_.height == page.height &&
+                        cachedPage_.centreX == page.centreX && cachedPage_.centreY == page.centreY;
+  if (cached_ && samePage && (a.forceRedraw || static_cast<int32_t>(now - expiry_) < 0)) {
+    outPoint = cachedPoint_;
+    outFlags = cachedFlags_;
+    return &page_;
+  }
+  const Palette& palette = PaletteFor(a.altitudeFt);
+  lastPalette_ = palette;
+
+  const IntPoint aircraft = projection_.GeoToFrame(a.position);
+  const bool rotate = a.rotationDeg != 0 && a.rotationDeg != kNoRotation;
+  const PageCorners corners = PageCorners::Compute(aircraft, page, rotate ? a.rotationDeg : 0);
+  const int flags = corners.Coverage(projection_.Width(), projection_.Height());
+  projection_.SetPageMapping(corners.Mapping(page));
+
+  // The palette applies only here, so relative terrain colours need no redraw.
+  if (page_.width() != page.width || page_.height() != page.height) {
+    page_ = QImage(page.width, page.height, QImage::Format_RGB32);
+  }
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) {
+    lut[i] = 0xFF000000u | uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 | palette[i].blue;
+  }
+  // Filled here rather than by QImage::fill, which hands large images to worker threads.
+  std::fill_n(reinterpret_cast<uint32_t*>(page_.bits()), page_.sizeInBytes() / 4, lut[MapPalette::kBackground]);
+  bool withoutBaseMap = true;
+  if (!a.mapOff && HasBaseMap()) {
+    const QImage& src = baseMap_->Bitmap();
+    RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()),
+               reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
+               static_cast<int>(page_.bytesPerLine() / 4), corners, lut);
+    withoutBaseMap = false;
+  }
+  outPoint = projection_.GeoToPage(a.position);
+  // The grid cross through the aircraft.
+  const uint32_t grid = lut[MapPalette::kGrid];
+  if (outPoint.y >= 0 && outPoint.y < page.height) {
+    auto* row = reinterpret_cast<uint32_t*>(page_.scanLine(outPoint.y));
+    std::fill_n(row, page.width, grid);
+  }
+  if (outPoint.x >= 0 && outPoint.x < page.width) {
+    for (int y = 0; y < page.height; ++y) reinterpret_cast<uint32_t*>(page_.scanLine(y))[outPoint.x] = grid;
+  }
+
+  QPainter p(&page_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const bool incomplete = !Complete();
+  if (incomplete || withoutBaseMap) {
+    p.setFont(style_.statusFont);
+    p.setPen(style_.road);
+    p.setBackgroundMode(Qt::TransparentMode);
+    const char* status = incomplete ? "LOADING..." : a.mapOff ? "MAP OFF" : "NO TOPO";
+    p.drawText(QRect(2, 2, page.width - 4, page.height - 4), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(status));
+  }
+  const bool plain = withoutBaseMap || incomplete;
+  if (!a.mapOff) {
+    int altitude = a.airspaceAltitudeFt;
+    int margin = sources_.document ? sources_.document->Options().intelliBdryAlt : 0;
+    airspace_.Draw(p, QSize(page.width, page.height), plain, altitude, margin);
+  }
+  if (overlay_) overlay_->Draw(p, QSize(page.width, page.height), plain);
+  p.end();
+
+  cached_ = true;
+  cachedPage_ = page;
+  expiry_ = now + 100;
+  cachedPoint_ = outPoint;
+  cachedFlags_ = flags;
+  lastCoverage_.store(flags);
+  outFlags = flags;
+  return &page_;
+}
+
+}  // namespace kestra

@@ -1,0 +1,102 @@
+#pragma once
+#include <QImage>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "display/map/AirspaceLayer.h"
+#include "display/map/BaseMapLayer.h"
+#include "display/map/FrameProjection.h"
+#include "display/map/FrameRequest.h"
+#include "display/map/MapOverlay.h"
+#include "display/map/MapSources.h"
+#include "display/map/MapStyle.h"
+#include "platform/Event.h"
+#include "terrain/TerrainPalettes.h"
+
+namespace kestra {
+
+// What a page rendering is asked for.
+struct RenderArgs {
+  GeoPoint position;
+  int rotationDeg = 0;  // 0 north-up, the track for track-up, kNoRotation without a track
+  int trackDeg = kNoRotation;
+  PageFrame page;
+  bool forceRedraw = false;
+  bool trackUp = false;
+  bool mapOff = false;
+  int altitudeFt = kNoAltitude;  // for relative terrain colours; kNoAltitude: absolute
+  // For the airspace altitude filter: the current altitude, else the last one known;
+  // kNoAltitude when none ever was (no filtering).
+  int airspaceAltitudeFt = kNoAltitude;
+};
+
+// One map frame: a geographic rectangle a little larger than the page, with its base-map
+// bitmap, airspace layer and overlay, built in stages on the engine's render thread and
+// rendered into pages on the user-interface thread.
+class MapFrame {
+ public:
+  MapFrame(const GeoPoint& centre, const MapArea& areaDeg, int centreY, int rangeNm, const MapSources& sources);
+  ~MapFrame();
+  MapFrame(const MapFrame&) = delete;
+  MapFrame& operator=(const MapFrame&) = delete;
+
+  // Render thread: the stages. `stageDone(1)` once the overlay exists (the frame can be
+  // shown), `stageDone(2)` after each later stage.
+  void Build(int mapMask2, int pageWidth, const std::function<void(int)>& stageDone);
+  void Cancel() { cancel_.store(true); }
+  // The page width the frame is made for (the airspace outlines are thinned for it).
+  void SetPageWidth(int width) { pageWidth_ = width; }
+  int PageWidth() const { return pageWidth_; }
+  bool Cancelled() const { return cancel_.load(); }
+  bool Complete() const { return complete_.load(std::memory_order_acquire); }
+  bool HasBaseMap() const { return baseMapReady_.load(std::memory_order_acquire); }
+
+  // User-interface thread, under the engine's frame lock: the page as RGB, or null for an
+  // empty page size. `outFlags` gets the coverage flags.
+  const QImage* Render(const RenderArgs& args, IntPoint& outPagePoint, int& outFlags);
+  int LastCoverage() const { return lastCoverage_.load(); }
+
+  const FrameProjection& Projection() const { return projection_; }
+  FrameProjection& Projection() { return projection_; }
+  MapOverlay* Overlay() { return overlay_.get(); }
+  AirspaceLayer& Airspace() { return airspace_; }
+  const BaseMapLayer* BaseMap() const { return HasBaseMap() ? baseMap_.get() : nullptr; }
+  const Palette& LastPalette() const { return lastPalette_; }
+  Tick CreatedAt() const { return created_; }
+
+ private:
+  const Palette& PaletteFor(int altitudeFt);
+
+  MapSources sources_;
+  const TickClock& clock_;
+  FrameProjection projection_;
+  MapStyle style_;
+  Tick created_;
+  int pageWidth_ = 0;
+  std::atomic<bool> cancel_{false};
+  std::atomic<bool> complete_{false};
+  std::atomic<bool> baseMapReady_{false};
+  Event built_{Event::Mode::kManualReset, true};
+
+  std::unique_ptr<BaseMapLayer> baseMap_;
+  AirspaceLayer airspace_;
+  std::unique_ptr<MapOverlay> overlay_;
+
+  Palette absolute_{};
+  std::optional<TerrainPalettes> terrain_;
+  Palette lastPalette_{};
+
+  // The page cache.
+  bool cached_ = false;
+  Tick expiry_ = 0;
+  PageFrame cachedPage_;
+  IntPoint cachedPoint_;
+  int cachedFlags_ = 0;
+  std::atomic<int> lastCoverage_{0};
+  QImage page_;
+};
+
+}  // namespace kestra

@@ -1,0 +1,484 @@
+#include "display/map/MapOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "display/map/LineClipper.h"
+#include "display/map/MapText.h"
+#include "display/map/NavaidRules.h"
+#include "display/map/ObstacleRules.h"
+#include "navdb/AirportRecord.h"
+#include "navdb/FixRecord.h"
+#include "navdb/NdbRecord.h"
+#include "navdb/VorRecord.h"
+
+namespace kestra {
+
+namespace {
+// One nautical mile in radians.
+constexpr double kRadPerNm = 0.0002908882086657216;
+constexpr int kSymbolSize = 6;
+
+QPen GeometricPen(const QColor& colour, int width) {
+  QPen pen(colour);
+  pen.setWidth(width);
+  pen.setCapStyle(Qt::SquareCap);
+  pen.setJoinStyle(Qt::BevelJoin);
+  return pen;
+}
+
+uint8_t UsageOf(const NavRecord& r) {
+  if (auto* v = dynamic_cast<const VorRecord*>(&r)) return v->usage;
+  if (auto* n = dynamic_cast<const NdbRecord*>(&r)) return n->usage;
+  if (auto* f = dynamic_cast<const FixRecord*>(&r)) return f->usage;
+  return 0;
+}
+
+QString Text(const std::string& s) { return MapText(s); }
+
+int ApproachSpeedOf(const DocumentOptions& o) { return static_cast<int>(o.ApproachSpeed()); }
+}  // namespace
+
+MapOverlay::MapOverlay(const FrameProjection& projection, MapDocument& document, const MapStyle& style)
+    : projection_(projection),
+      document_(document),
+      style_(style),
+      rangeNm_(projection.RangeNm()),
+      k_(projection.PixelsPerNm()),
+      metrics_(style.normalFont) {}
+
+// ---- Collection (render thread) -------------------------------------------------------
+
+void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel) {
+  collectSelected_ = document_.SelectedKey();
+  if (rangeNm_ > 100) {
+    for (auto& record : document_.PlanWaypoints()) {
+      if (cancel) return;
+      Visit(*record, nullptr);
+    }
+  } else if (database) {
+    const MapArea& a = projection_.AreaDeg();
+    database->SearchArea(AreaBox{a.west, a.east, a.south, a.north}, *this, nullptr, true, 0);
+  }
+  for (auto& record : document_.AdditionalWaypoints()) {
+    if (cancel) return;
+    Visit(*record, nullptr);
+  }
+  if (magVar_ < 1000) document_.SetMagVarDatabase(magVar_);
+}
+
+int MapOverlay::Visit(const NavRecord& record, void*) {
+  const int type = record.GetType();
+  if (type & kTypeSite) {
+    auto* site = dynamic_cast<const ElevatedSiteRecord*>(&record);
+    if (site && site->magVar != static_cast<float>(kNoAngle)) {
+      double d = DistanceNm(record.position, projection_.Centre());
+      if (d < nearestSiteNm_) {
+        nearestSiteNm_ = d;
+        magVar_ = site->magVar;
+      }
+    }
+  }
+  const std::string key = record.GetKey();
+  navaidrules::Candidate c;
+  c.type = type;
+  c.usage = UsageOf(record);
+  c.statusByte = record.statusByte;
+  c.inPlan = document_.IsInPlan(key);
+  c.selected = !collectSelected_.empty() && key == collectSelected_;
+  auto* airport = dynamic_cast<const AirportRecord*>(&record);
+  if (airport) c.airportFlags = airport->flags;
+  if (!navaidrules::ShouldCollect(c, rangeNm_)) return 0;
+  MapLabel label;
+  label.key = key;
+  label.type = type;
+  label.frame = projection_.GeoToFrame(record.position);
+  label.value = airport ? (airport->IsPrivate() ? 1 : 0) : c.usage;
+  if (airport) label.second = airport->airportId;
+  std::lock_guard lock(labelLock_);
+  labels_.push_back(std::move(label));
+  return 0;
+}
+
+void MapOverlay::CollectObstacles(NavDatabase* database) {
+  if (database && rangeNm_ <= 65) {
+    const MapArea& a = projection_.AreaDeg();
+    GeoPoint nw(a.north * kRadPerDeg, a.west * kRadPerDeg), se(a.south * kRadPerDeg, a.east * kRadPerDeg);
+    database->EnumerateObstacles(nw, se, *this, nullptr);
+    std::stable_sort(obstacles_.begin(), obstacles_.end(),
+                     [](const Obstacle& x, const Obstacle& y) { return x.TopFt() > y.TopFt(); });
+  }
+  obstaclesReady_.store(true, std::memory_order_release);
+}
+
+int MapOverlay::VisitObstacle(const ObstacleRecord& o, void*) {
+  IntPoint p = projection_.GeoToFrame(o.position);
+  if (p.x < 0 || p.y < 0 || p.x >= projection_.Width() || p.y >= projection_.Height()) return 0;
+  obstacles_.push_back({o.flags, p, o.groundElevationFt, o.heightFt});
+  return 0;
+}
+
+std::vector<MapLabel> MapOverlay::Labels() const {
+  std::lock_guard lock(labelLock_);
+  return labels_;
+}
+
+size_t MapOverlay::ObstacleCount() const {
+  return obstaclesReady_.load(std::memory_order_acquire) ? obstacles_.size() : 0;
+}
+
+// ---- Geometry refreshed at draw time --------------------------------------------------
+
+std::vector<IntPoint> MapOverlay::GreatCircle(const GeoPoint& a, const GeoPoint& b) const {
+  std::vector<IntPoint> out;
+  double d = DistanceNm(a, b);
+  double tc = Course(a, b);
+  // About one vertex per 10 pixels, at most 200.
+  int steps = std::clamp(static_cast<int>(d * k_ / 10), 1, 200);
+  for (int i = 0; i <= steps; ++i) {
+    GeoPoint p = i == steps ? b : DestinationPoint(a.lat, a.lon, d * i / steps / kNmPerRad, tc);
+    out.push_back(projection_.GeoToFrame(p));
+  }
+  return out;
+}
+
+void MapOverlay::RebuildPlanGeometry(uint32_t version) {
+  planBuilt_ = true;
+  planVersion_ = version;
+  legs_.clear();
+  legLabels_.clear();
+  activeLeg_.clear();
+  courseLine_.clear();
+  totalNm_ = 0;
+  for (const std::vector<float>& leg : document_.LegPolylines()) {
+    std::vector<IntPoint> points;
+    for (size_t i = 0; i + 1 < leg.size(); i += 2) points.push_back(projection_.GeoToFrame(leg[i + 1], leg[i]));
+    if (leg.size() >= 4) {
+      GeoPoint first(leg[1], leg[0]), last(leg[leg.size() - 1], leg[leg.size() - 2]);
+      double nm = DistanceNm(first, last);
+      GeoPoint mid = GreatCircleMidLongitude(first.lat, first.lon, last.lat, last.lon);
+      legLabels_.push_back({nm, projection_.GeoToFrame(mid)});
+      totalNm_ += nm;
+    }
+    legs_.push_back(std::move(points));
+  }
+  if (!document_.EditMode()) {
+    GeoPoint active = document_.ActivePosition(), start = document_.LegStart(), obs = document_.ObsLineEnd();
+    if (active.IsValid() && start.IsValid()) activeLeg_ = GreatCircle(start, active);
+    if (active.IsValid() && obs.IsValid()) courseLine_ = GreatCircle(obs, active);
+  }
+}
+
+void MapOverlay::AppendTrackPoints() {
+  const double step = 5.0 / k_ * kRadPerNm;
+  for (const GeoPoint& p : document_.TrackPointsSince()) {
+    if (!p.IsValid()) {
+      track_.push_back({kTrackBreak, 0});
+      lastTrackPoint_.Reset();
+      continue;
+    }
+    if (lastTrackPoint_.IsValid() && std::fabs(p.lat - lastTrackPoint_.lat) < step &&
+        std::fabs(WrapPi(p.lon - lastTrackPoint_.lon)) < step) {
+      continue;
+    }
+    track_.push_back(projection_.GeoToFrame(p));
+    lastTrackPoint_ = p;
+  }
+}
+
+// ---- Drawing (user-interface thread) --------------------------------------------------
+
+void MapOverlay::DrawPolyline(QPainter& p, const std::vector<IntPoint>& pts, const QPen& pen, int margin,
+                              QSize page) {
+  if (pts.size() < 2) return;
+  p.setPen(pen);
+  LineClipper clip(-margin, -margin, page.width() + margin, page.height() + margin);
+  IntPoint prev = projection_.FrameToPage(pts[0].x, pts[0].y);
+  bool prevValid = pts[0].x != kTrackBreak;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    if (pts[i].x == kTrackBreak) {
+      prevValid = false;
+      continue;
+    }
+    IntPoint cur = projection_.FrameToPage(pts[i].x, pts[i].y);
+    if (prevValid) {
+      double x0 = prev.x, y0 = prev.y, x1 = cur.x, y1 = cur.y;
+      if (clip.Clip(x0, y0, x1, y1)) p.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+    }
+    prev = cur;
+    prevValid = true;
+  }
+}
+
+void MapOverlay::DrawTrack(QPainter& p, QSize page) {
+  int width = rangeNm_ <= 4 ? 3 : rangeNm_ <= 40 ? 2 : 1;
+  DrawPolyline(p, track_, GeometricPen(style_.track, width), 2 * width, page);
+}
+
+void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
+  const QColor background = withoutBaseMap ? style_.background : style_.land;
+  const bool edit = document_.EditMode();
+  const DocumentOptions& options = document_.Options();
+  uint32_t version = document_.PlanVersion();
+  if (!planBuilt_ || version != planVersion_) RebuildPlanGeometry(version);
+
+  for (const auto& leg : legs_) DrawPolyline(p, leg, GeometricPen(style_.flightPlan, 2), 4, page);
+  DrawPolyline(p, activeLeg_, GeometricPen(style_.flightPlanActive, 4), 8, page);
+  DrawPolyline(p, courseLine_, GeometricPen(style_.flightPlanActive, 4), 8, page);
+
+  AppendTrackPoints();
+  DrawTrack(p, page);
+
+  double gs = document_.GroundSpeed();
+  if (obstaclesReady_.load(std::memory_order_acquire) &&
+      (edit || (gs != kNoAngle && gs >= ApproachSpeedOf(options) / 2.0))) {
+    DrawObstacles(p, page, background);
+  }
+
+  runwayLabels_.clear();
+  selectedDrawn_ = false;
+  const std::string selected = document_.SelectedKey();
+  drawSelected_ = selected;
+  const uint32_t flagsWord = navaidrules::FlagsWord(options);
+  p.setFont(style_.normalFont);
+  p.setBackgroundMode(Qt::TransparentMode);
+  GeoPoint from, to;
+  if (document_.ApproachCourse(from, to)) {
+    DrawPolyline(p, GreatCircle(from, to), GeometricPen(style_.flightPlanActive, 4), 8, page);
+  }
+  {
+    std::lock_guard lock(labelLock_);
+    for (MapLabel& label : labels_) {
+      label.rect = QRect(MapLabel::kNotDrawn, 0, 0, 0);
+      if (!document_.IsInPlan(label.key) &&
+          !navaidrules::PassesDeclutter(label.type, static_cast<uint8_t>(label.value), options.viewMask, flagsWord)) {
+        continue;
+      }
+      DrawLabel(p, label, page, background);
+    }
+  }
+
+  if (!selected.empty() && !selectedDrawn_) {
+    if (!selectedLabel_ || selectedKey_ != selected) {
+      selectedKey_ = selected;
+      selectedLabel_.reset();
+      if (auto record = document_.LookupRecord(selected)) {
+        selectedLabel_ = std::make_unique<MapLabel>();
+        selectedLabel_->key = record->GetKey();
+        selectedLabel_->type = record->GetType();
+        selectedLabel_->value = UsageOf(*record);
+        if (auto* a = dynamic_cast<const AirportRecord*>(record.get())) {
+          selectedLabel_->second = a->airportId;
+          selectedLabel_->value = a->IsPrivate() ? 1 : 0;
+        }
+        selectedLabel_->frame = projection_.GeoToFrame(record->position);
+      }
+    }
+    if (selectedLabel_) DrawLabel(p, *selectedLabel_, page, background);
+  }
+
+  if (edit) {
+    p.setPen(style_.flightPlan);
+    for (const LegLabel& l : legLabels_) {
+      IntPoint at = projection_.FrameToPage(l.frame.x, l.frame.y);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.1lf", ToDisplayUnit(l.nm));
+      p.drawText(at.x, at.y, QString::fromLatin1(buf));
+    }
+  }
+  DrawScale(p, page, background);
+}
+
+void MapOverlay::DrawScale(QPainter& p, QSize page, const QColor& background) {
+  std::string unit;
+  double value = ToDisplayUnit(rangeNm_, &unit);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0lf %s", value, unit.c_str());
+  p.setFont(style_.normalFont);
+  QFontMetrics m(style_.normalFont);
+  p.setBackgroundMode(Qt::OpaqueMode);
+  p.setBackground(background);
+  p.setPen(style_.grid);
+  auto drawRight = [&](const QString& text, int bottom) {
+    int w = m.horizontalAdvance(text);
+    QRect r(page.width() - 4 - w, bottom - m.height(), w, m.height());
+    p.fillRect(r, background);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+  };
+  drawRight(QString::fromLatin1(buf), page.height());
+  if (document_.EditMode()) {
+    std::snprintf(buf, sizeof buf, "Total: %.1f %s", ToDisplayUnit(totalNm_), unit.c_str());
+    drawRight(QString::fromLatin1(buf), page.height() - m.height());
+  }
+  p.setBackgroundMode(Qt::TransparentMode);
+}
+
+void MapOverlay::DrawObstacles(QPainter& p, QSize page, const QColor& background) {
+  const DocumentOptions& o = document_.Options();
+  if (o.minObsHt == -1) return;
+  const int threshold = o.minObsHt * 100;
+  const int altitude = document_.Altitude();
+  const bool edit = document_.EditMode();
+  const int s = obstaclerules::SymbolHeight(rangeNm_);
+  QFontMetrics m(style_.normalFont);
+  p.setFont(style_.normalFont);
+  std::vector<IntPoint> drawn;
+  for (const Obstacle& ob : obstacles_) {
+    ObstacleMark mark = obstaclerules::Mark(ob.TopFt(), ob.heightFt, altitude, threshold, edit);
+    if (mark.kind == ObstacleMark::kStop) break;
+    if (mark.kind == ObstacleMark::kSkip) continue;
+    IntPoint at = projection_.FrameToPage(ob.frame.x, ob.frame.y);
+    if (at.x < 0 || at.y < 0 || at.x >= page.width() || at.y >= page.height()) continue;
+    QRect keepOut(QPoint(at.x - s / 4 - 2, at.y - s - 2), QPoint(at.x + s / 4 + 2, at.y + m.height() + 2));
+    if (std::any_of(drawn.begin(), drawn.end(), [&](IntPoint d) { return keepOut.contains(d.x, d.y); })) continue;
+    drawn.push_back(at);
+    QColor colour = mark.kind == ObstacleMark::kGrid      ? style_.grid
+                    : mark.kind == ObstacleMark::kCaution ? style_.obsCaution
+                                                          : style_.obsDanger;
+    QPolygon tri;
+    tri << QPoint(at.x - s / 4, at.y) << QPoint(at.x, at.y - s) << QPoint(at.x + s / 4, at.y);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(GeometricPen(background, 4));
+    p.drawPolyline(tri);
+    p.setPen(GeometricPen(colour, 2));
+    p.drawPolyline(tri);
+    QString text = Text(mark.text);
+    int w = m.horizontalAdvance(text);
+    QRect r(at.x - w / 2, at.y, w, m.height());
+    p.fillRect(r, background);
+    p.drawText(r, Qt::AlignCenter, text);
+  }
+}
+
+const AirportDetails* MapOverlay::Details(const std::string& airportId) {
+  auto it = details_.find(airportId);
+  if (it == details_.end()) it = details_.emplace(airportId, document_.AirportDetailsFor(airportId)).first;
+  return it->second.get();
+}
+
+bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
+  const AirportDetails* details = label.second.empty() ? nullptr : Details(label.second);
+  if (!details || details->runways.empty()) return false;
+  int width = rangeNm_ <= 1 ? 8 : rangeNm_ <= 4 ? 5 : rangeNm_ <= 8 ? 4 : 2;
+  const GeoPoint approachEnd = document_.ApproachRunwayEnd();
+  QFontMetrics m(style_.normalFont);
+  for (const RunwayRecord& rw : details->runways) {
+    if (!rw.HasEndPosition(true) || !rw.HasEndPosition(false)) continue;
+    IntPoint ends[2] = {projection_.GeoToPage(rw.EndPos(true)), projection_.GeoToPage(rw.EndPos(false))};
+    p.setPen(GeometricPen(style_.runway, width));
+    p.drawLine(ends[0].x, ends[0].y, ends[1].x, ends[1].y);
+    for (int e = 0; e < 2; ++e) {
+      bool high = e == 0;
+      bool isApproach = approachEnd.IsValid() && SamePlace(approachEnd, rw.EndPos(high));
+      if (rangeNm_ >= 5 && !isApproach) continue;
+      std::string text = rw.EndIdent(high);
+      if (isApproach) {
+        int elev = rw.EndElev(high);
+        if (elev == kNoAltitude) {
+          auto record = document_.LookupRecord(label.key);
+          auto* site = dynamic_cast<const ElevatedSiteRecord*>(record.get());
+          elev = site ? site->elevation : 0;
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %d msl", text.c_str(), elev == kNoAltitude ? 0 : elev);
+        text = buf;
+      }
+      QString qt = Text(text);
+      int w = m.horizontalAdvance(qt), h = m.height();
+      IntPoint me = ends[e], other = ends[1 - e];
+      int x = me.x >= other.x ? me.x + 2 : me.x - 2 - w;
+      int y = me.y >= other.y ? me.y + 2 : me.y - 2 - h;
+      QRect r(x, y, w, h);
+      p.setPen(style_.runwayHeading);
+      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, qt);
+      runwayLabels_.push_back({label.key + "|" + rw.EndIdent(high) + "|" + text, r});
+    }
+  }
+  return true;
+}
+
+void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor&) {
+  IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
+  if (at.x < 0 || at.y < 0 || at.x >= page.width() || at.y >= page.height()) return;
+  const bool isSelected = !drawSelected_.empty() && label.key == drawSelected_;
+  if (isSelected) selectedDrawn_ = true;
+  const bool airport = (label.type & kTypeAirportBit) != 0;
+  int offset = kSymbolSize;
+  QColor colour;
+  if (label.type & kTypeSite) colour = style_.airport;
+  else if (label.type & kTypeVor) colour = style_.vor;
+  else if (label.type & kTypeFix) colour = style_.fix;
+  else colour = style_.ndb;
+  if (airport && rangeNm_ <= 8 && DrawRunways(p, label, at)) {
+    offset = 10;
+  } else {
+    p.setPen(colour);
+    const int x = at.x, y = at.y;
+    QPolygon shape;
+    if (label.type & kTypeSite) {
+      p.setBrush(label.value ? QBrush(Qt::NoBrush) : QBrush(colour));
+      p.drawRect(x - 3, y - 3, 6, 6);
+    } else if (label.type & kTypeVor) {
+      shape << QPoint(x, y + 3) << QPoint(x - 3, y - 3) << QPoint(x + 3, y - 3);
+    } else if (label.type & kTypeFix) {
+      shape << QPoint(x, y - 3) << QPoint(x - 3, y + 3) << QPoint(x + 3, y + 3);
+    } else {
+      shape << QPoint(x, y - 3) << QPoint(x - 3, y) << QPoint(x, y + 3) << QPoint(x + 3, y);
+    }
+    if (!shape.isEmpty()) {
+      p.setBrush(Qt::NoBrush);
+      p.drawPolygon(shape);
+    }
+  }
+  if (label.text.text().isEmpty()) {
+    std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
+    char icao = document_.IcaoLetter();
+    if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
+    label.text.setText(Text(ident));
+    label.text.setTextFormat(Qt::PlainText);
+    label.text.prepare(QTransform(), style_.normalFont);
+  }
+  const QFontMetrics& m = metrics_;
+  const int w = static_cast<int>(std::ceil(label.text.size().width())), h = m.height(), d = offset / 2 + 2;
+  QPoint topLeft;
+  if (label.type & kTypeSite) topLeft = {at.x + d, at.y - h};
+  else if (label.type & kTypeVor) topLeft = {at.x - w - d, at.y - h};
+  else if (label.type & kTypeNdb) topLeft = {at.x - w - d, at.y};
+  else topLeft = {at.x + d, at.y};
+  label.rect = QRect(topLeft, QSize(w, h));
+  const bool highlighted = isSelected || document_.IsInPlan(label.key);
+  p.setPen(highlighted ? style_.navaidSelected : colour);
+  p.drawStaticText(topLeft, label.text);
+  if (isSelected) {
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(label.rect.adjusted(-1, 0, 1, 0));
+  }
+}
+
+bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
+  {
+    std::lock_guard lock(labelLock_);
+    for (const MapLabel& l : labels_) {
+      if (l.Drawn() && l.rect.contains(x, y)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "|%d|%d", l.rect.center().x(), l.rect.bottom() + 1);
+        callbacks.Notify(1, l.key + buf);
+        return true;
+      }
+    }
+  }
+  if (!document_.EditMode()) {
+    for (const RunwayLabel& r : runwayLabels_) {
+      if (r.rect.contains(x, y)) {
+        callbacks.Notify(3, r.text);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace kestra

@@ -1,0 +1,26 @@
+#pragma once
+#include "display/map/AirspaceSource.h"
+#include "display/map/MapDocument.h"
+#include "display/model/ColorTable.h"
+#include "display/model/DisplayFonts.h"
+#include "navdb/NavDatabase.h"
+#include "platform/Clock.h"
+#include "terrain/BaseMapSet.h"
+
+namespace kestra {
+
+// What the map engine builds its frames from. Everything but the document and the colours
+// may be absent: a frame then simply lacks that layer. All of it outlives the engine.
+struct MapSources {
+  MapDocument* document = nullptr;
+  const ColorTable* colours = nullptr;
+  BaseMapSet* baseMap = nullptr;
+  NavDatabase* database = nullptr;
+  AirspaceSource* airspace = nullptr;
+  const TickClock* clock = nullptr;  // null: the process clock
+  FontDescription normalFont{"Arial Narrow", 18, 700};
+  FontDescription statusFont{"Arial Narrow", 16, 700};
+  bool metres = false;  // spot heights in metres
+};
+
+}  // namespace kestra

@@ -1,0 +1,146 @@
+#include "display/map/PageCorners.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestra {
+
+PageCorners PageCorners::Compute(IntPoint aircraft, const PageFrame& page, int rotationDeg) {
+  const int xs[4] = {0, page.width, page.width, 0};
+  const int ys[4] = {0, 0, page.height, page.height};
+  bool rotate = rotationDeg != 0 && rotationDeg != kNoRotation;
+  PageCorners out;
+  for (int i = 0; i < 4; ++i) {
+    int dx = xs[i] - page.centreX, dy = ys[i] - page.centreY;
+    IntPoint r{dx, dy};
+    if (rotate) {
+      // Turned in north-up (y up) terms, as the track is measured clockwise from north.
+      IntPoint t = RotatePoint(dx, -dy, -rotationDeg);
+      r = {t.x, -t.y};
+    }
+    out.corner[i] = {aircraft.x + r.x, aircraft.y + r.y};
+  }
+  return out;
+}
+
+int PageCorners::Coverage(int w, int h, int margin) const {
+  bool near = false;
+  for (const IntPoint& c : corner) {
+    if (c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) return kCoverNearEdge | kCoverOutside;
+    if (c.x < margin || c.y < margin || c.x >= w - margin || c.y >= h - margin) near = true;
+  }
+  return near ? kCoverNearEdge : 0;
+}
+
+PageMapping PageCorners::Mapping(const PageFrame& page) const {
+  // Frame offset = colStep * px + rowStep * py; the page mapping is its inverse.
+  double cx = page.width > 0 ? double(corner[1].x - corner[0].x) / page.width : 0;
+  double cy = page.width > 0 ? double(corner[1].y - corner[0].y) / page.width : 0;
+  double rx = page.height > 0 ? double(corner[3].x - corner[0].x) / page.height : 0;
+  double ry = page.height > 0 ? double(corner[3].y - corner[0].y) / page.height : 0;
+  double det = cx * ry - rx * cy;
+  PageMapping m;
+  m.ox = corner[0].x;
+  m.oy = corner[0].y;
+  if (det == 0) return m;
+  m.a = ry / det;
+  m.b = -rx / det;
+  m.c = -cy / det;
+  m.d = cx / det;
+  m.valid = true;
+  return m;
+}
+
+namespace {
+// Narrows [from, to) to the x with 0 <= start + x * step < limit.
+void ClampSpan(int64_t start, int64_t step, int64_t limit, int& from, int& to) {
+  auto inside = [&](int x) {
+    int64_t v = start + x * step;
+    return v >= 0 && v < limit;
+  };
+  if (step == 0) {
+    if (!inside(0)) to = from;
+    return;
+  }
+  // First estimate in floating point, then settle the ends exactly.
+  double a = -double(start) / double(step), b = double(limit - start) / double(step);
+  double lo = std::min(a, b), hi = std::max(a, b);
+  int f = int(std::clamp(std::floor(lo), double(from), double(to)));
+  int t = int(std::clamp(std::ceil(hi) + 1, double(from), double(to)));
+  while (f < t && !inside(f)) ++f;
+  while (t > f && !inside(t - 1)) --t;
+  from = f;
+  to = t;
+}
+template <typename Pixel, typename Map>
+void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int dw, int dh, int dstride,
+               const PageCorners& pc, Map map) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const auto& c = pc.corner;
+  constexpr int64_t kOne = 1 << 16;
+  const int64_t colX = (int64_t(c[1].x - c[0].x) * kOne) / dw;
+  const int64_t colY = (int64_t(c[1].y - c[0].y) * kOne) / dw;
+  const int64_t rowX = (int64_t(c[3].x - c[0].x) * kOne) / dh;
+  const int64_t rowY = (int64_t(c[3].y - c[0].y) * kOne) / dh;
+  const int64_t limX = int64_t(sw) * kOne, limY = int64_t(sh) * kOne;
+  int64_t lineX = int64_t(c[0].x) * kOne, lineY = int64_t(c[0].y) * kOne;
+  const bool straight = colY == 0 && rowX == 0 && colX == kOne && rowY == kOne;
+  if (straight) {
+    for (int y = 0; y < dh; ++y, lineY += rowY) {
+      // North-up at the frame's own scale: whole runs of a source row.
+      int sy = int(lineY >> 16);
+      if (sy < 0 || sy >= sh) continue;
+      int sx0 = int(lineX >> 16);
+      int from = std::max(0, -sx0), to = std::min(dw, sw - sx0);
+      Pixel* out = dst + size_t(y) * dstride;
+      const uint8_t* row = src + size_t(sy) * sstride;
+      for (int x = from; x < to; ++x) out[x] = map(row[sx0 + x]);
+    }
+    return;
+  }
+  // Turned pages read the frame across its rows; bands of rows walked in column blocks keep
+  // the rows being read in the cache.
+  constexpr int kBand = 32, kBlock = 512;
+  struct Span {
+    int from, to;
+    int64_t x, y;  // source position of column 0
+  };
+  Span spans[kBand];
+  for (int y0 = 0; y0 < dh; y0 += kBand) {
+    const int rows = std::min(kBand, dh - y0);
+    for (int r = 0; r < rows; ++r) {
+      const int64_t lx = lineX + int64_t(y0 + r) * rowX, ly = lineY + int64_t(y0 + r) * rowY;
+      // The columns whose source lies inside the frame, so the copy needs no test per pixel.
+      int from = 0, to = dw;
+      ClampSpan(lx, colX, limX, from, to);
+      ClampSpan(ly, colY, limY, from, to);
+      spans[r] = {from, to, lx, ly};
+    }
+    for (int x0 = 0; x0 < dw; x0 += kBlock) {
+      const int x1 = std::min(dw, x0 + kBlock);
+      for (int r = 0; r < rows; ++r) {
+        const int from = std::max(x0, spans[r].from), to = std::min(x1, spans[r].to);
+        if (from >= to) continue;
+        Pixel* out = dst + size_t(y0 + r) * dstride;
+        int64_t sx = spans[r].x + from * colX, sy = spans[r].y + from * colY;
+        for (int x = from; x < to; ++x, sx += colX, sy += colY) {
+          out[x] = map(src[size_t(sy >> 16) * sstride + size_t(sx >> 16)]);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
+                const PageCorners& pc) {
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [](uint8_t v) { return v; });
+}
+
+void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint32_t* dst, int dw, int dh, int dstride,
+                const PageCorners& pc, const uint32_t* palette) {
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [palette](uint8_t v) { return palette[v]; });
+}
+
+}  // namespace kestra

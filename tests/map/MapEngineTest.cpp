@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "display/map/MapEngine.h"
+#include "map/MapFakes.h"
+
+namespace kestra {
+namespace {
+
+using test::Deg;
+
+class MapEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::LoadFixture(folder, set));
+    sources.document = &document;
+    sources.colours = &colours;
+    sources.baseMap = &set;
+    sources.database = &database;
+    sources.airspace = &airspace;
+    sources.clock = &clock;
+    engine = std::make_unique<MapEngine>(callbacks, sources);
+    engine->SetSize(600, 400);
+    engine->SetCentre(300, 300);
+    engine->SetCentreYAndRange(300, 25);
+  }
+  const QImage* Render(GeoPoint at, int rotation = 0) {
+    clock.Advance(200);  // past the page cache
+    IntPoint point;
+    return engine->Render(at, rotation, rotation == 0 ? kNoRotation : rotation, point, rotation != 0, false, false,
+                          kNoAltitude);
+  }
+  MapArea CurrentArea() {
+    MapArea area;
+    engine->WithCurrentFrame([&](MapFrame* f) { area = f ? f->Projection().AreaDeg() : MapArea{}; });
+    return area;
+  }
+  int CurrentRange() {
+    int range = 0;
+    engine->WithCurrentFrame([&](MapFrame* f) { range = f ? f->Projection().RangeNm() : 0; });
+    return range;
+  }
+
+  test::TempFolder folder;
+  BaseMapSet set;
+  test::FakeDocument document;
+  ColorTable colours;
+  NavDatabase database;
+  test::FakeAirspace airspace;
+  test::SharedManualClock clock{5000};
+  MapSources sources;
+  test::FakeCallbacks callbacks;
+  std::unique_ptr<MapEngine> engine;
+};
+
+TEST_F(MapEngineTest, FirstRenderRequestsAFrameThatThenShows) {
+  EXPECT_EQ(Render(Deg(45, 7)), nullptr);
+  engine->WaitIdle();
+  EXPECT_EQ(engine->FramesBuilt(), 1);
+  EXPECT_GT(callbacks.invalidated.load(), 0);
+  const QImage* page = Render(Deg(45, 7));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->size(), QSize(600, 400));
+  engine->WithCurrentFrame([](MapFrame* f) {
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Complete());
+    EXPECT_TRUE(f->HasBaseMap());
+  });
+}
+
+TEST_F(MapEngineTest, MovingALittleReusesTheFrame) {
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  MapArea first = CurrentArea();
+  GeoPoint moved = DestinationPoint(45 * kRadPerDeg, 7 * kRadPerDeg, 1 / kNmPerRad, kPi / 2);
+  Render(moved);
+  engine->WaitIdle();
+  Render(moved);
+  engine->WaitIdle();
+  EXPECT_EQ(engine->FramesBuilt(), 1);
+  EXPECT_EQ(CurrentArea(), first);
+}
+
+TEST_F(MapEngineTest, NearTheEdgeTheOldFrameStaysUntilTheNewOneHasItsBaseMap) {
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  MapArea first = CurrentArea();
+  airspace.hold = true;  // the next build waits after its stage 1
+  // The page's top 45 px from the frame's north edge (12 px per nm): the next frame starts.
+  GeoPoint near = Deg(first.north - 345.0 / 12 / 60, 7);
+  Render(near);
+  Render(near);  // the first rendering after the move reports the edge
+  airspace.WaitEntered(2);
+  engine->WaitForRequestThread();
+  EXPECT_EQ(CurrentArea(), first);
+  EXPECT_NE(Render(near), nullptr);  // still shown
+  airspace.Open();
+  engine->WaitIdle();
+  EXPECT_NE(CurrentArea(), first);
+  EXPECT_EQ(engine->FramesBuilt(), 2);
+}
+
+TEST_F(MapEngineTest, ZoomingReplacesTheFrameAtItsFirstStage) {
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  airspace.hold = true;
+  engine->SetCentreYAndRange(300, 40);
+  Render(Deg(45, 7));
+  airspace.WaitEntered(2);
+  engine->WaitForRequestThread();
+  EXPECT_EQ(CurrentRange(), 40);  // shown with "LOADING..." while the base map is drawn
+  engine->WithCurrentFrame([](MapFrame* f) { EXPECT_FALSE(f->Complete()); });
+  airspace.Open();
+  engine->WaitIdle();
+  engine->WithCurrentFrame([](MapFrame* f) { EXPECT_TRUE(f->Complete()); });
+}
+
+TEST_F(MapEngineTest, InvalidateRebuildsAndMapMaskApplies) {
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  callbacks.mapMask = 0x7FE07FF;  // "Enable Map Display" cleared
+  engine->Invalidate(true);
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  EXPECT_EQ(engine->FramesBuilt(), 2);
+  // The finished frame without base map replaces the old one (which still had its map).
+  engine->WithCurrentFrame([](MapFrame* f) {
+    EXPECT_FALSE(f->HasBaseMap());
+    EXPECT_TRUE(f->Complete());
+  });
+}
+
+TEST_F(MapEngineTest, PageToGeoAndAutoZoomProjection) {
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  GeoPoint out;
+  EXPECT_FALSE(engine->PageToGeo(300, 300, out));  // no page rendered from the frame yet
+  Render(Deg(45, 7));
+  ASSERT_TRUE(engine->PageToGeo(300, 300 - 120, out));  // 10 nm north
+  EXPECT_NEAR(out.lat * kDegPerRad, 45 + 10.0 / 60, 1e-3);
+  EXPECT_NEAR(out.lon * kDegPerRad, 7, 1e-3);
+  double dx = 0, dy = 0;
+  ASSERT_TRUE(engine->ProjectForAutoZoom(Deg(45, 7), Deg(45 + 10.0 / 60, 7), 25, dx, dy));
+  EXPECT_NEAR(dx, 0, 1);
+  EXPECT_NEAR(dy, 120, 1);
+}
+
+TEST_F(MapEngineTest, AirspaceFilterKeepsTheLastKnownAltitude) {
+  AirspaceShape high;
+  high.style = AirspaceShape::kSua;
+  high.lowerFt = 8000;
+  high.upperFt = 12000;
+  high.info = "RESTRICTED";
+  high.boxCorner1 = Deg(45.1, 6.9);
+  high.boxCorner2 = Deg(44.95, 7.1);
+  high.parts = {{Deg(45.1, 6.9), Deg(45.1, 7.1), Deg(44.95, 7.1), Deg(44.95, 6.9), Deg(45.1, 6.9)}};
+  airspace.shapes = {high};
+  document.options.intelliBdryAlt = 2000;
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  auto tapLabel = [&] {
+    Render(Deg(45, 7));
+    IntPoint anchor;
+    engine->WithCurrentFrame([&](MapFrame* f) { anchor = f->Projection().GeoToPage(Deg(45.1, 6.9)); });
+    return engine->HitTest(anchor.x + 3, anchor.y + 5);
+  };
+  document.altitude = 7000;  // within 2000 ft of its floor: drawn and labelled
+  EXPECT_TRUE(tapLabel());
+  ASSERT_FALSE(callbacks.notes.empty());
+  EXPECT_EQ(callbacks.notes.back(), (std::pair<int, std::string>{4, "RESTRICTED"}));
+  document.altitude = 5000;
+  EXPECT_FALSE(tapLabel());
+  document.altitude = kNoAltitude;  // altitude lost: the filter keeps 5000 ft
+  EXPECT_FALSE(tapLabel());
+}
+
+TEST_F(MapEngineTest, ShutsDownWhileAFrameIsBuilding) {
+  Render(Deg(45, 7));
+  engine.reset();  // joins both threads; the sanitizers check the rest
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace kestra

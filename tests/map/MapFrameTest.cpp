@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "display/map/BaseMapMask.h"
+#include "display/map/MapFrame.h"
+#include "map/MapFakes.h"
+
+namespace kestra {
+namespace {
+
+using test::Deg;
+
+// A frame around 45N 7E at 25 nm over 300 px (12 px per nm), built in the test's thread.
+class MapFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::LoadFixture(folder, set));
+    sources.document = &document;
+    sources.colours = &colours;
+    sources.baseMap = &set;
+    sources.database = &database;
+    sources.airspace = &airspace;
+    sources.clock = &clock;
+  }
+  std::unique_ptr<MapFrame> Build(int mapMask = 0x7FE07FE, int range = 25, MapArea area = {6, 8, 44.5, 45.5}) {
+    auto frame = std::make_unique<MapFrame>(Deg(45, 7), area, 300, range, sources);
+    frame->Build(mapMask, page.width, [&](int stage) { stages.push_back(stage); });
+    return frame;
+  }
+  RenderArgs Args(int rotation = 0) {
+    RenderArgs a;
+    a.position = Deg(45, 7);
+    a.rotationDeg = rotation;
+    a.page = page;
+    return a;
+  }
+  QColor ColourAt(MapFrame& frame, const QImage& image, GeoPoint where) {
+    IntPoint p = frame.Projection().GeoToPage(where);
+    return test::At(image, p.x, p.y);
+  }
+  QColor Palette(int index) { return MapStyle::ToQColor(MapPalette::FromColors(colours)[index]); }
+
+  test::TempFolder folder;
+  BaseMapSet set;
+  test::FakeDocument document;
+  ColorTable colours;
+  NavDatabase database;
+  test::FakeAirspace airspace;
+  ManualTickClock clock{1000};
+  MapSources sources;
+  PageFrame page{600, 400, 300, 300};
+  std::vector<int> stages;
+};
+
+TEST_F(MapFrameTest, BuildsInStagesAndDrawsTheBaseMapByPaletteIndex) {
+  auto frame = Build();
+  EXPECT_EQ(stages, (std::vector<int>{1, 2, 2, 2}));
+  ASSERT_TRUE(frame->HasBaseMap());
+  EXPECT_TRUE(frame->Complete());
+  const QImage& bitmap = frame->BaseMap()->Bitmap();
+  EXPECT_EQ(bitmap.width(), frame->Projection().Width());
+  EXPECT_EQ(bitmap.format(), QImage::Format_Grayscale8);
+  auto value = [&](double lat, double lon) {
+    IntPoint p = frame->Projection().GeoToFrame(Deg(lat, lon));
+    return qGray(bitmap.pixel(p.x, p.y));
+  };
+  EXPECT_EQ(value(45.05, 6.85), MapPalette::kWater);
+  EXPECT_EQ(value(45.3, 7.1), MapPalette::kRoad);
+  EXPECT_EQ(value(45.3, 7.3), MapPalette::kRampFirst);  // land
+  EXPECT_EQ(frame->BaseMap()->MaxElevation(), 6690);    // step 30 ft
+  EXPECT_EQ(value(44.7, 6.7), 32 + 3000 / 30);
+  EXPECT_EQ(value(44.7, 7.4), 32 + 222);
+}
+
+TEST_F(MapFrameTest, RenderedPageShowsTheSchemeColoursAndTheGridCross) {
+  auto frame = Build();
+  IntPoint at;
+  int flags = -1;
+  const QImage* image = frame->Render(Args(), at, flags);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(at, (IntPoint{300, 300}));
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(ColourAt(*frame, *image, Deg(45.05, 6.85)), test::Scheme(colours, "geo.water"));
+  EXPECT_EQ(ColourAt(*frame, *image, Deg(45.08, 7.1)), test::Scheme(colours, "geo.road"));
+  EXPECT_EQ(ColourAt(*frame, *image, Deg(44.87, 6.5)), Palette(132));
+  EXPECT_EQ(test::At(*image, 300, 300), test::Scheme(colours, "map.grid"));
+  EXPECT_EQ(test::At(*image, 5, 300), test::Scheme(colours, "map.grid"));
+  EXPECT_EQ(test::At(*image, 300, 395), test::Scheme(colours, "map.grid"));
+  // No status text over a complete frame with its base map.
+  EXPECT_FALSE(test::AnyPixel(*image, QRect(2, 2, 60, 12), test::Scheme(colours, "geo.road")));
+}
+
+TEST_F(MapFrameTest, RelativeTerrainChangesOnlyThePalette) {
+  auto frame = Build();
+  IntPoint at;
+  int flags;
+  RenderArgs args = Args();
+  args.altitudeFt = 3000;  // 3000 ft terrain within 500 ft below: danger
+  const QImage* image = frame->Render(args, at, flags);
+  EXPECT_EQ(ColourAt(*frame, *image, Deg(44.87, 6.5)), test::Scheme(colours, "geo.topo.danger"));
+  // Cached for 100 ms, then recoloured from the same bitmap.
+  clock.Advance(100);
+  args.altitudeFt = 10000;
+  image = frame->Render(args, at, flags);
+  EXPECT_EQ(ColourAt(*frame, *image, Deg(44.87, 6.5)), Palette(132));
+}
+
+TEST_F(MapFrameTest, PageIsCachedForAHundredMilliseconds) {
+  auto frame = Build();
+  IntPoint at;
+  int flags;
+  RenderArgs args = Args();
+  frame->Render(args, at, flags);
+  args.position = Deg(45.05, 7);  // moved: the cached page still answers
+  frame->Render(args, at, flags);
+  EXPECT_EQ(at, (IntPoint{300, 300}));
+  clock.Advance(99);
+  frame->Render(args, at, flags);
+  EXPECT_EQ(at, (IntPoint{300, 300}));
+  clock.Advance(1);
+  frame->Render(args, at, flags);
+  EXPECT_EQ(at, (IntPoint{300, 300}));  // the aircraft stays at the page centre...
+  EXPECT_EQ(frame->Projection().GeoToPage(Deg(45, 7)).y, 300 + 36);  // ...and the map moved 3 nm
+}
+
+TEST_F(MapFrameTest, CoverageFlagsNearAndOutsideTheFrame) {
+  auto frame = Build();
+  IntPoint at;
+  int flags;
+  RenderArgs args = Args();
+  args.position = Deg(45.42, 7);  // 300 px to the top is about 25 px beyond the frame's edge
+  clock.Advance(200);
+  frame->Render(args, at, flags);
+  EXPECT_EQ(flags, kCoverNearEdge | kCoverOutside);
+  EXPECT_EQ(frame->LastCoverage(), kCoverNearEdge | kCoverOutside);
+  args.position = Deg(45.5 - 349.0 / 720, 7);  // top corners 49 px from the frame's top
+  clock.Advance(200);
+  frame->Render(args, at, flags);
+  EXPECT_EQ(flags, kCoverNearEdge);
+  args.position = Deg(44.95, 7);
+  clock.Advance(200);
+  frame->Render(args, at, flags);
+  EXPECT_EQ(flags, 0);
+  // Turned by 45 degrees the page's corners reach further.
+  args.rotationDeg = 45;
+  clock.Advance(200);
+  frame->Render(args, at, flags);
+  EXPECT_EQ(flags, kCoverNearEdge | kCoverOutside);
+}
+
+TEST_F(MapFrameTest, RotatedPageStillShowsTheLakeWhereTheProjectionSaysAndTheCrossAtTheCentre) {
+  auto frame = Build();
+  IntPoint at;
+  int flags;
+  const QImage* image = frame->Render(Args(90), at, flags);
+  EXPECT_NEAR(at.x, 300, 1);
+  EXPECT_NEAR(at.y, 300, 1);
+  // Heading east, the lake (west) lies below the aircraft.
+  IntPoint lake = frame->Projection().GeoToPage(Deg(45.0, 6.85));
+  EXPECT_NEAR(lake.x, 300, 2);
+  EXPECT_GT(lake.y, 300);
+  EXPECT_EQ(ColourAt(*frame, *image, Deg(45.03, 6.85)), test::Scheme(colours, "geo.water"));
+}
+
+TEST_F(MapFrameTest, StatusTexts) {
+  struct Case {
+    int mask;
+    bool mapOff;
+    bool withBaseMap;
+  };
+  // "Enable Map Display" cleared gives a frame without base map ("NO TOPO") unless the view
+  // passes its map-off flag ("MAP OFF"); either way the status text is drawn in geo.road.
+  for (Case c : {Case{0x7FE07FF, false, false}, Case{0x7FE07FE, true, true}}) {
+    stages.clear();
+    auto frame = Build(c.mask);
+    EXPECT_EQ(frame->HasBaseMap(), c.withBaseMap);
+    IntPoint at;
+    int flags;
+    RenderArgs args = Args();
+    args.mapOff = c.mapOff;
+    const QImage* image = frame->Render(args, at, flags);
+    EXPECT_TRUE(test::AnyPixel(*image, QRect(2, 2, 80, 20), test::Scheme(colours, "geo.road")));
+    // Without the base map the page shows the map background.
+    EXPECT_EQ(test::At(*image, 500, 100), test::Scheme(colours, "map.background"));
+  }
+}
+
+TEST_F(MapFrameTest, RoadLabelPutsItsTwoNamesOnOppositeSides) {
+  auto frame = Build();
+  const QImage& bitmap = frame->BaseMap()->Bitmap();
+  IntPoint anchor = frame->Projection().GeoToFrame(Deg(45.0, 7.1));
+  auto labelled = [&](int cx, int cy) {
+    for (int y = cy - 12; y <= cy + 12; ++y)
+      for (int x = cx - 20; x <= cx + 20; ++x)
+        if (qGray(bitmap.pixel(x, y)) == MapPalette::kTopoLabel) return true;
+    return false;
+  };
+  EXPECT_TRUE(labelled(anchor.x + 25, anchor.y - 25));  // "A1" right of and above the road
+  EXPECT_TRUE(labelled(anchor.x - 25, anchor.y + 25));  // "A2" left of and below it
+  EXPECT_FALSE(labelled(anchor.x - 25, anchor.y - 60));
+}
+
+TEST_F(MapFrameTest, CancelledFrameStopsBeforeTheBaseMap) {
+  auto frame = std::make_unique<MapFrame>(Deg(45, 7), MapArea{6, 8, 44.5, 45.5}, 300, 25, sources);
+  frame->Cancel();
+  frame->Build(0x7FE07FE, page.width, [&](int stage) { stages.push_back(stage); });
+  EXPECT_TRUE(stages.empty());
+  EXPECT_FALSE(frame->HasBaseMap());
+  EXPECT_FALSE(frame->Complete());
+  IntPoint at;
+  int flags;
+  const QImage* image = frame->Render(Args(), at, flags);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(test::AnyPixel(*image, QRect(2, 2, 80, 20), test::Scheme(colours, "geo.road")));  // "LOADING..."
+  EXPECT_EQ(test::At(*image, 500, 100), test::Scheme(colours, "map.background"));
+}
+
+}  // namespace
+}  // namespace kestra

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "display/map/MapFrame.h"
+#include "map/MapFakes.h"
+#include "navdb/ObstacleRecord.h"
+
+namespace kestra {
+namespace {
+
+using test::Deg;
+
+// Frames around 45N 7E built in the test's thread, without base map (plain background), so that
+// the overlay's colours stand alone.
+class MapOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sources.document = &document;
+    sources.colours = &colours;
+    sources.database = &database;
+    sources.airspace = &airspace;
+    sources.clock = &clock;
+    document.options.rotateNavaids = false;
+    document.options.viewMask = 15;
+  }
+  std::unique_ptr<MapFrame> Build(int range) {
+    auto frame = std::make_unique<MapFrame>(Deg(45, 7), MapArea{6, 8, 44.5, 45.5}, 300, range, sources);
+    frame->Build(0x7FE07FE, page.width, [](int) {});
+    return frame;
+  }
+  const QImage* Render(MapFrame& frame) {
+    clock.Advance(200);
+    RenderArgs a;
+    a.position = Deg(45, 7);
+    a.page = page;
+    a.airspaceAltitudeFt = document.altitude;
+    IntPoint at;
+    int flags;
+    return frame.Render(a, at, flags);
+  }
+  QColor Colour(const char* key) { return test::Scheme(colours, key); }
+  std::vector<std::string> LabelKeys(MapFrame& frame) {
+    std::vector<std::string> keys;
+    for (const MapLabel& l : frame.Overlay()->Labels()) keys.push_back(l.key);
+    return keys;
+  }
+
+  test::FakeDocument document;
+  ColorTable colours;
+  NavDatabase database;
+  test::FakeAirspace airspace;
+  ManualTickClock clock{1000};
+  MapSources sources;
+  PageFrame page{600, 400, 300, 300};
+  test::FakeCallbacks callbacks;
+};
+
+TEST_F(MapOverlayTest, CollectsByRangeAndClicksReachTheLabel) {
+  auto vor = test::Record<VorRecord>("v.TOR", Deg(45.05, 7.05));
+  vor->usage = kUsageLow;
+  auto terminal = test::Record<FixRecord>("f.TERM", Deg(44.95, 6.95));
+  terminal->usage = kUsageTerminal | kUsageLow;
+  auto fix = test::Record<FixRecord>("f.NORM", Deg(44.95, 7.05));
+  fix->usage = kUsageLow;
+  auto airport = test::Record<AirportRecord>("a.LIMF", Deg(45.1, 6.9));
+  airport->flags = 2;  // tower "NO"
+  airport->magVar = -2.5f;
+  database.AddNav(std::move(vor), false);
+  database.AddNav(std::move(terminal), false);
+  database.AddNav(std::move(fix), false);
+  database.AddNav(std::move(airport), false);
+
+  auto at40 = Build(40);
+  EXPECT_EQ(document.magVar.load(), -2.5);
+  auto keys = LabelKeys(*at40);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"a.LIMF", "f.NORM", "v.TOR"}));  // terminal fix hidden at 40 nm
+  auto at100 = Build(100);
+  EXPECT_EQ(LabelKeys(*at100), (std::vector<std::string>{"v.TOR"}));  // no fixes, no untowered airport
+
+  const QImage* image = Render(*at40);
+  QRect tor;
+  for (const MapLabel& l : at40->Overlay()->Labels()) {
+    if (l.key == "v.TOR") tor = l.rect;
+  }
+  ASSERT_NE(tor.left(), MapLabel::kNotDrawn);
+  // A VOR's label sits to the upper left of its symbol.
+  IntPoint symbol = at40->Projection().GeoToPage(Deg(45.05, 7.05));
+  EXPECT_LT(tor.right(), symbol.x);
+  EXPECT_LE(tor.bottom(), symbol.y);
+  EXPECT_TRUE(test::AnyPixel(*image, tor, Colour("map.vor")));
+  ASSERT_TRUE(at40->Overlay()->HitTest(tor.center().x(), tor.center().y(), callbacks));
+  ASSERT_EQ(callbacks.notes.size(), 1u);
+  EXPECT_EQ(callbacks.notes[0].first, 1);
+  EXPECT_EQ(callbacks.notes[0].second,
+            "v.TOR|" + std::to_string(tor.center().x()) + "|" + std::to_string(tor.bottom() + 1));
+  EXPECT_FALSE(at40->Overlay()->HitTest(5, 5, callbacks));
+
+  // With the VOR class hidden by "RotateNavaids", the label is not drawn and takes no click.
+  document.options.rotateNavaids = true;
+  document.options.rotateMask = 4 | 4 << 8 | 4 << 16;
+  Render(*at40);
+  EXPECT_FALSE(at40->Overlay()->HitTest(tor.center().x(), tor.center().y(), callbacks));
+}
+
+TEST_F(MapOverlayTest, SelectedRecordIsDrawnInTheSelectedStyleEvenWhenNotCollected) {
+  auto selected = test::Record<FixRecord>("f.SEL", Deg(45.02, 7.08));
+  selected->usage = kUsageLow;
+  document.records["f.SEL"] = std::move(selected);
+  auto frame = Build(25);
+  const QImage* image = Render(*frame);
+  IntPoint at = frame->Projection().GeoToPage(Deg(45.02, 7.08));
+  QRect labelArea(at.x + 4, at.y, 60, 30);  // a fix's label sits to its lower right
+  EXPECT_FALSE(test::AnyPixel(*image, labelArea, Colour("map.navaid.selected")));
+  document.selected = "f.SEL";
+  image = Render(*frame);
+  EXPECT_TRUE(test::AnyPixel(*image, labelArea, Colour("map.navaid.selected")));
+  // A key that no longer resolves leaves the label absent.
+  document.selected = "f.GONE";
+  image = Render(*frame);
+  EXPECT_FALSE(test::AnyPixel(*image, labelArea, Colour("map.navaid.selected")));
+}
+
+TEST_F(MapOverlayTest, ObstaclesInClearanceColours) {
+  ObstacleRecord danger{0, Deg(45.05, 6.9), 4620, 300};   // top 80 ft below 5000 ft
+  ObstacleRecord caution{0, Deg(45.05, 7.1), 4400, 300};  // 300 ft below
+  ObstacleRecord low{0, Deg(44.95, 7.1), 3000, 300};      // 1700 ft below: not drawn
+  database.AddNavIndexed(danger);
+  database.AddNavIndexed(caution);
+  database.AddNavIndexed(low);
+  auto frame = Build(25);
+  EXPECT_EQ(frame->Overlay()->ObstacleCount(), 3u);
+  const QImage* image = Render(*frame);
+  auto near = [&](const ObstacleRecord& o) {
+    IntPoint p = frame->Projection().GeoToPage(o.position);
+    return QRect(p.x - 8, p.y - 22, 17, 22);  // the 22 px symbol above the point
+  };
+  EXPECT_TRUE(test::AnyPixel(*image, near(danger), Colour("map.obs.danger")));
+  EXPECT_TRUE(test::AnyPixel(*image, near(caution), Colour("map.obs.caution")));
+  EXPECT_FALSE(test::AnyPixel(*image, near(caution), Colour("map.obs.danger")));
+  EXPECT_FALSE(test::AnyPixel(*image, near(low), Colour("map.obs.caution")));
+  EXPECT_FALSE(test::AnyPixel(*image, near(low), Colour("map.obs.danger")));
+
+  // Taxiing (below half the approach speed) shows none.
+  document.groundSpeed = 20;
+  image = Render(*frame);
+  EXPECT_FALSE(test::AnyPixel(*image, near(danger), Colour("map.obs.danger")));
+}
+
+TEST_F(MapOverlayTest, TrackBreaksIntoTwoLinesAndThePlanIsDrawn) {
+  document.newTrack = {Deg(45.1, 6.85), Deg(45.1, 6.95), GeoPoint(), Deg(45.1, 7.05), Deg(45.1, 7.15)};
+  document.legs = {{float(6.8 * kRadPerDeg), float(45.2 * kRadPerDeg), float(7.2 * kRadPerDeg),
+                    float(45.2 * kRadPerDeg)}};
+  auto frame = Build(25);
+  const QImage* image = Render(*frame);
+  auto colourAt = [&](double lat, double lon) {
+    IntPoint p = frame->Projection().GeoToPage(Deg(lat, lon));
+    return test::At(*image, p.x, p.y);
+  };
+  EXPECT_EQ(colourAt(45.1, 6.9), Colour("map.track"));
+  EXPECT_EQ(colourAt(45.1, 7.1), Colour("map.track"));
+  EXPECT_EQ(colourAt(45.1, 6.98), Colour("map.background"));  // the break
+  EXPECT_EQ(colourAt(45.2, 6.9), Colour("map.flightplan"));
+  EXPECT_NEAR(frame->Overlay()->TotalDistanceNm(), 0.4 * 60 * std::cos(45.2 * kRadPerDeg), 0.05);
+}
+
+TEST_F(MapOverlayTest, AirspaceLabelsOnTheRenderedPage) {
+  AirspaceShape d;
+  d.style = AirspaceShape::kClassD;
+  d.lowerFt = 1500;
+  d.upperFt = 10000;
+  d.info = "TOWER\r\n\r\nCLASS-D";
+  d.boxCorner1 = Deg(45.1, 6.9);
+  d.boxCorner2 = Deg(44.95, 7.1);
+  d.parts = {{Deg(45.1, 6.9), Deg(45.1, 7.1), Deg(44.95, 7.1), Deg(44.95, 6.9), Deg(45.1, 6.9)}};
+  airspace.shapes = {d};
+  auto frame = Build(25);
+  const QImage* image = Render(*frame);
+  // The label is anchored at the last visible outline point, the north-west corner.
+  IntPoint anchor = frame->Projection().GeoToPage(Deg(45.1, 6.9));
+  EXPECT_EQ(frame->Airspace().HitLabel(anchor.x + 3, anchor.y + 5), d.info);
+  EXPECT_TRUE(test::AnyPixel(*image, QRect(anchor.x, anchor.y, 30, 40), Colour("map.class_d")));
+  EXPECT_EQ(frame->Airspace().HitLabel(anchor.x - 30, anchor.y - 30), "");
+
+  // Filtered by altitude: 2000 ft margin at 5000 ft keeps 6500-12000, drops 8000-12000.
+  document.options.intelliBdryAlt = 2000;
+  for (auto [lower, shown] : {std::pair{8000, false}, std::pair{6500, true}}) {
+    airspace.shapes[0].lowerFt = lower;
+    airspace.shapes[0].upperFt = 12000;
+    auto filtered = Build(25);
+    Render(*filtered);
+    EXPECT_EQ(filtered->Airspace().HitLabel(anchor.x + 3, anchor.y + 5).empty(), !shown) << lower;
+  }
+  // None at 250 nm.
+  EXPECT_EQ(Build(250)->Airspace().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace kestra
+
+#include "display/map/MapText.h"
+
+namespace kestra {
+namespace {
+
+TEST(MapText, Windows1252ToUnicode) {
+  EXPECT_EQ(MapText("\x80 \xB0 A\x9Fz"), QString::fromUtf8("\u20AC \u00B0 A\u0178z"));
+}
+
+}  // namespace
+}  // namespace kestra
