@@ -9,7 +9,7 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 33> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 39> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
@@ -33,15 +33,21 @@ constexpr std::array<std::pair<int, const char*>, 33> kStrings = {{
     {61294, "Invalid OBS!"},
     {61308, "Invalid format!"},
     {61309, "Unsupported file-type!"},
+    {61313, "Expired Database...approach-mode disabled!"},
     {61328, "Page"},
     {61337, "Enter the identifiers in the flight-plan separated by SPACE key.\nYou can include Victor/Jetway identifiers.\nIf airport has same identifier as nav-aid, prefix icao-code for airport."},
     {61338, "P shows the next page, Z and Shift+Z zoom, G opens Go To. Click a hint to close it."},
     {61340, "Click a symbol on the map for its details; Left and Right zoom out and in."},
     {61341, "Edit mode: the arrow keys or a drag near the page edge move the map; click a symbol to add it to the flight plan."},
     {61352, "The databases are loading. This takes a moment."},
+    {61354, "Click on runway-label to select active-runway.\nSelect Options.Resume Nav menu to exit approach-mode."},
     {61356, "Flight plan: Up and Down choose a waypoint, Enter flies direct to it, F returns."},
     {61357, "Nearest: the arrow keys choose, Enter flies direct to the choice, N returns."},
+    {61359, "Runway-extension not available for this runway!\nClick OK on next window for airport bearing (not as precise)."},
+    {61360, "Approach-mode NOT available for this runway!"},
     {61364, "Invalid altitude. Format is feet in hundreds (e.g. 1.2 = 120 ft)."},
+    {61366, "WARNING"},
+    {61367, "Runway (TDZE) elevation not available. Use Airport elevation?"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
 }};
 

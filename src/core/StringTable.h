@@ -28,6 +28,12 @@ inline constexpr int kInvalidFormat = 61308;
 inline constexpr int kUnsupportedFileType = 61309;
 inline constexpr int kRouteEntryHelp = 61337;
 inline constexpr int kInvalidAltitude = 61364;
+inline constexpr int kExpiredDatabase = 61313;
+inline constexpr int kApproachHint = 61354;
+inline constexpr int kNoRunwayExtension = 61359;
+inline constexpr int kNoApproachForRunway = 61360;
+inline constexpr int kWarning = 61366;
+inline constexpr int kUseAirportElevation = 61367;
 inline constexpr int kFixZoomHint = 61378;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;

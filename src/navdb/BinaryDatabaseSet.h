@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -17,6 +19,7 @@
 namespace kestra {
 
 class BinaryDatabaseFile;
+class PagedReader;
 class Event;
 class ProgressSink;
 
@@ -82,17 +85,33 @@ class BinaryDatabaseSet {
 
  private:
   struct Hit;
-  std::vector<BinaryDatabaseFile*> Files() const;
-  bool IsHidden(const BinaryDatabaseFile* file, uint32_t rowOffset) const;
-  bool SearchKeyArea(const char* area, std::string_view ident, const GeoPoint& near,
-                     bool airport, char kindLetter, Hit& best);
-  std::unique_ptr<NavRecord> ReadRecord(const Hit& hit);
+  struct HiddenAirport {
+    std::string ident;
+    double lat;
+    double lon;
+  };
+  // The nearer of two finds to `ref`; `preferFirst` keeps `a` unless `b` is 25 nm closer.
+  static const Hit* PickCloser(const GeoPoint& ref, const Hit* a, const Hit* b, bool preferFirst);
+  std::vector<BinaryDatabaseFile*> Snapshot() const;
+  bool SearchKeyArea(const std::vector<BinaryDatabaseFile*>& files, const char* area,
+                     const char* mainTable, std::string_view ident, bool letterRule,
+                     const GeoPoint& near, char kindLetter, Hit& best) const;
+  bool SearchAirport(const std::vector<BinaryDatabaseFile*>& files, std::string_view ident,
+                     const GeoPoint& near, Hit& best) const;
+  std::unique_ptr<NavRecord> RecordOf(const Hit& hit) const;
   const NavRecord* KeepResult(std::unique_ptr<NavRecord> record);
+  bool IsHiddenRow(const BinaryDatabaseFile* file, uint64_t mainOffset) const;
+  bool IsHiddenAirport(const BinaryDatabaseFile* file, const NavRecord& airport) const;
+  void WalkTile(BinaryDatabaseFile& file, const PagedReader* reader, const std::string& area,
+                bool airports, const AreaBox& box, AreaVisitor& visitor, void* context,
+                bool& stopped) const;
 
   mutable std::shared_mutex filesLock_;
   std::vector<std::unique_ptr<BinaryDatabaseFile>> files_;
   mutable std::mutex hiddenLock_;
-  std::vector<std::pair<const BinaryDatabaseFile*, uint32_t>> hidden_;
+  std::set<std::pair<const BinaryDatabaseFile*, uint64_t>> hiddenRows_;
+  std::multimap<const BinaryDatabaseFile*, HiddenAirport> hiddenAirports_;
+  std::atomic<bool> anyHidden_{false};
   std::mutex resultLock_;
   std::map<std::thread::id, std::unique_ptr<NavRecord>> results_;
 };

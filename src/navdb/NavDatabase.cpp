@@ -156,7 +156,7 @@ int NavDatabase::EnumerateObstacles(const GeoPoint& northWest, const GeoPoint& s
 
   std::lock_guard guard(lock_);
   int result = 0;
-  for (int index = first; index <= last; ++index) {
+  for (int index = first; index < last; ++index) {
     const auto& bucket = indexBuckets_.At(index);
     for (auto it = bucket.lower_bound(south); it != bucket.end(); ++it) {
       if (it->first > north) break;

@@ -82,6 +82,11 @@ class NavDatabase {
   // Keys of all text records, in key order.
   std::vector<std::string> RecordKeys() const;
   size_t RecordCount() const;
+  // The text databases hold a record of this key (the binary files are not asked).
+  bool HoldsKey(std::string_view key) const {
+    std::lock_guard guard(lock_);
+    return records_.find(key) != records_.end();
+  }
 
  private:
   mutable std::recursive_mutex lock_;

@@ -30,9 +30,11 @@ class RecordingHost : public DocumentHost {
     warnings.push_back({text, t, Icon::kWarning});
     return dontShowAgain;
   }
+  void EditModeChanged(bool on) override { editModeChanges.push_back(on); }
 
   std::vector<Message> messages, questions, warnings;
   std::vector<std::string> toasts;
+  std::vector<bool> editModeChanges;
   std::string title;
   bool modified = false;
   int repaints = 0;

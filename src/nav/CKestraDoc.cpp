@@ -1,0 +1,403 @@
+#include "nav/CKestraDoc.h"
+
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+#include "core/DataFolders.h"
+#include "core/StringTable.h"
+#include "navdb/ElevatedSiteRecord.h"
+#include "navdb/FixRecord.h"
+#include "navdb/NavDatabase.h"
+#include "navdb/NdbRecord.h"
+#include "navdb/VorRecord.h"
+#include "nav/CommandIds.h"
+#include "nav/NavigationHooks.h"
+#include "nav/PlanResolver.h"
+#include "nav/RecordLookup.h"
+#include "platform/Folders.h"
+
+namespace kestra {
+
+namespace {
+
+constexpr double kStartAirportRadiusNm = 3.0;
+constexpr double kNotSet = 1000.0;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The closest airport offered by an area search.
+class NearestAirport final : public AreaVisitor {
+ public:
+  explicit NearestAirport(const GeoPoint& p) : p_(p) {}
+  int Visit(const NavRecord& record, void*) override {
+    // Airports, and the simple airports (sites) of the .NDB files.
+    if (!(record.GetType() & kTypeSite)) return 0;
+    const double d = DistanceNm(p_, record.position);
+    if (d < best_) {
+      best_ = d;
+      elevation_ = static_cast<const ElevatedSiteRecord&>(record).elevation;
+    }
+    return 0;
+  }
+  int Elevation() const { return elevation_; }
+
+ private:
+  GeoPoint p_;
+  double best_ = std::numeric_limits<double>::max();
+  int elevation_ = kNoAltitude;
+};
+
+std::string CoordinateSetting(double value) {
+  if (value == kNotSet) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "%lf", value);
+  return text;
+}
+
+}  // namespace
+
+CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickClock& clock, std::string traceFolder,
+                       std::string userFixFolder)
+    : host_(host),
+      settings_(settings),
+      clock_(clock),
+      userFixFolder_(std::move(userFixFolder)),
+      options_(DocumentOptions::Read(settings)),
+      layers_(options_),
+      gpsChannel_(&settings),
+      moduleChannel_(&settings),
+      fix_(*this, clock, std::move(traceFolder)),
+      supervisor_(gpsChannel_, moduleChannel_, fix_, *this, settings, clock),
+      userFixes_([this](std::string_view key) { return FixInUse(key); }),
+      sim_(clock),
+      nav_(fix_, sim_, plans_, *this, host),
+      approach_(nav_, plans_, *this, host, options_) {
+  nav_.SetOnCloseDiagram([this] {
+    host_.CloseAirportDiagram();
+    approach_.DropRunway();
+  });
+  NavigationReset();
+}
+
+CKestraDoc::~CKestraDoc() {
+  layers_.WriteBack(settings_, options_.tracking);
+  // The channels' threads deliver into the fix state: stop them first.
+  gpsChannel_.Close();
+  moduleChannel_.Close();
+  if (userFixes_.Modified()) {
+    std::string folder = userFixFolder_.empty() ? DataFolder(true) : userFixFolder_;
+    if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
+  }
+}
+
+void CKestraDoc::SetDatabase(NavDatabase* database) {
+  database_ = database;
+  approach_.SetDatabase(database);
+}
+
+void CKestraDoc::SetNavigationHooks(NavigationHooks* hooks) {
+  hooks_ = hooks;
+  nav_.SetHooks(hooks, &trackLock_);
+}
+
+void CKestraDoc::NavigationReset() {
+  nav_.ResetNavigation();
+  fix_.SetFix3D(true);
+  supervisor_.ResetScanDwell();
+}
+
+bool CKestraDoc::FixInUse(std::string_view key) const {
+  if (EqualNoCase(key, nav_.state.activeKey)) return true;
+  std::lock_guard lock(plans_.planLock);
+  if (const FlightPlan* plan = plans_.plan.get())
+    for (size_t i = 0; i < plan->Count(); ++i)
+      if (EqualNoCase(key, plan->EntryAt(i).id)) return true;
+  return false;
+}
+
+const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  LookupSources sources;
+  sources.plan = plans_.plan.get();
+  sources.directTo = nav_.state.directToRecord.get();
+  sources.activeKey = nav_.state.activeKey;
+  sources.database = database_;
+  const GeoPoint here = CurrentPosition();
+  sources.near = here.IsValid() ? here : SimStartRadians();
+  if (!options_.icaoPrefix.empty())
+    sources.icaoLetter = options_.icaoPrefix.front();
+  else if (database_)
+    sources.icaoLetter = database_->GetIcaoLetter();
+  sources.userFixes = &userFixes_;
+  sources.planFixes = &planFixes_;
+  sources.trueFromMagnetic = [this](double m) { return TrueFromMagnetic(m); };
+  RecordLookup::Result result = RecordLookup::Lookup(key, sources);
+  // A fresh record of the active waypoint replaces the document's copy of it.
+  if (result.record && result.fromData && !nav_.state.activeKey.empty() && key == nav_.state.activeKey &&
+      nav_.state.directToRecord && nav_.state.activeKey == result.record->GetKey())
+    nav_.state.directToRecord = result.record->Clone();
+  return result.record;
+}
+
+void CKestraDoc::TitleForCursor() {
+  std::string cursor = plans_.plan ? plans_.plan->cursorId : std::string();
+  nav_.UpdateTitle(IdentOfKey(cursor), kNoAngle);
+}
+
+void CKestraDoc::AppendToPlan(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  if (!plans_.plan) plans_.plan = std::make_unique<FlightPlan>(*this, options_.autoSequence);
+  plans_.plan->Insert(key);
+  TitleForCursor();
+  host_.SetModified(true);
+}
+
+void CKestraDoc::RemoveFromPlan(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  if (plans_.plan) plans_.plan->Remove(key);
+  TitleForCursor();
+  host_.SetModified(true);
+}
+
+bool CKestraDoc::IsInPlan(std::string_view key) const {
+  std::lock_guard lock(plans_.planLock);
+  return plans_.plan && plans_.plan->Find(key);
+}
+
+void CKestraDoc::SelectInPlan(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  if (!plans_.plan || !plans_.plan->Find(key)) return;
+  plans_.plan->cursorId = key;
+  nav_.UpdateTitle(IdentOfKey(std::string(key)), kNoAngle);
+}
+
+bool CKestraDoc::IsCursor(std::string_view key) const {
+  std::lock_guard lock(plans_.planLock);
+  return plans_.plan && plans_.plan->cursorId == key;
+}
+
+std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
+  std::vector<std::unique_ptr<NavRecord>> list;
+  std::lock_guard lock(plans_.planLock);
+  bool directInPlan = false;
+  const NavRecord* direct = nav_.state.directToRecord.get();
+  if (const FlightPlan* plan = plans_.plan.get()) {
+    for (size_t i = 0; i < plan->Count(); ++i) {
+      const PlanEntry& e = plan->EntryAt(i);
+      if (!e.record) continue;
+      list.push_back(e.record->Clone());
+      if (direct && std::string_view(direct->GetKey()) == e.record->GetKey()) directInPlan = true;
+    }
+  }
+  if (direct && !directInPlan) list.push_back(direct->Clone());
+  return list;
+}
+
+void CKestraDoc::Reverse() {
+  {
+    std::lock_guard lock(plans_.planLock);
+    if (!plans_.plan) return;
+    plans_.plan->SetReversed(!plans_.plan->reversed());
+  }
+  nav_.ClearNavigation(true);
+}
+
+void CKestraDoc::ClearPlan() {
+  {
+    std::lock_guard lock(plans_.planLock);
+    plans_.plan.reset();
+  }
+  nav_.ClearNavigation(true);
+}
+
+std::string CKestraDoc::ResolvePlanEntries(bool splitAtSpaces) {
+  std::lock_guard lock(plans_.planLock);
+  return kestra::ResolvePlanEntries(plans_.plan, database_ != nullptr, splitAtSpaces, *this, planFixes_);
+}
+
+std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
+                                   const GeoPoint& position, bool isVrp) {
+  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp);
+  if (error.empty()) host_.RequestRepaint();
+  return error;
+}
+
+void CKestraDoc::CreateFixAt(const GeoPoint& position) {
+  std::string error = SetUserFix({}, std::string_view(), position, false);
+  if (!error.empty()) {
+    host_.MessageBox(error, LoadString(strings::kError), DocumentHost::Icon::kStop);
+    return;
+  }
+  layers_.Reveal(kTypeFix, MapLayerSelection::Layer::kFix, kUsageLow);
+}
+
+void CKestraDoc::RevealRecord(const NavRecord& record) {
+  const int type = record.GetType();
+  uint8_t usage = 0xFF;
+  MapLayerSelection::Layer layer = MapLayerSelection::Layer::kAirport;
+  if (type == kTypeVor) {
+    layer = MapLayerSelection::Layer::kVor;
+    usage = static_cast<const VorRecord&>(record).usage;
+  } else if (type == kTypeNdb) {
+    layer = MapLayerSelection::Layer::kNdb;
+    usage = static_cast<const NdbRecord&>(record).usage;
+  } else if (type == kTypeFix) {
+    layer = MapLayerSelection::Layer::kFix;
+    usage = static_cast<const FixRecord&>(record).usage;
+  }
+  layers_.Reveal(type, layer, usage);
+  nav_.SetEditCursor(record.position);
+  if (!planFixes_.Find(record.GetKey())) {
+    planFixes_.Add(record.Clone());
+    host_.RequestRepaint();
+  }
+}
+
+void CKestraDoc::ToggleEditMode() {
+  const bool entering = !nav_.EditMode();
+  nav_.SetEditMode(entering);
+  if (entering) {
+    if (!sim_.on) NavigationReset();
+    sim_.headingMag = Simulator::kNoHeading;
+    GeoPoint start = sim_.on ? sim_.position : fix_.GpsPosition();
+    if (!start.IsValid()) start = SimStartRadians();
+    nav_.SetEditCentre(start);
+    nav_.SetEditCursor(start);
+    sim_.trackMag = 0.0;
+  }
+  host_.EditModeChanged(entering);
+  nav_.ClearNavigation(true);
+}
+
+void CKestraDoc::SimStartPosition(double& lat, double& lon) const {
+  if (options_.simLat != kNotSet && options_.simLon != kNotSet) {
+    lat = options_.simLat;
+    lon = options_.simLon;
+  } else if (database_) {
+    database_->GetDefaultPosition(lat, lon);
+  } else {
+    lat = kFallbackDefaultLat;
+    lon = kFallbackDefaultLon;
+  }
+}
+
+GeoPoint CKestraDoc::SimStartRadians() const {
+  double lat = 0, lon = 0;
+  SimStartPosition(lat, lon);
+  return GeoPoint(lat * kRadPerDeg, lon * kRadPerDeg);
+}
+
+int CKestraDoc::NearestAirportElevation(const GeoPoint& p) const {
+  if (!database_ || !p.IsValid()) return kNoAltitude;
+  const double r = kStartAirportRadiusNm / kNmPerRad;
+  const GeoPoint nw = DestinationPoint(p.lat, p.lon, r, 315.0 * kRadPerDeg);
+  const GeoPoint se = DestinationPoint(p.lat, p.lon, r, 135.0 * kRadPerDeg);
+  AreaBox box{nw.lon * kDegPerRad, se.lon * kDegPerRad, se.lat * kDegPerRad, nw.lat * kDegPerRad};
+  NearestAirport visitor(p);
+  database_->SearchArea(box, visitor, nullptr, true, 1);
+  return visitor.Elevation();
+}
+
+void CKestraDoc::SetSimulator(bool on) {
+  NavigationReset();
+  sim_.on = on;
+  sim_.headingMag = Simulator::kNoHeading;
+  if (on) {
+    const GeoPoint start = SimStartRadians();
+    sim_.position = start;
+    if (const int e = NearestAirportElevation(start); e != kNoAltitude) sim_.altitudeFt = (e + 2099) / 100 * 100;
+    sim_.Start(start);
+  }
+  {
+    // Sequencing starts over from the first entry.
+    std::lock_guard lock(plans_.planLock);
+    if (plans_.plan) plans_.plan->ResetStates();
+  }
+  nav_.ClearNavigation(true);
+}
+
+void CKestraDoc::SetSimStartFromPreferences(double lat, double lon) {
+  if (lat == 0.0 && lon == 0.0) lat = lon = kNotSet;
+  double shownLat = 0, shownLon = 0;
+  SimStartPosition(shownLat, shownLon);
+  if (lat == shownLat && lon == shownLon) return;
+  settings_.SetString("Options", "SimLon", CoordinateSetting(lon), true);
+  options_.simLon = lon;
+  settings_.SetString("Options", "SimLat", CoordinateSetting(lat), true);
+  options_.simLat = lat;
+  if (sim_.on) {
+    std::lock_guard lock(nav_.NavLock());
+    sim_.position = SimStartRadians();
+  }
+  if (options_.tracking && hooks_) {
+    std::lock_guard lock(trackLock_);
+    hooks_->MarkBreak();
+  }
+}
+
+bool CKestraDoc::HandlesCommand(int command) const {
+  switch (command) {
+    case cmd::kAirportLayer: case cmd::kVorLayer: case cmd::kNdbLayer: case cmd::kFixLayer:
+    case cmd::kSimulator: case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kShiftLeft:
+    case cmd::kShiftRight: case cmd::kKeyQ: case cmd::kKeyA: case cmd::kKeyW: case cmd::kKeyS:
+    case cmd::kKeyO: case cmd::kResumeNav: case cmd::kUp: case cmd::kDown: case cmd::kReversePlan:
+    case cmd::kPlanClear:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CKestraDoc::OnCommand(int command) {
+  const bool simKeys = sim_.on && !nav_.EditMode();
+  switch (command) {
+    case cmd::kAirportLayer: layers_.ToggleAirportLayer(host_); host_.RequestRepaint(); return true;
+    case cmd::kVorLayer: layers_.CycleNavaidLayer(MapLayerSelection::Layer::kVor, host_, settings_); host_.RequestRepaint(); return true;
+    case cmd::kNdbLayer: layers_.CycleNavaidLayer(MapLayerSelection::Layer::kNdb, host_, settings_); host_.RequestRepaint(); return true;
+    case cmd::kFixLayer: layers_.CycleNavaidLayer(MapLayerSelection::Layer::kFix, host_, settings_); host_.RequestRepaint(); return true;
+    case cmd::kSimulator: ToggleSimulator(); return true;
+    case cmd::kTurnLeft: sim_.ManualTurn(-5); return true;
+    case cmd::kTurnRight: sim_.ManualTurn(5); return true;
+    case cmd::kShiftLeft: if (simKeys) sim_.ManualTurn(-1); return true;
+    case cmd::kShiftRight: if (simKeys) sim_.ManualTurn(1); return true;
+    case cmd::kKeyQ: sim_.Climb(); return true;
+    case cmd::kKeyA: sim_.Descend(); return true;
+    case cmd::kKeyW: sim_.SpeedUp(); return true;
+    case cmd::kKeyS: sim_.SlowDown(); return true;
+    case cmd::kKeyO: sim_.ToggleAutoSteer(); return true;
+    case cmd::kResumeNav: DirectTo("", "", kNoAltitude); return true;
+    case cmd::kUp: StepActive(-1); return true;
+    case cmd::kDown: StepActive(1); return true;
+    case cmd::kReversePlan: Reverse(); return true;
+    case cmd::kPlanClear: ClearPlan(); return true;
+    default: return false;
+  }
+}
+
+bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
+  switch (command) {
+    case cmd::kAirportLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kAirport); return true;
+    case cmd::kVorLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kVor); return true;
+    case cmd::kNdbLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kNdb); return true;
+    case cmd::kFixLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kFix); return true;
+    case cmd::kSimulator:
+      ui.enabled = !nav_.EditMode();
+      ui.checked = sim_.on;
+      return true;
+    case cmd::kReversePlan: {
+      std::lock_guard lock(plans_.planLock);
+      ui.enabled = !nav_.EditMode() && plans_.plan && plans_.plan->Count() > 0;
+      ui.checked = plans_.plan && plans_.plan->reversed();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace kestra

@@ -1,0 +1,118 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nav/DocumentHost.h"
+#include "nav/NavigationState.h"
+#include "nav/PlanHolder.h"
+#include "nav/RecordService.h"
+#include "nav/Simulator.h"
+
+namespace kestra {
+
+class FixState;
+class NavigationHooks;
+
+// One row of the flight-plan page.
+struct RouteRow {
+  std::string key;
+  int flag = 0;  // 1: passed or skipped
+  double distanceNm = 0.0;  // cumulative from the aircraft
+  int eteSeconds = 0;
+  int altitude = kNoAltitude;
+};
+
+// The navigation engine of the document: the current position (receiver, simulator or the
+// map's edit cursor), the active leg and its outputs, sequencing through the plan, direct-to,
+// the approach leg and the per-tick step. Main thread; the map reads under the locks.
+class Navigator {
+ public:
+  Navigator(FixState& fix, Simulator& sim, PlanHolder& plans, RecordService& records, DocumentHost& host);
+
+  // Hooks for the track and flight logs; null for none. `trackLock` guards the track log.
+  void SetHooks(NavigationHooks* hooks, std::mutex* trackLock) {
+    hooks_ = hooks;
+    trackLock_ = trackLock;
+  }
+  // Called whenever the airport diagram is to close (the document drops its approach runway).
+  void SetOnCloseDiagram(std::function<void()> close) { closeDiagram_ = std::move(close); }
+
+  // Accessors.
+  GeoPoint CurrentPosition() const;
+  double GroundSpeed() const;
+  double CurrentTrack() const;
+  int Altitude() const;
+  void SetAltitudeCorrection(int feet) { altitudeCorrection_ = feet; }
+  int AltitudeCorrection() const { return altitudeCorrection_; }
+  bool IsNavigable() const;
+  double BearingToActive() const { return state.bearingToActiveMag; }
+  double DistanceToActive() const { return state.distToActiveNm; }
+  double DesiredTrackMag() const;
+  double RadialFromActive() const;
+  double SignedCrossTrack() const;
+  int EteSeconds() const;
+  std::string EtaText() const;
+  uint32_t PlanVersion() const;
+  // Remaining distance along the plan (kNoDistance without ground speed); the page's rows
+  // when `rows` is given.
+  double RemainingRoute(std::vector<RouteRow>* rows = nullptr) const;
+
+  // The per-tick step. `tracking`: the track-log switch.
+  void UpdateNavigation(bool tracking);
+  void UpdateFlightPlanNav();
+
+  // Commands; an error text or empty.
+  std::string DirectTo(std::string_view key, std::string_view obsText, int altitude);
+  void SetDirectTo(const GeoPoint& from, const GeoPoint& target, double obsCourseMag, const std::string& key,
+                   const std::string& ident, int altitude);
+  void SetApproach(const GeoPoint& threshold, double runwayHeadingMag, const std::string& ident);
+  void ClearNavigation(bool recompute);
+  void StepActive(int direction);
+  void UpdateTitle(const std::string& ident, double obs);
+
+  // Outputs and active leg back to their reset values, with the simulator's motion.
+  void ResetNavigation();
+
+  // Map edit mode.
+  bool EditMode() const { return editMode_; }
+  void SetEditMode(bool on) { editMode_ = on; }
+  void SetEditCentre(const GeoPoint& position) { editCentre_ = position; }
+  void SetEditCursor(const GeoPoint& position) { editCursor_ = position; }
+  const GeoPoint& EditCursor() const { return editCursor_; }
+  const GeoPoint& EditCentre() const { return editCentre_; }
+  // dx, dy: how far the map picture moved east and north, radians of arc.
+  void MoveEditCursor(double dx, double dy);
+
+  double HeldTrack() const { return heldTrack_; }
+  std::mutex& NavLock() const { return navLock_; }
+
+  NavigationState state;
+
+ private:
+  void ComputeLeg(const GeoPoint& p);
+  // The vertical profile toward the next constraint; true when the altitude at the active
+  // waypoint changed.
+  bool UpdateProfile(FlightPlan& plan, const GeoPoint& p, const PlanEntry& active, const GeoPoint& activePos);
+  void CloseDiagram();
+
+  FixState& fix_;
+  Simulator& sim_;
+  PlanHolder& plans_;
+  RecordService& records_;
+  DocumentHost& host_;
+  NavigationHooks* hooks_ = nullptr;
+  std::mutex* trackLock_ = nullptr;
+  std::function<void()> closeDiagram_;
+  mutable std::mutex navLock_;
+
+  int altitudeCorrection_ = kNoAltCorrection;
+  bool editMode_ = false;
+  GeoPoint editCursor_;
+  GeoPoint editCentre_;
+  double heldTrack_ = kNoAngle;
+};
+
+}  // namespace kestra

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/ReadOnlyFile.h"
+
+namespace kestra {
+
+// Bounds-checked reads of an open database file through a small cache of 4 KiB pages, so a
+// binary search touches the disk (or the kernel) only for pages not read lately. The cache is
+// bounded (slots × 4 KiB); several threads may read at once.
+class PagedReader {
+ public:
+  static constexpr size_t kPageSize = 4096;
+
+  PagedReader(const ReadOnlyFile& file, size_t slots);
+  PagedReader(const PagedReader&) = delete;
+  PagedReader& operator=(const PagedReader&) = delete;
+
+  int64_t Size() const { return file_.Size(); }
+  // True only when all `length` bytes at `offset` lie inside the file and were read.
+  bool Read(uint64_t offset, void* out, size_t length) const;
+  // Up to `length` bytes at `offset` (fewer at the end of the file); the count read.
+  size_t ReadSome(uint64_t offset, void* out, size_t length) const;
+  // Forgets every cached page (after the file was written).
+  void Invalidate();
+
+ private:
+  struct Page {
+    int64_t number = -1;
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> bytes;
+  };
+  const ReadOnlyFile& file_;
+  mutable std::mutex lock_;
+  mutable std::vector<Page> pages_;
+};
+
+}  // namespace kestra

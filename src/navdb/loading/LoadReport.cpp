@@ -1,0 +1,56 @@
+#include "navdb/loading/LoadReport.h"
+
+#include <cerrno>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/DataFolders.h"
+#include "platform/Folders.h"
+
+namespace kestra {
+namespace {
+
+std::mutex& ReportLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string LoadReport::DefaultPath() { return WithTrailingSlash(DataFolder(true)) + kLoadReportName; }
+
+void LoadReport::Restart(std::string_view title) {
+  {
+    std::lock_guard guard(ReportLock());
+    ::unlink(path_.c_str());
+  }
+  healthy_ = true;
+  Append(title);
+}
+
+void LoadReport::Append(std::string_view text) {
+  std::lock_guard guard(ReportLock());
+  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    healthy_ = false;
+    return;
+  }
+  if (!WriteAll(fd, text)) healthy_ = false;
+  if (::close(fd) != 0) healthy_ = false;
+}
+
+}  // namespace kestra

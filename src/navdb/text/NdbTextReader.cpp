@@ -1,0 +1,125 @@
+#include "navdb/text/NdbTextReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "navdb/ElevatedSiteRecord.h"
+#include "navdb/FixRecord.h"
+#include "navdb/NdbRecord.h"
+#include "navdb/VorRecord.h"
+#include "navdb/text/Coordinate.h"
+#include "navdb/text/TextNumbers.h"
+
+namespace kestra {
+namespace {
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Latitude and longitude fields.
+GeoPoint PositionOf(std::string_view lat, std::string_view lon) {
+  return GeoPoint(ParseCoordinate(lat), ParseCoordinate(lon));
+}
+
+// Gives the record its key; false (record to be dropped silently) when it does not fit.
+bool Keyed(NavRecord& record, const char* prefix, std::string_view field) {
+  return record.SetKey(std::string(prefix) + NdbIdentifier(field));
+}
+
+// "13W" is 13 (west positive), "5E" is -5; anything else is unknown.
+float MagneticVariation(std::string_view text) {
+  size_t end = TextNumberEnd(text, true);
+  int degrees = 0;
+  if (end == std::string_view::npos || end >= text.size() ||
+      !TryParseTextInt(text.substr(0, end), degrees) || degrees < 0 || degrees > 89) {
+    return static_cast<float>(kNoAngle);
+  }
+  if (text[end] == 'E') return static_cast<float>(-degrees);
+  if (text[end] == 'W') return static_cast<float>(degrees);
+  return static_cast<float>(kNoAngle);
+}
+
+}  // namespace
+
+std::string NdbIdentifier(std::string_view field) {
+  std::string id(field);
+  for (char& c : id) c = (c == ' ' || c == '\'') ? '-' : Upper(c);
+  return id;
+}
+
+void NdbTextReader::ProcessLine(std::string& errorOut, std::string_view line) {
+  if (line.empty() || line.front() == ';') return;
+  // '!' separates like a TAB.
+  std::string_view fields[kMaxFields];
+  int count = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t end = line.find_first_of("\t!", start);
+    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (field == "X" || field == "x") field = {};
+    if (count < kMaxFields) fields[count] = field;
+    ++count;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  ProcessFields(errorOut, fields, std::min(count, kMaxFields + 1));
+}
+
+void NdbTextReader::ProcessFields(std::string& errorOut, std::string_view* fields, int count) {
+  if (count == 8) {
+    ReadNavaid(errorOut, fields);
+  } else if (count == 10) {
+    ReadAirport(fields);
+  } else {
+    errorOut = "Invalid number of fields.";
+  }
+}
+
+void NdbTextReader::ReadNavaid(std::string& errorOut, std::string_view* fields) {
+  std::string type(fields[3]);
+  for (char& c : type) c = Lower(c);
+  std::string_view name = fields[1];
+  std::string_view freq = fields[7];
+  std::unique_ptr<NavRecord> record;
+  if (type.find("ndb") != std::string::npos) {
+    auto ndb = std::make_unique<NdbRecord>();
+    ndb->usage = kUsageLow;
+    ndb->SetName(name);
+    if (!freq.empty()) ndb->frequency = static_cast<float>(ParseTextDoubleOrZero(freq));
+    if (!Keyed(*ndb, "n.", fields[0])) return;
+    record = std::move(ndb);
+  } else if (type.find("vor") != std::string::npos) {
+    auto vor = std::make_unique<VorRecord>();
+    vor->usage = kUsageLow;
+    vor->SetName(name);
+    if (!freq.empty()) vor->frequency = static_cast<float>(ParseTextDoubleOrZero(freq));
+    if (!Keyed(*vor, "v.", fields[0])) return;
+    record = std::move(vor);
+  } else if (type.find("vrp") != std::string::npos || type.find("fix") != std::string::npos) {
+    auto fix = std::make_unique<FixRecord>();
+    bool vrp = type.find("vrp") != std::string::npos || fields[2] == "VRP";
+    fix->usage = vrp ? kUsageVrp : kUsageLow;
+    if (!name.empty()) fix->SetName(name);
+    if (!Keyed(*fix, "f.", fields[0])) return;
+    record = std::move(fix);
+  } else {
+    errorOut = "Invalid type '" + std::string(fields[3]) + "'.";
+    return;
+  }
+  record->position = PositionOf(fields[4], fields[5]);
+  Target().AddNav(std::move(record), true);
+}
+
+void NdbTextReader::ReadAirport(std::string_view* fields) {
+  auto site = std::make_unique<ElevatedSiteRecord>();
+  site->SetName(fields[1]);
+  site->position = PositionOf(fields[4], fields[5]);
+  int elevation = 0;
+  if (TryParseTextInt(fields[6], elevation)) site->elevation = elevation;
+  site->magVar = MagneticVariation(fields[7]);
+  if (!Keyed(*site, "a.", fields[0])) return;
+  Target().AddNav(std::move(site), true);
+}
+
+}  // namespace kestra

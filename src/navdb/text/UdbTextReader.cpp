@@ -1,0 +1,331 @@
+#include "navdb/text/UdbTextReader.h"
+
+#include <cctype>
+
+#include "core/Numbers.h"
+#include "navdb/AirportDetails.h"
+#include "navdb/AirportRecord.h"
+#include "navdb/FixRecord.h"
+#include "navdb/FrequencyTypes.h"
+#include "navdb/NdbRecord.h"
+#include "navdb/RunwayTexts.h"
+#include "navdb/VorRecord.h"
+#include "navdb/text/Coordinate.h"
+#include "navdb/text/TextNumbers.h"
+
+namespace kestra {
+namespace {
+
+// The factor of the files' metre values.
+constexpr double kFileFeetPerMetre = 3.2808399;
+
+// Identifiers up to this length fit a key behind its two-character prefix.
+constexpr size_t kMaxIdentifier = kMaxKeyLength - 2;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int MetresToFeet(int metres) {
+  double feet = metres * kFileFeetPerMetre;
+  if (feet >= 2147483647.0) return 2147483647;
+  if (feet <= -2147483647.0) return -2147483647;
+  return RoundHalfAway(feet);
+}
+
+bool IsMetres(const std::string* units) { return units && *units == "M"; }
+
+}  // namespace
+
+std::string ExpandRemarkEscapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += "\r\n";
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+const std::string* UdbTextReader::Find(const std::string& key) const {
+  auto it = fields_.find(key);
+  return it == fields_.end() ? nullptr : &it->second;
+}
+
+void UdbTextReader::ProcessLine(std::string& errorOut, std::string_view line) {
+  size_t comment = line.find(';');
+  if (comment != std::string_view::npos) line = line.substr(0, comment);
+  line = Trim(line);
+  if (line.empty()) return;
+
+  if (line == "ARPT_BEGIN" || line == "NAVAID_BEGIN") {
+    CloseOpenRecord();
+    inAirport_ = line == "ARPT_BEGIN";
+    inNavaid_ = !inAirport_;
+    fields_.clear();
+    return;
+  }
+  if (line == "ARPT_END") {
+    BuildAirport();
+    inAirport_ = false;
+    fields_.clear();
+    return;
+  }
+  if (line == "NAVAID_END") {
+    BuildNavaid();
+    inNavaid_ = false;
+    fields_.clear();
+    return;
+  }
+
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    errorOut = "'=' not found";
+    return;
+  }
+  if (equals == 0) {
+    errorOut = "No key value found.";
+    return;
+  }
+  std::string_view value = line.substr(equals + 1);
+  if (value.empty()) return;
+  fields_.insert_or_assign(std::string(line.substr(0, equals)), std::string(value));
+}
+
+void UdbTextReader::CloseOpenRecord() {
+  if (inAirport_) {
+    BuildAirport();
+    ReportError("Airport end-line not found");
+  }
+  if (inNavaid_) {
+    BuildNavaid();
+    ReportError("Navaid end-line not found");
+  }
+  inAirport_ = inNavaid_ = false;
+  fields_.clear();
+}
+
+void UdbTextReader::EndOfInput() {
+  if (inAirport_ || inNavaid_) ReportError("File ended before record-end.");
+  inAirport_ = inNavaid_ = false;
+  fields_.clear();
+}
+
+void UdbTextReader::BuildAirport() {
+  const std::string* id = Find("ID");
+  if (!id) return ReportError("ID field not found.");
+  const std::string* name = Find("NAME");
+  if (!name) return ReportError("NAME field not found.");
+  const std::string* lat = Find("POSN.LAT");
+  if (!lat) return ReportError("POSN.LAT field not found.");
+  const std::string* lon = Find("POSN.LON");
+  if (!lon) return ReportError("POSN.LON field not found.");
+
+  auto airport = std::make_unique<AirportRecord>();
+  if (id->size() > kMaxIdentifier || !airport->SetKey("a." + *id)) {
+    return ReportError("ID field too long.");
+  }
+  airport->airportId = "SG_" + *id;
+  airport->SetName(*name);
+  airport->position = GeoPoint(ParseCoordinate(*lat), ParseCoordinate(*lon));
+  airport->flags = kAirportUserEntry;
+  if (const std::string* info = Find("INFO")) airport->info = ExpandRemarkEscapes(*info);
+  if (const std::string* magVar = Find("MAG_VAR")) {
+    double value = 0.0;
+    if (TryParseTextDouble(*magVar, value)) {
+      airport->magVar = static_cast<float>(value);
+    } else {
+      ReportWarning("Invalid MAG-VAR.");
+    }
+  }
+  if (const std::string* elev = Find("ELEV")) {
+    int value = 0;
+    if (TryParseTextInt(*elev, value)) {
+      airport->elevation = IsMetres(Find("ELEV.UNITS")) ? MetresToFeet(value) : value;
+    } else {
+      ReportWarning("Invalid ELEV.");
+    }
+  }
+
+  auto details = std::make_unique<AirportDetails>();
+  details->ident = *id;
+  details->airportId = airport->airportId;
+  ReadRunways(*details);
+  ReadFrequencies(*details);
+
+  // The details follow only a kept airport: a refused duplicate must not replace the
+  // runways and frequencies of the airport that was kept.
+  if (Target().AddNav(std::move(airport), false)) Target().AddAirportDetails(std::move(details));
+}
+
+void UdbTextReader::ReadRunways(AirportDetails& details) {
+  for (int n = 1;; ++n) {
+    const std::string prefix = "RWY" + std::to_string(n);
+    const std::string* lengthText = Find(prefix + ".LEN");
+    if (!lengthText) break;
+    RunwayRecord runway;
+    int length = 0;
+    if (!TryParseTextInt(*lengthText, length) || length < 0) {
+      ReportError("Invalid RWY.LEN.");
+      continue;
+    }
+    int width = 0;
+    const std::string* widthText = Find(prefix + ".WIDTH");
+    if (!widthText || !TryParseTextInt(*widthText, width) || width < 0) {
+      ReportError("Invalid RWY.WIDTH.");
+      continue;
+    }
+    bool metres = IsMetres(Find(prefix + ".UNITS"));
+    runway.length = metres ? MetresToFeet(length) : length;
+    runway.width = metres ? MetresToFeet(width) : width;
+    if (const std::string* surface = Find(prefix + ".SURFACE")) {
+      std::string upper = *surface;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      runway.surface = static_cast<uint8_t>(SurfaceFromText(upper.c_str()));
+    }
+    if (const std::string* info = Find(prefix + ".INFO")) runway.info = ExpandRemarkEscapes(*info);
+
+    bool badPattern = false;
+    if (Find(prefix + ".LO.ID") && Find(prefix + ".HI.ID")) {
+      for (bool high : {false, true}) {
+        const std::string end = prefix + (high ? ".HI." : ".LO.");
+        (high ? runway.highEndIdent : runway.lowEndIdent) = *Find(end + "ID");
+        int value = 0;
+        if (const std::string* heading = Find(end + "MAG_HDG"); heading && TryParseTextInt(*heading, value)) {
+          (high ? runway.highEndHeading : runway.lowEndHeading) = value;
+        }
+        const std::string* lat = Find(end + "POSN.LAT");
+        const std::string* lon = Find(end + "POSN.LON");
+        if (lat && lon) {
+          (high ? runway.highEndPos : runway.lowEndPos) =
+              GeoPoint(ParseCoordinate(*lat), ParseCoordinate(*lon));
+        }
+        if (const std::string* elev = Find(end + "ELEV"); elev && TryParseTextInt(*elev, value)) {
+          (high ? runway.highEndElev : runway.lowEndElev) =
+              IsMetres(Find(end + "ELEV.UNITS")) ? MetresToFeet(value) : value;
+        }
+        if (const std::string* pattern = Find(end + "PATTERN")) {
+          char side = pattern->front();
+          if (side == 'L') {
+            runway.flags |= high ? 0x200u : 0x2u;
+          } else if (side == 'R') {
+            runway.flags |= high ? 0x100u : 0x1u;
+          } else {
+            ReportError("Invalid PATTERN field.");
+            badPattern = true;
+          }
+        }
+      }
+    }
+    if (!badPattern) details.runways.push_back(std::move(runway));
+  }
+}
+
+void UdbTextReader::ReadFrequencies(AirportDetails& details) {
+  for (int n = 1;; ++n) {
+    const std::string prefix = "COM" + std::to_string(n);
+    const std::string* typeText = Find(prefix + ".TYPE");
+    if (!typeText) break;
+    int type = FrequencyTypeFromShortName(typeText->c_str());
+    if (type < 0) type = kFrequencyTypeUnknown;
+    const std::string* freqText = Find(prefix + ".FREQ");
+    double freq = 0.0;
+    if (!freqText || !TryParseTextDouble(*freqText, freq)) continue;
+    const std::string* units = Find(prefix + ".UNITS");
+    bool khz = units && units->front() == 'K';
+
+    FrequencyRecord* same = nullptr;
+    for (FrequencyRecord& existing : details.frequencies) {
+      if (existing.type == type) {
+        same = &existing;
+        break;
+      }
+    }
+    if (!same) {
+      FrequencyRecord record;
+      record.type = type;
+      record.freq1 = freq;
+      record.freq1InKhz = khz;
+      details.frequencies.push_back(std::move(record));
+    } else if (same->freq1 == 0.0) {
+      same->freq1 = freq;
+      same->freq1InKhz = khz;
+    } else if (same->freq2 == 0.0) {
+      same->freq2 = freq;
+      same->freq2InKhz = khz;
+    }
+    // A third frequency of one type has no place and is dropped.
+  }
+}
+
+void UdbTextReader::BuildNavaid() {
+  const std::string* id = Find("ID");
+  if (!id) return ReportError("ID field not found.");
+  if (id->size() >= 12) return ReportError("ID field too long.");
+  const std::string* name = Find("NAME");
+  if (!name) return ReportError("NAME field not found.");
+  const std::string* type = Find("TYPE");
+  if (!type) return ReportError("TYPE field not found.");
+  if (*type != "VOR" && *type != "NDB" && *type != "FIX") return ReportError("Invalid TYPE field.");
+  const std::string* lat = Find("POSN.LAT");
+  if (!lat) return ReportError("POSN.LAT field not found.");
+  const std::string* lon = Find("POSN.LON");
+  if (!lon) return ReportError("POSN.LON field not found.");
+
+  uint8_t usage = kUsageLow;
+  if (const std::string* usageText = Find("USAGE")) {
+    if (*usageText == "LOW") {
+      usage = kUsageLow;
+    } else if (*usageText == "HIGH") {
+      usage = kUsageHigh;
+    } else if (*usageText == "BOTH") {
+      usage = kUsageLow | kUsageHigh;
+    } else if (*usageText == "TERM") {
+      usage = kUsageTerminal;
+    } else if (*usageText == "VRP") {
+      usage = kUsageVrp;
+    } else {
+      ReportWarning("Invalid USAGE field.");
+    }
+  }
+
+  double freq = 0.0;
+  if (*type != "FIX") {
+    const std::string* freqText = Find("FREQ");
+    if (!freqText) return ReportError("FREQ field not found.");
+    if (!TryParseTextDouble(*freqText, freq)) return ReportError("Invalid FREQ field.");
+  }
+
+  std::unique_ptr<NavRecord> record;
+  if (*type == "VOR") {
+    auto vor = std::make_unique<VorRecord>();
+    vor->usage = usage;
+    vor->frequency = static_cast<float>(freq);
+    record = std::move(vor);
+    record->SetKey("v." + *id);
+  } else if (*type == "NDB") {
+    auto ndb = std::make_unique<NdbRecord>();
+    ndb->usage = usage;
+    ndb->frequency = static_cast<float>(freq);
+    record = std::move(ndb);
+    record->SetKey("n." + *id);
+  } else {
+    auto fix = std::make_unique<FixRecord>();
+    fix->usage = usage;
+    record = std::move(fix);
+    record->SetKey("f." + *id);
+  }
+  record->SetName(*name);
+  record->position = GeoPoint(ParseCoordinate(*lat), ParseCoordinate(*lon));
+  Target().AddNav(std::move(record), false);
+}
+
+}  // namespace kestra

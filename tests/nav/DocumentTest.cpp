@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "core/StringTable.h"
+#include "nav/CommandIds.h"
+#include "nav/CommandRouter.h"
+#include "nav/DocumentFixture.h"
+#include "nav/NavigationHooks.h"
+#include "platform/AtomicFile.h"
+
+namespace kestra {
+namespace {
+
+using test::Deg;
+using test::Offset;
+
+class RecordingHooks final : public NavigationHooks {
+ public:
+  void AddTrackPoint(const GeoPoint& p, int gs, int track, int alt) override {
+    points.push_back({p, gs, track, alt});
+  }
+  void FlightLogStep() override { ++flightLogSteps; }
+  void MarkBreak() override { ++breaks; }
+  struct Point {
+    GeoPoint p;
+    int gs, track, alt;
+  };
+  std::vector<Point> points;
+  int flightLogSteps = 0;
+  int breaks = 0;
+};
+
+class DocumentTest : public test::DocumentFixture {
+ protected:
+  void SetUp() override {
+    AddFix("f.AAA", Deg(40, -75));
+    AddFix("f.BBB", Deg(40, -74.5));
+    AddVor("v.VVV", Deg(40.2, -74.5));
+  }
+};
+
+TEST_F(DocumentTest, PlanOperationsKeepTitleModifiedFlagAndCursor) {
+  MakeDoc();
+  EXPECT_FALSE(doc->IsInPlan("f.AAA"));
+  doc->AppendToPlan("f.AAA");
+  doc->AppendToPlan("f.BBB");
+  EXPECT_TRUE(host.modified);
+  EXPECT_EQ(host.title, "BBB");
+  EXPECT_TRUE(doc->IsCursor("f.BBB"));
+  doc->SelectInPlan("f.AAA");
+  EXPECT_EQ(host.title, "AAA");
+  EXPECT_TRUE(doc->IsCursor("f.AAA"));
+  doc->AppendToPlan("v.VVV");  // after the cursor
+  EXPECT_EQ(doc->Plans().plan->EntryAt(1).id, "v.VVV");
+  doc->RemoveFromPlan("v.VVV");
+  EXPECT_FALSE(doc->IsInPlan("v.VVV"));
+  EXPECT_EQ(host.title, "BBB") << "the cursor moved to the next entry";
+
+  TickAt(Offset(Deg(40, -75), 0.5, 270), 120, 90);
+  ASSERT_EQ(State().activeKey, "f.BBB");
+  CommandUi ui;
+  ASSERT_TRUE(doc->UpdateCommand(cmd::kReversePlan, ui));
+  EXPECT_TRUE(ui.enabled);
+  EXPECT_FALSE(ui.checked);
+  doc->OnCommand(cmd::kReversePlan);
+  EXPECT_TRUE(doc->Plans().plan->reversed());
+  EXPECT_EQ(State().activeKey, "f.BBB") << "flown the other way: BBB is the first entry now";
+  EXPECT_EQ(doc->Plans().plan->Find("f.AAA")->state, PlanEntry::kAhead);
+  EXPECT_TRUE(doc->UpdateCommand(cmd::kReversePlan, ui));
+  EXPECT_TRUE(ui.checked);
+  doc->ClearPlan();
+  EXPECT_EQ(doc->Plans().plan, nullptr);
+  EXPECT_EQ(State().activeKey, "");
+}
+
+TEST_F(DocumentTest, PlanRecordsAddTheDirectToRecordOnce) {
+  MakeDoc();
+  Plan({"f.AAA", "f.BBB"});
+  TickAt(Offset(Deg(40, -75), 10, 270), 120, 90);
+  EXPECT_EQ(doc->PlanRecords().size(), 2u);
+  ASSERT_EQ(doc->DirectTo("v.VVV", "", kNoAltitude), "");
+  auto records = doc->PlanRecords();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_STREQ(records[2]->GetKey(), "v.VVV");
+  ASSERT_EQ(doc->DirectTo("f.BBB", "", kNoAltitude), "");
+  EXPECT_EQ(doc->PlanRecords().size(), 2u) << "the direct-to waypoint is in the plan";
+}
+
+TEST_F(DocumentTest, UserFixesInUseAndWrittenBackAtTheEnd) {
+  MakeDoc();
+  doc->CreateFixAt(Deg(41, -73));
+  ASSERT_NE(doc->UserFixList().Find("f.U.FIX1"), nullptr);
+  EXPECT_EQ(doc->Layers().ClassOf(MapLayerSelection::Layer::kFix), MapLayerSelection::kLow) << "fixes shown";
+  doc->AppendToPlan("f.U.FIX1");
+  EXPECT_EQ(doc->SetUserFix("f.u.fix1", std::nullopt, GeoPoint(), false), LoadString(strings::kFixInUse))
+      << "in the plan, whatever the case";
+  EXPECT_NE(doc->UserFixList().Find("f.U.FIX1"), nullptr);
+  doc.reset();
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(dir.File("UserFix.NDB"), text));
+  EXPECT_EQ(text.substr(0, 8), "U.FIX1\t\t");
+}
+
+TEST_F(DocumentTest, CreateFixAtReportsFailure) {
+  MakeDoc();
+  for (int i = 0; i < 120 && host.messages.empty(); ++i) doc->CreateFixAt(Deg(41, -73 + i * 0.01));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, LoadString(strings::kNoMoreEntries));
+  EXPECT_EQ(host.messages[0].title, "Error");
+  EXPECT_EQ(host.messages[0].icon, DocumentHost::Icon::kStop);
+}
+
+TEST_F(DocumentTest, RevealRecordShowsItsKindAndMovesTheEditCursor) {
+  MakeDoc();
+  doc->ToggleEditMode();
+  const NavRecord* vor = db.FindNav("v.VVV");
+  ASSERT_NE(vor, nullptr);
+  doc->RevealRecord(*vor);
+  EXPECT_TRUE(doc->Layers().highNavaids()) << "a high-altitude VOR";
+  EXPECT_EQ(doc->Layers().ClassOf(MapLayerSelection::Layer::kVor), MapLayerSelection::kHigh);
+  EXPECT_EQ(doc->CurrentPosition(), vor->position);
+  EXPECT_NE(doc->SystemFixes().Find("v.VVV"), nullptr);
+}
+
+TEST_F(DocumentTest, LayerCommandsThroughTheRouterAndTheWriteBack) {
+  MakeDoc();
+  CommandRouter router;
+  router.Append(doc.get());
+  EXPECT_TRUE(router.Execute(cmd::kVorLayer));
+  EXPECT_TRUE(router.Execute(cmd::kAirportLayer));
+  EXPECT_EQ(host.toasts, (std::vector<std::string>{"VOR TERMINAL", "AIRPORT OFF"}));
+  EXPECT_FALSE(router.Update(cmd::kAirportLayer).checked);
+  doc->ShowAirportLayer();
+  EXPECT_TRUE(router.Update(cmd::kAirportLayer).checked);
+  EXPECT_EQ(host.toasts.back(), "AIRPORT ON");
+  doc.reset();
+  EXPECT_EQ(settings.GetInt("Options", "RotateMask", -1), 4 * 65536 + 4 * 256 + 2);
+  EXPECT_EQ(settings.GetInt("Options", "ViewMask", -1), 11);
+}
+
+TEST_F(DocumentTest, TrackPointsAndFlightLogStepsGoToTheHooks) {
+  settings.SetInt("Options", "Tracking", 1, true);
+  settings.SetString("Options", "SimLat", "40.0", true);
+  settings.SetString("Options", "SimLon", "-74.0", true);
+  MakeDoc();
+  RecordingHooks hooks;
+  doc->SetNavigationHooks(&hooks);
+  Tick();
+  EXPECT_TRUE(hooks.points.empty()) << "no fix, no track";
+  EXPECT_EQ(hooks.flightLogSteps, 1);
+  doc->SetSimulator(true);
+  Tick();
+  Tick();
+  ASSERT_EQ(hooks.points.size(), 2u);
+  EXPECT_EQ(hooks.points[1].gs, 150);
+  EXPECT_EQ(hooks.points[1].alt, 2000);
+  doc->ToggleEditMode();
+  Tick();
+  EXPECT_EQ(hooks.points.size(), 2u) << "edit mode records nothing";
+  doc->ToggleEditMode();
+  doc->SetSimStartFromPreferences(41.0, -73.0);
+  EXPECT_EQ(hooks.breaks, 1);
+}
+
+}  // namespace
+}  // namespace kestra
