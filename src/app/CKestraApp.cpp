@@ -25,10 +25,11 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     dotsPerInch_ = std::max(1, static_cast<int>(screen->logicalDotsPerInchY() + 0.5));
   colors_.LoadColorScheme(settings_);
-  host_.SetQuiet(options_.automated);
+  host_.SetQuiet(options_.quiet);
+  const TickClock& clock = options_.clock ? *options_.clock : ProcessClock();
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
-  doc_ = std::make_unique<CKestraDoc>(host_, settings_);
+  doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
   CKestraDoc* doc = doc_.get();
   FlightLog::Settings logSettings{doc->Options().logEnable != 0, doc->Options().logStartVal,
                                   doc->Options().logEndVal};
@@ -63,8 +64,9 @@ CKestraApp::~CKestraApp() {
 
 std::string CKestraApp::InitInstance() {
   frame_ = std::make_unique<CMainFrame>(settings_, router_, recentFiles_);
-  view_ = new CKestraView(*doc_, settings_, colors_, ProcessClock(), dotsPerInch_, frame_.get());
-  view_->SetAnswerDialogsItself(options_.automated);
+  view_ = new CKestraView(*doc_, settings_, colors_, options_.clock ? *options_.clock : ProcessClock(), dotsPerInch_,
+                          frame_.get());
+  view_->SetAnswerDialogsItself(options_.answerDisclaimer);
   view_->SetPortScanning(options_.portScanning);
   frame_->setCentralWidget(view_);
   host_.Attach(frame_.get(), view_);
@@ -114,7 +116,7 @@ void CKestraApp::LoadingFinished(const std::string& report) {
       doc_->UserFixList().AddLoaded(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
   }
   view_->OnLoadFinished(report);
-  if (options_.automated) view_->AcknowledgeLoad();
+  if (options_.acknowledgeReport) view_->AcknowledgeLoad();
 }
 
 }  // namespace kestra

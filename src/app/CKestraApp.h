@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "display/model/ColorTable.h"
 #include "nav/CommandRouter.h"
+#include "platform/Clock.h"
 
 namespace kestra {
 
@@ -28,8 +29,11 @@ class CKestraApp {
  public:
   struct Options {
     std::string planFile;        // a flight plan to open at start
-    bool automated = false;      // answer the disclaimer and the load report itself
-    bool portScanning = true;    // let the view open and scan serial ports
+    bool answerDisclaimer = false;   // accept the disclaimer without asking (automation)
+    bool acknowledgeReport = false;  // "OK" on the load report without waiting (automation)
+    bool quiet = false;              // the document's message boxes go to the error output
+    bool portScanning = true;        // let the view open and scan serial ports
+    const TickClock* clock = nullptr;  // null: the process clock
   };
 
   CKestraApp(SettingsStore& settings, Options options);

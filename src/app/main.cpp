@@ -71,7 +71,9 @@ int main(int argc, char* argv[]) {
   kestra::ProcessState::Get().SetDataSearchPath(kestra::BuildDataSearchPath());
   kestra::CKestraApp::Options appOptions;
   appOptions.planFile = options.planFile;
-  appOptions.automated = screenshot;
+  appOptions.answerDisclaimer = screenshot;
+  appOptions.acknowledgeReport = screenshot;
+  appOptions.quiet = screenshot;
   kestra::CKestraApp app(settings, appOptions);
   if (std::string error = app.InitInstance(); !error.empty()) {
     // A plan that cannot be opened ends the program before any window, with its error.
