@@ -62,7 +62,8 @@ void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {
   // Until the page's own drawing comes, its name says where the pilot is.
   p.setPen(SchemeColor(colors_, "map.grid"));
   p.setFont(fonts_[DisplayFonts::kLarge]);
-  p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, FromEngine(PageName(page)));
+  // Drawn in the upper part of the page, clear of the aircraft's place.
+  p.drawText(QRect(0, 0, g.width, g.height / 2), Qt::AlignCenter | Qt::TextSingleLine, FromEngine(PageName(page)));
   if (page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp) {
     // The aircraft's place on the page.
     const int s = std::max(4, g.unit / 2);
