@@ -64,6 +64,8 @@ bool DocumentFileCommands::UpdateCommand(int command, CommandUi& ui) {
 void DocumentFileCommands::ShowError(const std::string& text) { view_.ShowError(text); }
 
 std::string DocumentFileCommands::OpenPlanFile(const std::string& path) {
+  // A file that is not there is told as such, not as a format error.
+  if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isReadable()) return "Cannot open " + path;
   doc_.ClearPlan();
   auto lookup = [this](std::string_view key) { return doc_.LookupRecord(key); };
   auto load = [this](const std::string& text) {

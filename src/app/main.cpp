@@ -50,6 +50,16 @@ void ScheduleScreenshot(kestra::CKestraApp& app, const kestra::StartOptions& opt
 int main(int argc, char* argv[]) {
   kestra::SettingsStore& settings = kestra::Settings();  // kestra.ini first, before any window
   const bool screenshot = WantsScreenshot(argc, argv);
+  {
+    // Usage errors are told before a window system is needed. An unknown option may still be
+    // one of Qt's own ("-platform ..."), so those wait for the check below.
+    kestra::StartOptions early;
+    std::string error = kestra::StartOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), early);
+    if (!error.empty() && error.rfind("unknown option", 0) != 0) {
+      std::fprintf(stderr, "kestra: %s\n%s", error.c_str(), kestra::StartOptions::Usage());
+      return 2;
+    }
+  }
   if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");  // a picture needs no screen

@@ -290,6 +290,11 @@ TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
   EXPECT_EQ(Start(true, bad), "Unsupported file-type!");
 }
 
+TEST_F(ViewTest, MissingPlanFileIsToldAsMissing) {
+  std::string missing = folder_.File("gone.fp");
+  EXPECT_EQ(Start(true, missing), "Cannot open " + missing);
+}
+
 TEST(StartOptionsTest, CommandLines) {
   struct Case {
     std::vector<std::string> args;
