@@ -20,6 +20,8 @@
 #include "display/model/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
 #include "display/view/CKestraView.h"
+#include "display/view/QtDisplay.h"
+#include <QMessageBox>
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
 #include "platform/Folders.h"
@@ -46,9 +48,9 @@ class ViewTest : public ::testing::Test {
     OverrideDocumentsFolder(std::nullopt);
   }
 
-  std::string Start(bool acknowledgeReport = true, std::string planFile = {}) {
+  std::string Start(bool acknowledgeReport = true, std::string planFile = {}, bool answerDisclaimer = true) {
     CKestraApp::Options options;
-    options.answerDisclaimer = true;
+    options.answerDisclaimer = answerDisclaimer;
     options.acknowledgeReport = acknowledgeReport;
     options.quiet = true;
     options.portScanning = false;
@@ -111,6 +113,10 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_TRUE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_TRUE(ShownAction(cmd::kEnterRoute)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kPlanSave)->isEnabled());  // no plan yet
+  EXPECT_FALSE(ShownAction(cmd::kTrackSaveAs)->isEnabled());  // no track yet
+  bool tracking = Doc().Options().tracking;
+  ShownAction(cmd::kTrackEnable)->trigger();
+  EXPECT_EQ(ShownAction(cmd::kTrackEnable)->isChecked(), !tracking);
 }
 
 TEST_F(ViewTest, ZoomStopsAtTheRangeLimitsWithoutSuspendingAutoZoom) {
@@ -293,6 +299,53 @@ TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
 TEST_F(ViewTest, MissingPlanFileIsToldAsMissing) {
   std::string missing = folder_.File("gone.fp");
   EXPECT_EQ(Start(true, missing), "Cannot open " + missing);
+}
+
+TEST_F(ViewTest, DeclinedDisclaimerClosesTheWindow) {
+  bool asked = false;
+  // The disclaimer comes up once the event loop runs; the answer is given from inside its
+  // own loop, looked for on every pass of events until it is there.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || asked) return;
+    asked = true;
+    EXPECT_TRUE(View().TickLogic().Paused());
+    for (QAbstractButton* button : box->buttons())
+      if (button->text().contains("Decline")) button->click();
+  });
+  answer.start(0);
+  ASSERT_EQ(Start(false, {}, false), "");
+  EXPECT_TRUE(app_->Frame().isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !app_->Frame().isVisible(); }, 20000));
+}
+
+TEST_F(ViewTest, NightSchemeColoursThePages) {
+  settings_->SetString("Options", "SchemeFile", "<Night-Flight>", true);
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  EXPECT_EQ(QColor(View().RenderSurface().pixel(5, 300)), QColor(0, 0, 0));  // night "map.background"
+  app_->Colors().Load(ColorTable::kDefaultSelector, "");
+  View().ApplyColours();
+  EXPECT_EQ(QColor(View().RenderSurface().pixel(5, 300)), QColor(255, 255, 255));
+}
+
+TEST(QtDisplayTest, FontsFollowTheDescriptions) {
+  FontSettings large;
+  large.face = "Liberation Sans Narrow";
+  large.sizeClass = FontSettings::kLarge;
+  DisplayFonts fonts(large, 120);
+  for (int role = 0; role < DisplayFonts::kCount; ++role) {
+    const FontDescription& d = fonts.Font(static_cast<DisplayFonts::Role>(role));
+    QFont font = MakeFont(d);
+    EXPECT_EQ(font.pixelSize(), d.cellHeightPx);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(font.family(), "Liberation Sans Narrow");
+  }
+  // Engine text is Windows-1252: the degree sign survives the way there and back.
+  EXPECT_EQ(FromEngine("270\xB0"), QString::fromUtf8("270\u00B0"));
+  EXPECT_EQ(ToEngine(QString::fromUtf8("270\u00B0")), "270\xB0");
 }
 
 TEST(StartOptionsTest, CommandLines) {
