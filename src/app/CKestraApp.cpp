@@ -6,15 +6,14 @@
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
 #include "app/ShellCommands.h"
-#include "app/TrackRecorder.h"
 #include "core/DataFolders.h"
 #include "display/view/CKestraView.h"
 #include "display/view/LoadingBridge.h"
 #include "nav/CKestraDoc.h"
-#include "nav/NearestRecord.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/IcaoLetter.h"
 #include "navdb/loading/LoadingThread.h"
+#include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "navdb/FixRecord.h"
 
@@ -30,21 +29,6 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
   doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
-  CKestraDoc* doc = doc_.get();
-  FlightLog::Settings logSettings{doc->Options().logEnable != 0, doc->Options().logStartVal,
-                                  doc->Options().logEndVal};
-  auto flightLog = std::make_unique<FlightLog>(
-      DataFolder(true) + "kestra-log.txt", logSettings, [doc](const GeoPoint& p) -> std::string {
-        NavDatabase* db = doc->Database();
-        if (!db || !p.IsValid()) return {};
-        std::unique_ptr<NavRecord> near = FindNearestRecord(*db, p, false, &doc->UserFixList());
-        if (!near) near = FindNearestRecord(*db, p, true, &doc->UserFixList());
-        return near ? near->GetKey(true) : std::string();
-      });
-  track_ = std::make_unique<TrackRecorder>(
-      doc->TrackLock(), std::move(flightLog), [doc] { return doc->SimulatorOn(); },
-      [doc] { return doc->GroundSpeed(); }, [doc] { return doc->CurrentPosition(); });
-  doc->SetNavigationHooks(track_.get());
 }
 
 CKestraApp::~CKestraApp() {
@@ -56,8 +40,6 @@ CKestraApp::~CKestraApp() {
   router_.Remove(doc_.get());
   files_.reset();
   frame_.reset();  // the view goes with it and writes its settings
-  doc_->SetNavigationHooks(nullptr);
-  track_.reset();
   doc_.reset();
   NavDatabase::Publish(nullptr);
 }
@@ -71,7 +53,7 @@ std::string CKestraApp::InitInstance() {
   frame_->setCentralWidget(view_);
   host_.Attach(frame_.get(), view_);
   shell_ = std::make_unique<ShellCommands>(*frame_);
-  files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_, *track_, settings_);
+  files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_);
   // View, then document, then frame and application.
   router_.Append(view_);
   router_.Append(doc_.get());
@@ -101,7 +83,11 @@ void CKestraApp::StartLoading() {
   bridge_ = std::make_unique<LoadingBridge>(
       view, [view](int total, int done, const std::string& text) { view->OnLoadProgress(total, done, text); },
       [this](const std::string& report) { LoadingFinished(report); });
-  loading_ = std::make_unique<LoadingThread>(*database_, *loadedFixes_, *bridge_, DatabaseLoader::Options{});
+  // The base-map files load with the databases, into the database's base-map set.
+  maps_ = std::make_unique<MapFileLoader>(database_->BaseMap());
+  DatabaseLoader::Options loadOptions;
+  loadOptions.baseMap = maps_.get();
+  loading_ = std::make_unique<LoadingThread>(*database_, *loadedFixes_, *bridge_, loadOptions);
   loading_->Start(IcaoLetterFromSettings(settings_));
 }
 

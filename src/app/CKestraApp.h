@@ -17,9 +17,9 @@ class CMainFrame;
 class DocumentFileCommands;
 class LoadingBridge;
 class LoadingThread;
+class MapFileLoader;
 class NavDatabase;
 class ShellCommands;
-class TrackRecorder;
 class UserFixList;
 
 // The application object: it sets up the shared resources in their order (screen
@@ -69,11 +69,11 @@ class CKestraApp {
   std::unique_ptr<NavDatabase> database_;
   std::unique_ptr<UserFixList> loadedFixes_;
   std::unique_ptr<CKestraDoc> doc_;
-  std::unique_ptr<TrackRecorder> track_;
   std::unique_ptr<CMainFrame> frame_;
   CKestraView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<ShellCommands> shell_;
   std::unique_ptr<DocumentFileCommands> files_;
+  std::unique_ptr<MapFileLoader> maps_;
   std::unique_ptr<LoadingBridge> bridge_;
   std::unique_ptr<LoadingThread> loading_;
 };

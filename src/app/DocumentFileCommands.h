@@ -1,9 +1,7 @@
 #pragma once
-#include <QString>
 #include <string>
 
 #include "app/RecentFileList.h"
-#include "app/TrackRecorder.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 
@@ -13,13 +11,12 @@ namespace kestra {
 
 class CKestraView;
 
-// The document's file and route commands with their windows: plan files (open, save, save
-// as, recent files), route entry ("Enter Plan") and the flight track (enable, clear, open,
-// save as).
+// The windows of the document's file and route commands: the plan file dialogs (open, save,
+// save as, recent files), "Enter Plan", and the track file dialogs. The document does the
+// work; this class asks for names, keeps the plan's file name and shows the errors.
 class DocumentFileCommands : public CommandTarget {
  public:
-  DocumentFileCommands(CKestraDoc& doc, CKestraView& view, QMainWindow& frame, RecentFileList& recentFiles,
-                       TrackRecorder& track, SettingsStore& settings);
+  DocumentFileCommands(CKestraDoc& doc, CKestraView& view, QMainWindow& frame, RecentFileList& recentFiles);
 
   // Loads a plan file (".fp" or FliteStar ".txt"); the error text, empty on success.
   std::string OpenPlanFile(const std::string& path);
@@ -29,27 +26,25 @@ class DocumentFileCommands : public CommandTarget {
   const std::string& PlanPath() const { return planPath_; }
 
   bool OnCommand(int command) override;
-  bool UpdateCommand(int command, CommandUi& ui) override;
   bool HandlesCommand(int command) const override;
 
+  // The file dialogs' filters, in the order they are offered.
   static const char* const kPlanFilter;
   static const char* const kTrackFilter;
 
  private:
-  bool PlanHasEntries() const;
-  void ShowError(const std::string& text);
   void EnterRoute();
   void SaveAs();
   void OpenTrack();
   void SaveTrackAs();
+  // A file name from a dialog, with the tick paused; empty when the pilot cancels.
+  std::string AskFileName(const char* title, const char* filter, const char* suffix, bool save);
   void SetTitleFromPath();
 
   CKestraDoc& doc_;
   CKestraView& view_;
   QMainWindow& frame_;
   RecentFileList& recentFiles_;
-  TrackRecorder& track_;
-  SettingsStore& settings_;
   std::string planPath_;
 };
 

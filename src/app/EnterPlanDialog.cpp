@@ -12,8 +12,8 @@
 
 namespace kestra {
 
-EnterPlanDialog::EnterPlanDialog(const std::string& routeText, RouteExpander& expander, QWidget* parent)
-    : QDialog(parent), expander_(expander) {
+EnterPlanDialog::EnterPlanDialog(const std::string& routeText, Expand expand, QWidget* parent)
+    : QDialog(parent), expand_(std::move(expand)) {
   setObjectName("EnterPlan");
   setWindowTitle("Enter Plan");
   auto* layout = new QVBoxLayout(this);
@@ -39,7 +39,7 @@ bool EnterPlanDialog::NewPlan() const { return newPlan_->isChecked(); }
 
 void EnterPlanDialog::accept() {
   std::vector<std::string> tokens;
-  std::string error = expander_.ExpandRoute(ToEngine(edit_->toPlainText()), tokens);
+  std::string error = expand_(ToEngine(edit_->toPlainText()), tokens);
   if (!error.empty() && error != LoadString(strings::kAborting)) {
     QMessageBox::critical(this, FromEngine(LoadString(strings::kError)), FromEngine(error));
     edit_->setFocus();

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "nav/RouteExpander.h"
+#include <functional>
+#include <string_view>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -16,7 +17,10 @@ class EnterPlanDialog : public QDialog {
   Q_OBJECT
 
  public:
-  EnterPlanDialog(const std::string& routeText, RouteExpander& expander, QWidget* parent = nullptr);
+  // Expands a typed route into waypoint tokens; an error text, empty on success.
+  using Expand = std::function<std::string(std::string_view text, std::vector<std::string>& tokens)>;
+
+  EnterPlanDialog(const std::string& routeText, Expand expand, QWidget* parent = nullptr);
 
   std::string RouteText() const { return result_; }
   bool NewPlan() const;
@@ -24,7 +28,7 @@ class EnterPlanDialog : public QDialog {
   void accept() override;
 
  private:
-  RouteExpander& expander_;
+  Expand expand_;
   QPlainTextEdit* edit_ = nullptr;
   QCheckBox* newPlan_ = nullptr;
   std::string result_;

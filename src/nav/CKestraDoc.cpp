@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <limits>
+#include <ctime>
 
 #include "core/DataFolders.h"
 #include "core/StringTable.h"
+#include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NavDatabase.h"
@@ -13,15 +14,19 @@
 #include "navdb/VorRecord.h"
 #include "nav/CommandIds.h"
 #include "nav/NavigationHooks.h"
+#include "nav/NearestRecord.h"
+#include "nav/PlanFile.h"
 #include "nav/PlanResolver.h"
 #include "nav/RecordLookup.h"
+#include "nav/RouteExpander.h"
+#include "nav/RouteText.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 
 namespace kestra {
 
 namespace {
 
-constexpr double kStartAirportRadiusNm = 3.0;
 constexpr double kNotSet = 1000.0;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -30,28 +35,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
-
-// The closest airport offered by an area search.
-class NearestAirport final : public AreaVisitor {
- public:
-  explicit NearestAirport(const GeoPoint& p) : p_(p) {}
-  int Visit(const NavRecord& record, void*) override {
-    // Airports, and the simple airports (sites) of the .NDB files.
-    if (!(record.GetType() & kTypeSite)) return 0;
-    const double d = DistanceNm(p_, record.position);
-    if (d < best_) {
-      best_ = d;
-      elevation_ = static_cast<const ElevatedSiteRecord&>(record).elevation;
-    }
-    return 0;
-  }
-  int Elevation() const { return elevation_; }
-
- private:
-  GeoPoint p_;
-  double best_ = std::numeric_limits<double>::max();
-  int elevation_ = kNoAltitude;
-};
 
 std::string CoordinateSetting(double value) {
   if (value == kNotSet) return {};
@@ -83,15 +66,42 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
     approach_.DropRunway();
   });
   NavigationReset();
+
+  // Track and flight-log times follow the document's clock, so a driven clock drives them too.
+  const std::time_t startTime = std::time(nullptr);
+  const Tick startTick = clock_.Now();
+  auto now = [this, startTime, startTick] {
+    return startTime + static_cast<std::time_t>(TicksSince(startTick, clock_.Now()) / 1000);
+  };
+  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal};
+  auto log = std::make_unique<FlightLog>(WithTrailingSlash(DataFolderForWriting()) + "kestra-log.txt", logSettings,
+                                         [this](const GeoPoint& p) { return NearestPlaceName(p); }, now);
+  recorder_ = std::make_unique<FlightRecorder>(
+      trackLock_, std::move(log),
+      [this] { return FlightRecorder::FlightState{sim_.on, fix_.GroundSpeedKt(), fix_.GpsPosition()}; }, now);
+  SetNavigationHooks(recorder_.get());
+}
+
+std::string CKestraDoc::DataFolderForWriting() const {
+  return userFixFolder_.empty() ? DataFolder(true) : userFixFolder_;
+}
+
+std::string CKestraDoc::NearestPlaceName(const GeoPoint& position) const {
+  if (!database_) return {};
+  std::unique_ptr<NavRecord> place = FindNearestRecord(*database_, position, false);
+  if (!place) place = FindNearestRecord(*database_, position, true, &userFixes_);
+  return place ? place->GetKey(true) : std::string();
 }
 
 CKestraDoc::~CKestraDoc() {
+  // Closing while airborne still completes the flight's line.
+  recorder_->FinishFlightLog();
   layers_.WriteBack(settings_, options_.tracking);
   // The channels' threads deliver into the fix state: stop them first.
   gpsChannel_.Close();
   moduleChannel_.Close();
   if (userFixes_.Modified()) {
-    std::string folder = userFixFolder_.empty() ? DataFolder(true) : userFixFolder_;
+    std::string folder = DataFolderForWriting();
     if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
   }
 }
@@ -295,13 +305,9 @@ GeoPoint CKestraDoc::SimStartRadians() const {
 
 int CKestraDoc::NearestAirportElevation(const GeoPoint& p) const {
   if (!database_ || !p.IsValid()) return kNoAltitude;
-  const double r = kStartAirportRadiusNm / kNmPerRad;
-  const GeoPoint nw = DestinationPoint(p.lat, p.lon, r, 315.0 * kRadPerDeg);
-  const GeoPoint se = DestinationPoint(p.lat, p.lon, r, 135.0 * kRadPerDeg);
-  AreaBox box{nw.lon * kDegPerRad, se.lon * kDegPerRad, se.lat * kDegPerRad, nw.lat * kDegPerRad};
-  NearestAirport visitor(p);
-  database_->SearchArea(box, visitor, nullptr, true, 1);
-  return visitor.Elevation();
+  std::unique_ptr<NavRecord> airport = FindNearestRecord(*database_, p, false);
+  if (!airport || !(airport->GetType() & kTypeSite)) return kNoAltitude;
+  return static_cast<const ElevatedSiteRecord&>(*airport).elevation;
 }
 
 void CKestraDoc::SetSimulator(bool on) {
@@ -347,7 +353,7 @@ bool CKestraDoc::HandlesCommand(int command) const {
     case cmd::kSimulator: case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kShiftLeft:
     case cmd::kShiftRight: case cmd::kKeyQ: case cmd::kKeyA: case cmd::kKeyW: case cmd::kKeyS:
     case cmd::kKeyO: case cmd::kResumeNav: case cmd::kUp: case cmd::kDown: case cmd::kReversePlan:
-    case cmd::kPlanClear:
+    case cmd::kPlanClear: case cmd::kTrackEnable: case cmd::kTrackClear:
       return true;
     default:
       return false;
@@ -376,12 +382,18 @@ bool CKestraDoc::OnCommand(int command) {
     case cmd::kDown: StepActive(1); return true;
     case cmd::kReversePlan: Reverse(); return true;
     case cmd::kPlanClear: ClearPlan(); return true;
+    case cmd::kTrackEnable: ToggleTracking(); return true;
+    case cmd::kTrackClear: recorder_->ClearTrack(); host_.RequestRepaint(); return true;
     default: return false;
   }
 }
 
 bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
   switch (command) {
+    case cmd::kTrackEnable: ui.checked = options_.tracking; return true;
+    case cmd::kTrackSaveAs: ui.enabled = recorder_->HasTrack(); return true;
+    case cmd::kPlanSave:
+    case cmd::kPlanSaveAs: ui.enabled = CanSavePlan(); return true;
     case cmd::kAirportLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kAirport); return true;
     case cmd::kVorLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kVor); return true;
     case cmd::kNdbLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kNdb); return true;
@@ -398,6 +410,73 @@ bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
     }
     default: return false;
   }
+}
+
+void CKestraDoc::ToggleTracking() {
+  options_.tracking = !options_.tracking;
+  recorder_->TrackingSwitched(options_.tracking);
+}
+
+std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::string>& result) {
+  RouteExpander expander([this](std::string_view key) { return LookupRecord(key); },
+                         [this](std::string_view name) {
+                           std::vector<std::string> routes;
+                           if (database_) database_->BinarySet().FindAirwayRoutes(name, routes);
+                           return routes;
+                         },
+                         planFixes_);
+  return expander.ExpandRoute(text, result);
+}
+
+std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, bool newPlan) {
+  std::string error;
+  {
+    std::lock_guard lock(plans_.planLock);
+    error = kestra::SetRouteText(plans_.plan, text, splitAtSpaces, newPlan, options_.autoSequence,
+                                 database_ != nullptr, *this, planFixes_);
+  }
+  host_.SetModified(true);
+  return error;
+}
+
+std::string CKestraDoc::EnterRouteText() {
+  std::lock_guard lock(plans_.planLock);
+  return plans_.plan ? RouteEditText(*plans_.plan) : std::string();
+}
+
+std::string CKestraDoc::OpenPlanFile(const std::string& path) {
+  ClearPlan();
+  std::string error = PlanFile::Read(
+      path, [this](std::string_view key) { return LookupRecord(key); },
+      [this](const std::string& text) { return SetRouteText(text, false, true); });
+  host_.SetModified(false);
+  if (!error.empty()) {
+    ClearPlan();
+    return error;
+  }
+  nav_.ClearNavigation(true);
+  return {};
+}
+
+std::string CKestraDoc::SavePlanFile(const std::string& path) {
+  std::string text;
+  {
+    std::lock_guard lock(plans_.planLock);
+    if (!plans_.plan || plans_.plan->Count() == 0) return "No flight plan to save";
+    text = PlanFile::WriteText(*plans_.plan, [this](const std::string& key) -> std::optional<GeoPoint> {
+      if (const NavRecord* fix = userFixes_.Find(key)) return fix->position;
+      if (const NavRecord* fix = planFixes_.Find(key)) return fix->position;
+      return std::nullopt;
+    });
+  }
+  if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
+  host_.SetModified(false);
+  return {};
+}
+
+bool CKestraDoc::CanSavePlan() const {
+  std::lock_guard lock(plans_.planLock);
+  return plans_.plan && plans_.plan->Count() > 0;
 }
 
 }  // namespace kestra

@@ -15,6 +15,7 @@
 #include "nav/CommandRouter.h"
 #include "nav/DocumentHost.h"
 #include "nav/DocumentOptions.h"
+#include "nav/FlightRecorder.h"
 #include "nav/MapLayerSelection.h"
 #include "nav/Navigator.h"
 #include "nav/PlanFixes.h"
@@ -90,6 +91,21 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   void ClearPlan();
   std::string ResolvePlanEntries(bool splitAtSpaces);
 
+  // Route entry: a typed route with airways expanded (the dialog's OK), the plan made from a
+  // route text, and the edit text of the current plan. Error texts, empty on success.
+  std::string ExpandRoute(std::string_view text, std::vector<std::string>& result);
+  std::string SetRouteText(std::string_view text, bool splitAtSpaces, bool newPlan);
+  std::string EnterRouteText();
+  // Flight-plan files (".fp", or FliteStar ".txt" converted beside it). Opening replaces the
+  // plan and restarts navigation from its first entry; an error leaves no plan.
+  std::string OpenPlanFile(const std::string& path);
+  std::string SavePlanFile(const std::string& path);
+  bool CanSavePlan() const;
+
+  // The track log and the flight-time log.
+  FlightRecorder& Recorder() { return *recorder_; }
+  void ToggleTracking();
+
   // User fixes.
   std::string CanDeleteUserFix(std::string_view key) const { return userFixes_.CanDeleteUserFix(key); }
   std::string SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName, const GeoPoint& position,
@@ -151,6 +167,10 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
  private:
   void NavigationReset();
+  // Where the user-fix list and the flight-time log are written: the first data folder.
+  std::string DataFolderForWriting() const;
+  // The identifier of the nearest airport (3 nm), else fix (20 nm), for the flight-time log.
+  std::string NearestPlaceName(const GeoPoint& position) const;
   void TitleForCursor();
   bool FixInUse(std::string_view key) const;
   // Elevation (feet) of the airport nearest to `p` within 3 nm, or kNoAltitude.
@@ -176,6 +196,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   NavDatabase* database_ = nullptr;
   NavigationHooks* hooks_ = nullptr;
   std::mutex trackLock_;
+  std::unique_ptr<FlightRecorder> recorder_;
   double magVarDatabase_ = kNoAngle;
 };
 

@@ -7,9 +7,10 @@
 #include "core/Numbers.h"
 #include "core/StringTable.h"
 #include "gps/FixState.h"
-#include "nav/AltitudeText.h"
+#include "nav/EtaText.h"
 #include "nav/NavigationHooks.h"
 #include "nav/PlanSequencer.h"
+#include "nav/RouteText.h"
 #include "platform/LocalTime.h"
 
 namespace kestra {
@@ -379,7 +380,7 @@ void Navigator::UpdateTitle(const std::string& ident, double obs) {
     std::snprintf(text, sizeof text, ".%03d", RoundHalfAway(obs));
     title += text;
   }
-  title += AltitudeSuffix(state.vnavAltAtActive);
+  if (state.vnavAltAtActive != kNoAltitude) title += AltitudeSuffix(state.vnavAltAtActive);
   host_.SetDocumentTitle(title);
 }
 

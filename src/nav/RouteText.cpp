@@ -10,6 +10,15 @@
 
 namespace kestra {
 
+std::string AltitudeSuffix(int feet) {
+  char text[32];
+  if (feet % 100 == 0)
+    std::snprintf(text, sizeof text, "@%.0lf", feet * 0.01);
+  else
+    std::snprintf(text, sizeof text, "@%.1lf", feet * 0.01);
+  return text;
+}
+
 namespace {
 
 std::string_view Trim(std::string_view s) {

@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "nav/AltitudeText.h"
 #include "nav/FlightPlan.h"
 #include "nav/PlanFixes.h"
 
 namespace kestra {
+
+// "@45" for 4500 ft, "@45.5" for 4550 ft: an altitude constraint as it follows an identifier.
+std::string AltitudeSuffix(int feet);
 
 // Replaces the plan with the entries of a route text: one per line, or with `splitAtSpaces`
 // one per word (spaces and commas too). Lines starting with ";" are comments. Without

@@ -18,8 +18,7 @@
 namespace kestra {
 namespace {
 
-constexpr size_t kSharedPages = 256;  // 1 MiB per file
-constexpr size_t kOwnPages = 32;
+constexpr size_t kSharedPages = 2048;  // at most 4 MiB per file
 constexpr uint32_t kMaxFieldsPerTable = 4096;
 constexpr size_t kMaxTables = 65536;
 constexpr size_t kMaxAreas = 8u << 20;
@@ -32,115 +31,7 @@ std::string NameOf(const uint8_t* bytes) {
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
-// The text of an "ID" value for the byte-order comparators.
-int CompareBytes(std::string_view key, std::string_view row) {
-  size_t n = key.size() < row.size() ? key.size() : row.size();
-  int c = n ? std::memcmp(key.data(), row.data(), n) : 0;
-  if (c != 0) return c < 0 ? -1 : 1;
-  if (key.size() == row.size()) return 0;
-  return key.size() < row.size() ? -1 : 1;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-
-bool FileHandle::Open(const std::string& path) {
-  if (!file_.Open(path)) return false;
-  reader_ = std::make_unique<PagedReader>(file_, kOwnPages);
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-AreaCursor::AreaCursor(const BinaryDatabaseFile& file, const PagedReader& reader,
-                       const RowArea& area, const TableLayout& table, int mode,
-                       std::string_view key)
-    : file_(file),
-      reader_(reader),
-      table_(table),
-      id_(table.Find("ID")),
-      start_(area.start),
-      count_(table.rowSize ? area.length / table.rowSize : 0),
-      mode_(mode),
-      key_(key),
-      row_(table.rowSize) {
-  if (mode_ == kNumber) keyNumber_ = std::strtoll(key_.c_str(), nullptr, 10);
-}
-
-bool AreaCursor::ReadRow(uint64_t index) {
-  if (index >= count_) return false;
-  return reader_.Read(start_ + index * table_.rowSize, row_.data(), row_.size());
-}
-
-int AreaCursor::Compare(uint64_t index) {
-  if (!ReadRow(index) || !id_) return 1;
-  const uint8_t* field = row_.data() + id_->offset;
-  if (mode_ == kNumber) {
-    long long number = 0;
-    if (id_->type == ng2::kFieldString || id_->type == ng2::kFieldStringRef) {
-      number = std::strtoll(file_.ReadString(ng2::ReadU32(field), &reader_).c_str(), nullptr, 10);
-    } else if (id_->type == ng2::kFieldBlob) {
-      uint8_t four[4] = {0, 0, 0, 0};
-      std::memcpy(four, field, id_->size < 4 ? id_->size : 4);
-      number = ng2::ReadU32(four);
-    } else {
-      number = ng2::ReadI32(field);
-    }
-    return keyNumber_ < number ? -1 : keyNumber_ > number ? 1 : 0;
-  }
-  std::string text;
-  if (id_->type == ng2::kFieldString || id_->type == ng2::kFieldStringRef) {
-    text = file_.ReadString(ng2::ReadU32(field), &reader_);
-  } else if (id_->type == ng2::kFieldBlob) {
-    for (size_t i = 0; i < id_->size && field[i] != 0; ++i) text.push_back(char(field[i] & 0x7F));
-  } else {
-    text = std::to_string(ng2::ReadI32(field));
-  }
-  std::string_view row = text;
-  if (mode_ == kPrefix && row.size() > key_.size()) row = row.substr(0, key_.size());
-  return CompareBytes(key_, row);
-}
-
-bool AreaCursor::Seek() {
-  // The first row that does not sort before the key: a run of equal rows is entered at its
-  // first row.
-  uint64_t lo = 0, hi = count_;
-  while (lo < hi) {
-    uint64_t mid = lo + (hi - lo) / 2;
-    if (Compare(mid) > 0) lo = mid + 1;
-    else hi = mid;
-  }
-  next_ = lo;
-  return lo < count_ && Compare(lo) == 0;
-}
-
-const RowView* AreaCursor::Next() {
-  if (done_) return nullptr;
-  if (mode_ == kWalk) {
-    if (!ReadRow(next_)) {
-      done_ = true;
-      return nullptr;
-    }
-  } else {
-    if (!sought_) {
-      sought_ = true;
-      if (!Seek()) {
-        done_ = true;
-        return nullptr;
-      }
-    }
-    if (next_ >= count_ || Compare(next_) != 0) {
-      done_ = true;
-      return nullptr;
-    }
-  }
-  view_ = RowView{&table_, row_.data(), start_ + next_ * table_.rowSize};
-  ++next_;
-  return &view_;
-}
-
-// ---------------------------------------------------------------------------------------------
 
 BinaryDatabaseFile::BinaryDatabaseFile() = default;
 BinaryDatabaseFile::~BinaryDatabaseFile() = default;
@@ -153,6 +44,7 @@ std::string BinaryDatabaseFile::Open(const std::string& path, ProgressSink* sink
     file_.Close();
     obstacleFile_.Close();
     tables_.clear();
+    decoders_.clear();
     tableNames_.clear();
     areas_.clear();
     return std::string(error);
@@ -187,6 +79,7 @@ std::string BinaryDatabaseFile::Open(const std::string& path, ProgressSink* sink
   if (!ReadTableDirectory(ng2::ReadU32(header + ng2::kTableDirOffset))) {
     return fail(kErrInvalidFormat);
   }
+  for (const TableLayout& table : tables_) decoders_.emplace_back(table);
   if (sink) sink->Progress(progressText, 70, 100);
   if (!ReadAreaDirectory(ng2::ReadU32(header + ng2::kAreaDirOffset))) {
     return fail(kErrInvalidFormat);
@@ -209,13 +102,15 @@ std::string BinaryDatabaseFile::CheckIntegrity(const uint8_t* header, ProgressSi
     uint32_t quick = ng2::QuickChecksum(header + ng2::kChecksummedFrom, static_cast<uint32_t>(size));
     return quick == ng2::ReadU32(header + ng2::kQuickChecksumOffset) ? "" : kErrCorrupted;
   }
+  // Read in large chunks (few system calls), checked in 512-byte blocks with a progress
+  // report per chunk.
   ng2::CheckTransform check;
-  uint8_t block[512];
+  std::vector<uint8_t> chunk(64 * 1024);
   uint64_t at = ng2::kChecksummedFrom;
   while (at < size) {
-    int64_t got = file_.ReadAt(static_cast<int64_t>(at), block, sizeof block);
+    int64_t got = file_.ReadAt(static_cast<int64_t>(at), chunk.data(), chunk.size());
     if (got <= 0) return kErrCorrupted;
-    check.Feed(block, static_cast<size_t>(got));
+    check.Feed(chunk.data(), static_cast<size_t>(got));
     at += static_cast<uint64_t>(got);
     if (sink) {
       sink->Progress(progressText, static_cast<int>((10.0 + double(at)) / double(size) * 50.0), 100);
@@ -412,21 +307,29 @@ bool BinaryDatabaseFile::GetField(const RowView& row, std::string_view name, Fie
 
 std::string BinaryDatabaseFile::ReadString(uint32_t offset, const PagedReader* reader) const {
   std::string text;
-  if (offset == 0 || !reader_) return text;
+  ReadStringInto(offset, text, reader);
+  return text;
+}
+
+void BinaryDatabaseFile::ReadStringInto(uint32_t offset, std::string& text,
+                                        const PagedReader* reader) const {
+  text.clear();
+  if (offset == 0 || !reader_) return;
   const PagedReader& source = reader ? *reader : *reader_;
   uint64_t at = uint64_t(poolOffset_) + offset;
-  char chunk[64];
+  char chunk[48];
   while (text.size() < ng2::kMaxStringLength) {
     size_t want = std::min(sizeof chunk, ng2::kMaxStringLength - text.size());
     size_t got = source.ReadSome(at, chunk, want);
     if (got == 0) break;
-    for (size_t i = 0; i < got; ++i) {
-      if (chunk[i] == 0) return text;
-      text.push_back(static_cast<char>(chunk[i] & 0x7F));
-    }
+    const void* nul = std::memchr(chunk, 0, got);
+    size_t take = nul ? static_cast<size_t>(static_cast<const char*>(nul) - chunk) : got;
+    size_t from = text.size();
+    text.append(chunk, take);
+    for (size_t i = from; i < text.size(); ++i) text[i] = static_cast<char>(text[i] & 0x7F);
+    if (nul) return;
     at += got;
   }
-  return text;
 }
 
 }  // namespace kestra

@@ -6,61 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "navdb/AreaCursor.h"
 #include "navdb/FieldSet.h"
+#include "navdb/FileHandle.h"
 #include "navdb/PagedReader.h"
+#include "navdb/RecordDecoder.h"
 #include "navdb/TableLayout.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace kestra {
 
 class ProgressSink;
-class BinaryDatabaseFile;
-
-// A read handle of its own on a database file, for a search on another thread.
-class FileHandle {
- public:
-  bool Open(const std::string& path);
-  const PagedReader& Reader() const { return *reader_; }
-
- private:
-  ReadOnlyFile file_;
-  std::unique_ptr<PagedReader> reader_;
-};
-
-// A search in one row area: rows come in file order, starting at the first row that matches
-// the key (a binary search) or, for a walk, at the first row of the area.
-class AreaCursor {
- public:
-  // Comparator modes: 0 walks every row; 1 "ID" equals the key; 2 and 4 "ID" in byte order;
-  // 3 "ID" as a number; 5 "ID" begins with the key.
-  enum Mode { kWalk = 0, kExact = 1, kOrdered = 2, kNumber = 3, kOrdered2 = 4, kPrefix = 5 };
-
-  AreaCursor(const BinaryDatabaseFile& file, const PagedReader& reader, const RowArea& area,
-             const TableLayout& table, int mode, std::string_view key);
-  // The next matching row, or null at the end (the view stays valid until the next call).
-  const RowView* Next();
-
- private:
-  bool ReadRow(uint64_t index);
-  // Sign of key - row; non-zero for a row that cannot be read.
-  int Compare(uint64_t index);
-  bool Seek();
-
-  const BinaryDatabaseFile& file_;
-  const PagedReader& reader_;
-  const TableLayout& table_;
-  const FieldLayout* id_;
-  uint64_t start_;
-  uint64_t count_;
-  int mode_;
-  std::string key_;
-  long long keyNumber_ = 0;
-  uint64_t next_ = 0;
-  bool sought_ = false;
-  bool done_ = false;
-  std::vector<uint8_t> row_;
-  RowView view_;
-};
 
 // One binary ".ng2" database file. Only the header and the directories are held in memory;
 // rows are read on demand with positioned reads (through a small page cache), so any number
@@ -88,7 +44,6 @@ class BinaryDatabaseFile {
   uint32_t ExtraWord() const { return extraWord_; }
   // Currency status (0 = current), computed when the file was opened.
   uint8_t Status() const { return status_; }
-  void SetStatus(uint8_t status) { status_ = status; }
 
   const std::vector<TableLayout>& Tables() const { return tables_; }
   const std::map<std::string, RowArea, std::less<>>& Areas() const { return areas_; }
@@ -96,6 +51,8 @@ class BinaryDatabaseFile {
   // An area by its name; a bare table name finds nothing (a table has no rows of its own).
   const RowArea* FindArea(std::string_view name) const;
   const TableLayout* TableOf(const RowArea& area) const;
+  // The record decoder of one of this file's tables.
+  const RecordDecoder& DecoderOf(const TableLayout& table) const { return decoders_[table.number]; }
 
   // A cursor over the named area, or null when the area is unknown. `reader` null: the
   // file's shared reader.
@@ -112,6 +69,8 @@ class BinaryDatabaseFile {
                 const PagedReader* reader = nullptr) const;
   // The pool string at `offset` (0 = empty), at most 1024 bytes, bit 7 of each cleared.
   std::string ReadString(uint32_t offset, const PagedReader* reader = nullptr) const;
+  void ReadStringInto(uint32_t offset, std::string& text,
+                      const PagedReader* reader = nullptr) const;
 
   // Obstacle section: the first and last longitude bucket present, and the raw 12-byte
   // records of one bucket (empty outside the range or when unreadable).
@@ -143,6 +102,7 @@ class BinaryDatabaseFile {
   uint32_t poolOffset_ = 0;
   uint8_t status_ = 0;
   std::vector<TableLayout> tables_;
+  std::vector<RecordDecoder> decoders_;
   std::map<std::string, uint32_t, std::less<>> tableNames_;
   std::map<std::string, RowArea, std::less<>> areas_;
   int obstacleFirst_ = 1;

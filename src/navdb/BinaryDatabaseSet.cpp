@@ -9,6 +9,8 @@
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
 #include "core/Numbers.h"
+#include "navdb/AirspaceReader.h"
+#include "navdb/AirspaceRecord.h"
 #include "navdb/BinaryDatabaseFile.h"
 #include "navdb/BinaryRecords.h"
 #include "navdb/LongitudeBuckets.h"
@@ -50,12 +52,6 @@ std::string BaseName(const std::string& path) {
 bool EndsWithNoCase(const std::string& text, std::string_view tail) {
   if (text.size() < tail.size()) return false;
   return Lower(text.substr(text.size() - tail.size())) == Lower(std::string(tail));
-}
-
-std::string TileName(char letter, int lonIndex, int latIndex) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%c_%03d%03d", letter, lonIndex, latIndex);
-  return name;
 }
 
 // The identifier under the letter rule: without the letter when it begins with it and has at
@@ -174,7 +170,6 @@ bool BinaryDatabaseSet::SearchKeyArea(const std::vector<BinaryDatabaseFile*>& fi
                                       std::string_view ident, bool letterRule,
                                       const GeoPoint& near, char kindLetter, Hit& best) const {
   bool airport = mainTable[1] == 'A';
-  FieldSet fields;
   FieldSet fpos;
   std::vector<uint8_t> mainRow;
   for (BinaryDatabaseFile* file : files) {
@@ -192,10 +187,9 @@ bool BinaryDatabaseSet::SearchKeyArea(const std::vector<BinaryDatabaseFile*>& fi
       uint64_t offset = static_cast<uint32_t>(fpos.Int("FPOS"));
       if (airport && IsHiddenRow(file, offset)) continue;
       if (!file->ReadRowAt(*table, offset, mainRow)) continue;
-      fields.Clear();
-      file->DecodeRow(RowView{table, mainRow.data(), offset}, fields);
-      if (kindLetter && KindLetterOf(fields) != kindLetter) continue;
-      GeoPoint position(fields.Number("LAT") * kRadPerDeg, fields.Number("LON") * kRadPerDeg);
+      const RecordDecoder& decoder = file->DecoderOf(*table);
+      if (kindLetter && decoder.KindLetter(mainRow.data()) != kindLetter) continue;
+      GeoPoint position = decoder.Position(mainRow.data());
       double distance = near.IsValid() ? GreatCircleDistance(near.lat, near.lon, position.lat,
                                                              position.lon)
                                        : 0.0;
@@ -220,10 +214,8 @@ bool BinaryDatabaseSet::SearchAirport(const std::vector<BinaryDatabaseFile*>& fi
 std::unique_ptr<NavRecord> BinaryDatabaseSet::RecordOf(const Hit& hit) const {
   std::vector<uint8_t> row;
   if (!hit.file->ReadRowAt(*hit.table, hit.mainOffset, row)) return nullptr;
-  FieldSet fields;
-  hit.file->DecodeRow(RowView{hit.table, row.data(), hit.mainOffset}, fields);
   ScratchRecords scratch;
-  NavRecord* record = FillNavRecord(fields, scratch);
+  NavRecord* record = hit.file->DecoderOf(*hit.table).Fill(*hit.file, row.data(), scratch, nullptr);
   if (!record) return nullptr;
   record->statusByte = hit.file->Status();
   if (record == &scratch.airport) scratch.airport.sourceLetter = uint8_t(hit.file->Letter());
@@ -280,14 +272,15 @@ const NavRecord* BinaryDatabaseSet::FindNav(std::string_view text, const GeoPoin
 std::unique_ptr<AirportDetails> BinaryDatabaseSet::FindAirportDetails(std::string_view airportId,
                                                                       bool runwaysOnly) {
   if (airportId.empty()) return nullptr;
-  FieldSet fields;
+  // One field set per table, re-used row after row: rows of a table have the same fields.
+  std::map<const TableLayout*, FieldSet> fieldSets;
   for (BinaryDatabaseFile* file : Snapshot()) {
     std::unique_ptr<AirportDetails> details;
     for (const char* area : {"Runway", "Rwy2"}) {
       auto cursor = file->OpenArea(area, nullptr, AreaCursor::kOrdered, airportId);
       if (!cursor) continue;
       while (const RowView* row = cursor->Next()) {
-        fields.Clear();
+        FieldSet& fields = fieldSets[row->table];
         file->DecodeRow(*row, fields);
         if (!details) details = std::make_unique<AirportDetails>();
         details->runways.push_back(MakeRunway(fields));
@@ -296,7 +289,7 @@ std::unique_ptr<AirportDetails> BinaryDatabaseSet::FindAirportDetails(std::strin
     if (!runwaysOnly) {
       if (auto cursor = file->OpenArea("Comm", nullptr, AreaCursor::kOrdered, airportId)) {
         while (const RowView* row = cursor->Next()) {
-          fields.Clear();
+          FieldSet& fields = fieldSets[row->table];
           file->DecodeRow(*row, fields);
           if (!details) details = std::make_unique<AirportDetails>();
           details->frequencies.push_back(MakeFrequency(fields));
@@ -322,17 +315,17 @@ void BinaryDatabaseSet::WalkTile(BinaryDatabaseFile& file, const PagedReader* re
   if (width < 0) width += 2 * kPi;
   double height = (box.north - box.south) * kRadPerDeg;
   if (height < 0) height += kPi;
-  FieldSet fields;
   ScratchRecords scratch;
   while (const RowView* row = cursor->Next()) {
-    file.DecodeRow(*row, fields, reader);
-    NavRecord* record = FillNavRecord(fields, scratch);
-    if (!record) continue;
-    if (airports && IsHiddenAirport(&file, *record)) continue;
-    double east = PositiveModulo(record->position.lon - westRad, 2 * kPi);
-    double north = record->position.lat - southRad;
+    const RecordDecoder& decoder = file.DecoderOf(*row->table);
+    GeoPoint position = decoder.Position(row->bytes);
+    double east = PositiveModulo(position.lon - westRad, 2 * kPi);
+    double north = position.lat - southRad;
     if (north < 0) north += kPi;
     if (!(east < width) || !(north < height)) continue;
+    NavRecord* record = decoder.Fill(file, row->bytes, scratch, reader);
+    if (!record) continue;
+    if (airports && IsHiddenAirport(&file, *record)) continue;
     record->statusByte = file.Status();
     if (visitor.Visit(*record, context) != 0) {
       stopped = true;
@@ -369,23 +362,23 @@ int BinaryDatabaseSet::SearchArea(const AreaBox& box, AreaVisitor& visitor, void
       reader = &own.Reader();
     }
     for (long lon = lonFirst; lon <= lonLast && !stopped; ++lon) {
-      int lonIndex = BucketOfDegree(lon);
+      int lonIndex = ng2::TileLonIndex(lon);
       for (long lat = latFirst; lat <= latLast && !stopped; ++lat) {
-        int latIndex = static_cast<int>(((lat + 90) % 180 + 180) % 180);
+        int latIndex = ng2::TileLatIndex(lat);
         if (navaids) {
-          WalkTile(*file, reader, TileName('N', lonIndex, latIndex), false, box, visitor, context,
+          WalkTile(*file, reader, ng2::TileName('N', lonIndex, latIndex), false, box, visitor, context,
                    stopped);
         }
         if (airports && !stopped) {
-          WalkTile(*file, reader, TileName('A', lonIndex, latIndex), true, box, visitor, context,
+          WalkTile(*file, reader, ng2::TileName('A', lonIndex, latIndex), true, box, visitor, context,
                    stopped);
           if (!stopped) {
-            WalkTile(*file, reader, TileName('P', lonIndex, latIndex), true, box, visitor,
+            WalkTile(*file, reader, ng2::TileName('P', lonIndex, latIndex), true, box, visitor,
                      context, stopped);
           }
         }
         if (fixes && !stopped) {
-          WalkTile(*file, reader, TileName('W', lonIndex, latIndex), false, box, visitor, context,
+          WalkTile(*file, reader, ng2::TileName('W', lonIndex, latIndex), false, box, visitor, context,
                    stopped);
         }
       }
@@ -447,6 +440,23 @@ void BinaryDatabaseSet::EnumerateObstacles(const GeoPoint& northWest, const GeoP
   }
 }
 
+int BinaryDatabaseSet::SearchAirspace(const AreaBox& box, AreaVisitor& visitor, void* context) {
+  std::vector<BinaryDatabaseFile*> files = Snapshot();
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (AirspaceReader::SearchTiles(*files[i], static_cast<int32_t>(i), box, visitor, context)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int BinaryDatabaseSet::LoadOutline(const AirspaceRecord& airspace, AreaVisitor& visitor,
+                                   void* context) {
+  if (airspace.fileIndex < 0) return 0;
+  const BinaryDatabaseFile* file = File(static_cast<size_t>(airspace.fileIndex));
+  return file ? AirspaceReader::LoadOutline(*file, airspace, visitor, context) : 0;
+}
+
 void BinaryDatabaseSet::FindAirwayRoutes(std::string_view name, std::vector<std::string>& out) {
   out.clear();
   if (name.empty()) return;
@@ -476,7 +486,7 @@ void BinaryDatabaseSet::FindByName(std::string_view prefix, size_t maxCount,
     const char* table;
   } kAreas[] = {{"NvNKey", "_NAV"}, {"ApNKey", "_APT"}, {"A2NKey", "_AP2"}};
   std::vector<BinaryDatabaseFile*> files = Snapshot();
-  FieldSet fields, fpos;
+  FieldSet fpos;
   std::vector<uint8_t> mainRow;
   ScratchRecords scratch;
   for (const auto& entry : kAreas) {
@@ -492,9 +502,7 @@ void BinaryDatabaseSet::FindByName(std::string_view prefix, size_t maxCount,
         uint64_t offset = static_cast<uint32_t>(fpos.Int("FPOS"));
         if (airports && IsHiddenRow(file, offset)) continue;
         if (!file->ReadRowAt(*table, offset, mainRow)) continue;
-        fields.Clear();
-        file->DecodeRow(RowView{table, mainRow.data(), offset}, fields);
-        NavRecord* record = FillNavRecord(fields, scratch);
+        NavRecord* record = file->DecoderOf(*table).Fill(*file, mainRow.data(), scratch, nullptr);
         if (!record) continue;
         record->statusByte = file->Status();
         out.push_back(record->Clone());

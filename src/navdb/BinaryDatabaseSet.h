@@ -67,6 +67,13 @@ class BinaryDatabaseSet {
   // Offers the obstacles of the files' obstacle sections in the box (radians).
   void EnumerateObstacles(const GeoPoint& northWest, const GeoPoint& southEast,
                           AreaVisitor& visitor, void* context);
+  // Offers the airspace rows of every file's "B" tiles around the box (degrees) to the
+  // visitor's VisitAirspace; an airspace comes once per tile it lies in. 1 when the visitor
+  // stopped the search, else 0.
+  int SearchAirspace(const AreaBox& box, AreaVisitor& visitor, void* context);
+  // Hands the airspace's outline parts (at most 200, each at most 1600 bytes) from its file
+  // to the visitor's AddOutline; the number of parts.
+  int LoadOutline(const AirspaceRecord& airspace, AreaVisitor& visitor, void* context);
   // The route texts of an airway from every current file.
   void FindAirwayRoutes(std::string_view name, std::vector<std::string>& out);
   // Navaids, then airports, whose name begins with `prefix`, at most `maxCount` in all;

@@ -16,7 +16,8 @@ class CheckTransform {
   void Feed(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) {
       uint8_t out = static_cast<uint8_t>(bytes[i] ^ (key_ >> 8));
-      key_ = static_cast<uint16_t>((out + key_) * kCheckC1 + kCheckC2);
+      // Unsigned arithmetic: the product leaves the range of int.
+      key_ = static_cast<uint16_t>((uint32_t(out) + key_) * uint32_t(kCheckC1) + kCheckC2);
       sum_ += out;
     }
   }

@@ -10,7 +10,7 @@ namespace {
 
 uint32_t Load32(const uint8_t* bytes, size_t length) {
   uint8_t four[4] = {0, 0, 0, 0};
-  std::memcpy(four, bytes, length < 4 ? length : 4);
+  if (bytes && length) std::memcpy(four, bytes, length < 4 ? length : 4);
   return ng2::ReadU32(four);
 }
 
@@ -58,7 +58,10 @@ size_t BlobValue::GetBytes(std::vector<uint8_t>& buffer) const {
   buffer = bytes;
   return bytes.size();
 }
-void BlobValue::SetBytes(const uint8_t* data, size_t length) { bytes.assign(data, data + length); }
+void BlobValue::SetBytes(const uint8_t* data, size_t length) {
+  if (data && length) bytes.assign(data, data + length);
+  else bytes.clear();
+}
 std::string BlobValue::Format() const {
   std::string text;
   char hex[8];

@@ -5,6 +5,7 @@
 
 #include "core/Numbers.h"
 #include "navdb/BinaryDatabaseSet.h"
+#include "terrain/BaseMapSet.h"
 
 namespace kestra {
 namespace {
@@ -27,7 +28,8 @@ bool KindAccepts(int kind, int type) {
 
 }  // namespace
 
-NavDatabase::NavDatabase() : binarySet_(std::make_unique<BinaryDatabaseSet>()) {}
+NavDatabase::NavDatabase()
+    : binarySet_(std::make_unique<BinaryDatabaseSet>()), baseMap_(std::make_unique<BaseMapSet>()) {}
 
 NavDatabase::~NavDatabase() {
   NavDatabase* self = this;
@@ -49,6 +51,11 @@ bool NavDatabase::AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile) {
   records_.emplace(key, std::move(record));
   textBuckets_.Insert(raw->position.lat, raw->position.lon, raw);
   return true;
+}
+
+bool NavDatabase::Contains(std::string_view key) const {
+  std::lock_guard guard(lock_);
+  return records_.find(key) != records_.end();
 }
 
 bool NavDatabase::RemoveNav(std::string_view key) {

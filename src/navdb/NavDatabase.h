@@ -16,6 +16,7 @@
 
 namespace kestra {
 
+class BaseMapSet;
 class BinaryDatabaseSet;
 
 // Start position when no database offers one (degrees).
@@ -42,6 +43,8 @@ class NavDatabase {
   // is refused and deleted (false); a kept one is stored by key and by longitude. Airports
   // from .UDB.TXT files (not `fromNdbFile`) also join UserAirportKeys().
   bool AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile);
+  // True when a text record holds the key (the loader's duplicate rules ask before adding).
+  bool Contains(std::string_view key) const;
   // Removes and deletes the record of a key; false when there is none.
   bool RemoveNav(std::string_view key);
   // Stores a text-file obstacle by longitude and latitude.
@@ -75,6 +78,8 @@ class NavDatabase {
 
   BinaryDatabaseSet& BinarySet() { return *binarySet_; }
   const BinaryDatabaseSet& BinarySet() const { return *binarySet_; }
+  // The regional base-map files, opened by the loading's base-map step.
+  BaseMapSet& BaseMap() { return *baseMap_; }
 
   // Keys of the airports added from .UDB.TXT files, in arrival order.
   std::vector<std::string> UserAirportKeys() const;
@@ -96,6 +101,7 @@ class NavDatabase {
   std::map<std::string, AirportDetails, std::less<>> airportDetails_;
   std::vector<std::string> userAirportKeys_;
   std::unique_ptr<BinaryDatabaseSet> binarySet_;
+  std::unique_ptr<BaseMapSet> baseMap_;
 };
 
 }  // namespace kestra

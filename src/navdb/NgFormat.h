@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace kestra::ng2 {
 
@@ -57,6 +59,17 @@ inline constexpr size_t kMaxStringLength = 1024;
 inline constexpr size_t kObstacleRecordSize = 12;
 inline constexpr uint32_t PackObstacle(uint32_t flags, uint32_t heightFt, uint32_t groundFt) {
   return (flags & 0xF) | ((heightFt & 0x1FFF) << 4) | ((groundFt & 0x7FFF) << 17);
+}
+
+// Tile areas of 1 x 1 degree: a letter ('N' navaids, 'A' and 'P' airports, 'W' fixes, 'B'
+// airspace) and "_%03d%03d" of the longitude index (whole degree brought into [-180, 180),
+// plus 180) and the latitude index (brought into [-90, 90), plus 90).
+inline int TileLonIndex(long degree) { return static_cast<int>(((degree + 180) % 360 + 360) % 360); }
+inline int TileLatIndex(long degree) { return static_cast<int>(((degree + 90) % 180 + 180) % 180); }
+inline std::string TileName(char letter, int lonIndex, int latIndex) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%c_%03d%03d", letter, lonIndex, latIndex);
+  return name;
 }
 
 inline uint32_t ReadU32(const uint8_t* p) {

@@ -24,7 +24,10 @@ size_t PagedReader::ReadSome(uint64_t offset, void* out, size_t length) const {
   while (done < length) {
     uint64_t at = offset + done;
     int64_t number = static_cast<int64_t>(at / kPageSize);
-    Page& page = pages_[static_cast<size_t>(number) % pages_.size()];
+    // Fibonacci hashing spreads neighbouring pages of different areas over the slots.
+    size_t slot = static_cast<size_t>((static_cast<uint64_t>(number) * 0x9E3779B97F4A7C15ull) >> 32) %
+                  pages_.size();
+    Page& page = pages_[slot];
     if (page.number != number) {
       if (!page.bytes) page.bytes = std::make_unique<uint8_t[]>(kPageSize);
       int64_t got = file_.ReadAt(number * static_cast<int64_t>(kPageSize), page.bytes.get(),

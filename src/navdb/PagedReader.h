@@ -9,12 +9,13 @@
 
 namespace kestra {
 
-// Bounds-checked reads of an open database file through a small cache of 4 KiB pages, so a
-// binary search touches the disk (or the kernel) only for pages not read lately. The cache is
-// bounded (slots × 4 KiB); several threads may read at once.
+// Bounds-checked reads of an open database file through a cache of 2 KiB pages, so that a
+// look-up costs system calls only for pages not read lately (a system call costs more than a
+// whole binary search in memory). The cache is bounded (slots x 2 KiB, each page allocated on
+// first use); several threads may read at once.
 class PagedReader {
  public:
-  static constexpr size_t kPageSize = 4096;
+  static constexpr size_t kPageSize = 2048;
 
   PagedReader(const ReadOnlyFile& file, size_t slots);
   PagedReader(const PagedReader&) = delete;

@@ -7,7 +7,7 @@
 
 namespace kestra {
 
-std::string BaseMapSet::Load(const std::string& searchPath, LoadProgressSink* progress, LoadReportSink& report) {
+std::string BaseMapSet::Load(const std::string& searchPath, MapProgressSink* progress, LoadReportSink& report) {
   std::vector<std::string> paths;
   for (const char* pattern : {"*.hi.map", "*.map"}) {
     FileFinder finder(searchPath, pattern);
@@ -37,7 +37,7 @@ std::string BaseMapSet::Load(const std::string& searchPath, LoadProgressSink* pr
   return "Map-files Loaded: " + std::to_string(loaded) + "\n" + (errors.empty() ? "" : errors.substr(1));
 }
 
-std::string BaseMapSet::Load(LoadProgressSink* progress, LoadReportSink& report) {
+std::string BaseMapSet::Load(MapProgressSink* progress, LoadReportSink& report) {
   return Load(DataSearchPath(), progress, report);
 }
 

@@ -26,9 +26,9 @@ class BaseMapSet {
   // progress sink (may be null) sees "Map file <name>" before each file and stops the
   // loading when it returns false. Returns "Map-files Loaded: <n>\n" followed by the errors
   // of the files that could not be used, one per line.
-  std::string Load(const std::string& searchPath, LoadProgressSink* progress, LoadReportSink& report);
+  std::string Load(const std::string& searchPath, MapProgressSink* progress, LoadReportSink& report);
   // The same over the data search path, as the database loading does.
-  std::string Load(LoadProgressSink* progress, LoadReportSink& report);
+  std::string Load(MapProgressSink* progress, LoadReportSink& report);
   // Opens one more file at the end of the set; false with its error text.
   bool Add(const std::string& path, LoadReportSink& report, std::string& error);
 

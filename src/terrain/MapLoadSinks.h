@@ -11,9 +11,9 @@ class LoadReportSink {
 };
 
 // The loader's progress callback; false once the user has asked to stop loading.
-class LoadProgressSink {
+class MapProgressSink {
  public:
-  virtual ~LoadProgressSink() = default;
+  virtual ~MapProgressSink() = default;
   virtual bool Progress(const std::string& text, int index, int count) = 0;
 };
 

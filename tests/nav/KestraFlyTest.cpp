@@ -6,6 +6,8 @@
 #include "FlyCommand.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
+#include "navdb/FixRecord.h"
+#include "navdb/writer/NavDbWriter.h"
 #include "platform/Folders.h"
 #include "support/TempFolder.h"
 
@@ -111,6 +113,60 @@ TEST_F(KestraFlyTest, ErrorsAndExitCodes) {
   EXPECT_EQ(Run({"--direct", "f.WPA", "--ticks", "2"}), 1) << "no receiver";
   EXPECT_NE(out.str().find("# message Error: No gps signal!"), std::string::npos);
   EXPECT_EQ(Run({"--nmea", dir.File("missing.nmea")}), 1);
+}
+
+// Two airways that cross without a common fix: V1 west to east along 40N, V2 from the south
+// to the north-east, crossing V1 between W2 and W3.
+void WriteCrossingAirways(const std::string& path) {
+  NavDbWriter w;
+  w.header.date = 20261201;
+  struct { const char* ident; double lat, lon; } fixes[] = {
+      {"W1", 40.0, -74.3}, {"W2", 40.0, -74.0}, {"W3", 40.0, -73.7}, {"W4", 40.0, -73.4},
+      {"S1", 39.6, -73.9}, {"S2", 39.8, -73.87}, {"N1", 40.2, -73.8}, {"N2", 40.5, -73.75}};
+  for (const auto& f : fixes) {
+    FixRecord fix;
+    fix.SetKey(std::string("f.") + f.ident);
+    fix.position = GeoPoint(f.lat * kRadPerDeg, f.lon * kRadPerDeg);
+    fix.usage = kUsageLow;
+    w.AddNavaid(fix);
+  }
+  w.AddAirway("V1", "W1 W2 W3 W4");
+  w.AddAirway("V2", "S1 S2 N1 N2");
+  ASSERT_TRUE(w.Write(path));
+}
+
+TEST_F(KestraFlyTest, RouteWithCrossingAirwaysIsExpandedAndFlown) {
+  WriteCrossingAirways(dir.File("program/airways.ng2"));
+  ASSERT_EQ(Run({"--route", "W1 V1 V2 N2", "--sim", "--start", "40.0", "-74.35", "--speed", "300", "--ticks",
+                 "1600", "--every", "100", "--save-plan", dir.File("route.fp"), "--track-out",
+                 dir.File("route.trk")}),
+            0)
+      << err.str() << out.str();
+  std::vector<std::string> sequenced;
+  std::string route;
+  for (const std::string& line : Lines()) {
+    if (line.rfind("# route ", 0) == 0) route = line.substr(8);
+    if (line.rfind("# sequenced", 0) == 0) sequenced.push_back(line.substr(12, line.find(" at tick") - 12));
+  }
+  EXPECT_EQ(route, "W1 W2 F-1 N2");
+  EXPECT_EQ(sequenced, (std::vector<std::string>{"- -> W1", "W1 -> W2", "W2 -> F-1", "F-1 -> N2"}));
+  std::string plan = dir.Read("route.fp");
+  EXPECT_EQ(plan.substr(0, 12), "f.W1\r\nf.W2\r\n");
+  EXPECT_NE(plan.find("f.F-1 40.000000 -73."), std::string::npos) << "the crossing fix keeps its position";
+  const std::string track = dir.Read("route.trk");
+  EXPECT_GT(std::count(track.begin(), track.end(), '\n'), 50);
+}
+
+TEST_F(KestraFlyTest, RouteAndPlanFileErrors) {
+  WriteCrossingAirways(dir.File("program/airways.ng2"));
+  EXPECT_EQ(Run({"--route", "V1 W2", "--sim"}), 1);
+  EXPECT_NE(out.str().find("No leading fix found for V1 airway!"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"--open-plan", dir.File("missing.fp")}), 1);
+  EXPECT_NE(out.str().find("Invalid format!"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"--route", "W1", "--plan-keys", "f.W1"}), 2);
+  dir.Write("trip.fp", "f.W1\r\nf.W3\r\n");
+  EXPECT_EQ(Run({"--open-plan", dir.File("trip.fp"), "--ticks", "1"}), 0) << err.str();
+  EXPECT_NE(out.str().find("# plan W1 W3"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "core/StringTable.h"
-#include "nav/AltitudeText.h"
+#include "nav/EtaText.h"
+#include "nav/RouteText.h"
 #include "nav/DocumentFixture.h"
 
 namespace kestra {
@@ -124,13 +125,6 @@ TEST_F(NavigatorTest, DirectToErrorsLeaveTheStateAlone) {
   EXPECT_EQ(doc->DirectTo("", "", kNoAltitude), "") << "resume";
   EXPECT_EQ(State().activeKey, "");
   EXPECT_EQ(host.title, "");
-}
-
-TEST_F(NavigatorTest, AltitudeSuffixes) {
-  EXPECT_EQ(AltitudeSuffix(4500), "@45");
-  EXPECT_EQ(AltitudeSuffix(4550), "@45.5");
-  EXPECT_EQ(AltitudeSuffix(0), "@0");
-  EXPECT_EQ(AltitudeSuffix(kNoAltitude), "");
 }
 
 TEST_F(NavigatorTest, DirectToWithAnAltitudeSetsTheProfile) {

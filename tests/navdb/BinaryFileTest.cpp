@@ -165,6 +165,27 @@ TEST(BinaryFileOpen, DirectoriesPointingOutsideTheFileAreRefused) {
   }
 }
 
+TEST(BinaryFileOpen, RowOffsetsAndStringsOutsideTheFileFindNothing) {
+  test::TempFolder dir;
+  std::string good = SmallFile("4.7", false);
+  BinaryDatabaseFile layout;
+  ASSERT_EQ(layout.Open(dir.Write("layout.ng2", good)), "");
+  uint32_t keyRow = layout.FindArea("AptKey")->start;  // "ID" then "FPOS"
+  uint32_t navRow = layout.FindArea("_NAV")->start;    // "ID" first
+  std::string badFpos = Patched(good, keyRow + 4, uint32_t(good.size() - 2));
+  std::string badName = Patched(good, navRow, 0x7FFFFFF0u);
+  BinaryDatabaseSet set;
+  ASSERT_EQ(set.AddFile(dir.Write("fpos.ng2", badFpos)), "");
+  EXPECT_EQ(set.FindNav("a.JFK"), nullptr);
+  EXPECT_NE(set.FindNav("v.CRI"), nullptr);
+  BinaryDatabaseSet names;
+  ASSERT_EQ(names.AddFile(dir.Write("name.ng2", badName)), "");
+  const NavRecord* broken = names.FindNav("v.CRI");  // the main row's identifier reads as empty
+  ASSERT_NE(broken, nullptr);
+  EXPECT_STREQ(broken->GetKey(), "v.");
+  EXPECT_NE(names.FindNav("a.JFK"), nullptr);
+}
+
 TEST(BinaryFileStrings, PoolOffsetsOutsideTheFileGiveEmptyTextAndBit7IsCleared) {
   NavDbWriter w;
   w.AddAirport(test::Airport("ABC", Deg(10, 10), "CAF\xC9"));
@@ -178,6 +199,53 @@ TEST(BinaryFileStrings, PoolOffsetsOutsideTheFileGiveEmptyTextAndBit7IsCleared) 
   const NavRecord* hit = set.FindNav("a.ABC");
   ASSERT_NE(hit, nullptr);
   EXPECT_STREQ(hit->GetName(), "CAFI");  // 0xC9 with bit 7 cleared is 'I'
+}
+
+TEST(BinaryFileAreas, AirspaceTilesAndOutlinesByNumber) {
+  NavDbWriter w;
+  AirspaceInput space;
+  space.name = "NEW YORK CLASS B";
+  space.id = 42;
+  space.type = 0x11;
+  space.lower = int32_t(0x80000001u);
+  space.upper = 7000;
+  space.south = 40.2f, space.north = 41.3f, space.west = -74.5f, space.east = -73.2f;
+  space.parts = {{0.70f, -1.29f, 0.71f, -1.28f}, {0.72f, -1.27f}};
+  AirspaceInput other = space;
+  other.id = 7;
+  other.parts = {{0.1f, 0.2f}};
+  other.south = 10.2f, other.north = 10.4f, other.west = 20.1f, other.east = 20.3f;
+  w.AddAirspace(space);
+  w.AddAirspace(other);
+  test::TempFolder dir;
+  BinaryDatabaseFile file;
+  ASSERT_EQ(file.Open(dir.Write("b.ng2", w.Build())), "");
+  // The box touches longitudes -75..-74 and latitudes 40..41: four tiles.
+  for (const char* tile : {"B_105130", "B_106130", "B_105131", "B_106131"}) {
+    auto cursor = file.OpenArea(tile, nullptr, AreaCursor::kWalk, {});
+    ASSERT_NE(cursor, nullptr) << tile;
+    FieldSet fields;
+    const RowView* row = cursor->Next();
+    ASSERT_NE(row, nullptr);
+    file.DecodeRow(*row, fields);
+    EXPECT_EQ(fields.Int("ID"), 42);
+    EXPECT_EQ(fields.Int("UPPER"), 7000);
+    EXPECT_EQ(uint32_t(fields.Int("LOWER")), 0x80000001u);
+    EXPECT_EQ(fields.Int("TYPE"), 0x11);
+    auto* ref = static_cast<const StringRefValue*>(fields.Get("SUA_ID"));
+    EXPECT_EQ(file.ReadString(ref->offset), "NEW YORK CLASS B");
+  }
+  auto parts = file.OpenArea("Bdry2", nullptr, AreaCursor::kNumber, "42");
+  ASSERT_NE(parts, nullptr);
+  std::vector<std::vector<float>> outlines;
+  FieldSet fields;
+  while (const RowView* row = parts->Next()) {
+    file.DecodeRow(*row, fields);
+    std::vector<float> points(size_t(fields.Int("BIN_LEN")) / 4);
+    ASSERT_TRUE(file.Reader().Read(uint32_t(fields.Int("BIN_OFFS")), points.data(), points.size() * 4));
+    outlines.push_back(points);
+  }
+  EXPECT_EQ(outlines, space.parts);
 }
 
 TEST(FieldValues, FormatsAndKinds) {
@@ -201,6 +269,10 @@ TEST(FieldValues, FormatsAndKinds) {
   blob->SetBytes(text, 4);
   EXPECT_EQ(blob->Format(), "41 c2 00 5a ");
   EXPECT_EQ(blob->FormatDisplay(), "AB");
+  auto empty = FieldValue::Make(2);  // a blob field declared with no bytes
+  empty->SetBytes(nullptr, 0);
+  EXPECT_EQ(empty->Number(), 0.0);
+  EXPECT_EQ(empty->Format(), "");
   EXPECT_EQ(FieldValue::Make(0), nullptr);
   EXPECT_EQ(FieldValue::Make(8), nullptr);
 

@@ -164,6 +164,35 @@ TEST_F(BinarySet, ResultsStayValidUntilTheSameThreadsNextLookup) {
   EXPECT_STREQ(one->GetKey(), "f.ONE");  // another thread's look-up does not free it
 }
 
+TEST_F(BinarySet, LookupsRunWhileTheLoadingThreadAddsFiles) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 6; ++i) {
+    NavDbWriter w = Current();
+    w.AddNavaid(test::Fix("F" + std::to_string(i), Deg(10 + i * 0.1, 20.5)));
+    w.AddAirport(test::Airport("AP" + std::to_string(i), Deg(10.5, 20 + i * 0.1), "X"));
+    paths.push_back(dir.Write("f" + std::to_string(i) + ".ng2", w.Build()));
+  }
+  ASSERT_EQ(set.AddFile(paths[0]), "");
+  std::thread loader([&] {
+    for (size_t i = 1; i < paths.size(); ++i) EXPECT_EQ(set.AddFile(paths[i]), "");
+  });
+  std::thread reader([&] {
+    for (int round = 0; round < 200; ++round) {
+      Collector visitor;
+      set.SearchArea({20, 21, 10, 11}, visitor, nullptr, true, 0);
+      EXPECT_GE(visitor.keys.size(), 2u);
+      EXPECT_NE(set.FindNav("f.F0"), nullptr);
+    }
+  });
+  for (int round = 0; round < 200; ++round) ASSERT_NE(set.FindNav("a.AP0"), nullptr);
+  loader.join();
+  reader.join();
+  EXPECT_EQ(set.FileCount(), paths.size());
+  Collector all;
+  set.SearchArea({20, 21, 10, 11}, all, nullptr, false, 0);
+  EXPECT_EQ(all.keys.size(), 12u);
+}
+
 TEST_F(BinarySet, AirportDetailsFromRunwayRwy2AndComm) {
   NavDbWriter w = Current();
   AirportDetails details;

@@ -64,7 +64,9 @@ TEST(NavDatabaseAdd, KeepsTheFirstRecordOfAKeyAndListsTextAirports) {
   EXPECT_EQ(db.UserAirportKeys(), std::vector<std::string>{"a.XYZ"});
   EXPECT_EQ(db.RecordCount(), 3u);
 
+  EXPECT_TRUE(db.Contains("a.XYZ"));
   EXPECT_TRUE(db.RemoveNav("a.XYZ"));
+  EXPECT_FALSE(db.Contains("a.XYZ"));
   EXPECT_FALSE(db.RemoveNav("a.XYZ"));
   EXPECT_EQ(db.FindNav("a.XYZ"), nullptr);
   KeyCollector visitor;

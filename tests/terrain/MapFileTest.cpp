@@ -276,7 +276,7 @@ TEST(MapFile, LoadSkipsBadFilesAndReportsThem) {
   hi.tiles[{0, 0}] = MapSheetData{};
   ASSERT_TRUE(WriteHiMapFiles(folder.File("detail.hi.map"), hi, error)) << error;
 
-  struct Recorder : LoadProgressSink {
+  struct Recorder : MapProgressSink {
     bool Progress(const std::string& text, int index, int count) override {
       seen.push_back(text + " " + std::to_string(index) + "/" + std::to_string(count));
       return true;
@@ -340,7 +340,7 @@ TEST(MapFile, LoadStopsWhenAsked) {
   std::string error;
   ASSERT_TRUE(WriteMapFiles(folder.File("a.map"), Sample(), error));
   ASSERT_TRUE(WriteMapFiles(folder.File("b.map"), Sample(), error));
-  struct Stop : LoadProgressSink {
+  struct Stop : MapProgressSink {
     bool Progress(const std::string&, int index, int) override { return index == 0; }
   } stop;
   BaseMapSet set;

@@ -1,5 +1,6 @@
 #include "DbCommands.h"
 
+#include "AirspaceList.h"
 #include "BuildCommand.h"
 #include "LoadCommand.h"
 
@@ -44,6 +45,8 @@ const char kUsage[] =
     "  details AIRPORT_ID                 runways and frequencies of an airport\n"
     "  airway NAME                        route texts of an airway\n"
     "  name PREFIX                        records whose name begins with PREFIX\n"
+    "  airspace WEST EAST SOUTH NORTH     airspace whose box overlaps the area (degrees):\n"
+    "                                     name, kind, class or type, limits, label, info\n"
     "  load [--documents DIR] [--program DIR] [--letter L]\n"
     "                                     the start-up load of the data folders and its report\n"
     "  build --out FILE.ng2 [--letter L] [--date YYYYMMDD] [--version V] INPUT...\n"
@@ -243,7 +246,8 @@ int RunKestraDb(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const std::string command = o.words[0];
   static const std::map<std::string, size_t> kArgCount = {
-      {"info", 1}, {"find", 1}, {"area", 4}, {"details", 1}, {"airway", 1}, {"name", 1}};
+      {"info", 1}, {"find", 1}, {"area", 4}, {"details", 1}, {"airway", 1}, {"name", 1},
+      {"airspace", 4}};
   auto expected = kArgCount.find(command);
   if (expected == kArgCount.end()) {
     err << "kestra-db: unknown command " << command << "\n\n" << kUsage;
@@ -261,12 +265,12 @@ int RunKestraDb(const std::vector<std::string>& args, std::ostream& out, std::os
   if (command == "info") return Info(o.words[1], out, err);
 
   AreaBox box;
-  if (command == "area") {
+  if (command == "area" || command == "airspace") {
     if (!ParseNumber(o.words[1], box.west) || !ParseNumber(o.words[2], box.east) ||
         !ParseNumber(o.words[3], box.south) || !ParseNumber(o.words[4], box.north) ||
         std::fabs(box.west) > 180 || std::fabs(box.east) > 180 || std::fabs(box.south) > 90 ||
         std::fabs(box.north) > 90) {
-      err << "kestra-db: area needs WEST EAST SOUTH NORTH in degrees\n\n" << kUsage;
+      err << "kestra-db: " << command << " needs WEST EAST SOUTH NORTH in degrees\n\n" << kUsage;
       return kUsageError;
     }
   }
@@ -304,6 +308,15 @@ int RunKestraDb(const std::vector<std::string>& args, std::ostream& out, std::os
   if (command == "area") {
     Printer printer(out);
     db.SearchArea(box, printer, nullptr, false, o.kind);
+    return kOk;
+  }
+  if (command == "airspace") {
+    std::vector<std::string> lines = AirspaceLines(db.BinarySet(), box);
+    if (lines.empty()) {
+      err << "kestra-db: no airspace in the area\n";
+      return kRuntimeError;
+    }
+    for (const std::string& line : lines) out << Utf8(line) << "\n";
     return kOk;
   }
   if (command == "details") {

@@ -5,6 +5,7 @@
 #include "core/DataFolders.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/LoadingThread.h"
+#include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "platform/Folders.h"
 
@@ -49,8 +50,9 @@ std::string Lines(const std::string& text) {
 const char* const kLoadUsage =
     "usage: kestra-db load [--documents DIR] [--program DIR] [--letter L]\n"
     "  Loads the navigation databases of the data folders as Kestra does at start-up:\n"
-    "  the .ng2 files, the .UDB.TXT, .NDB and .OBS files, and UserFix.NDB. Prints the\n"
-    "  steps and the summary and writes \"kestra load status.txt\" to the first data folder.\n"
+    "  the .ng2 files, the .UDB.TXT, .NDB and .OBS files, the base-map files (.hi.map,\n"
+    "  .map) and UserFix.NDB. Prints the steps and the summary and writes\n"
+    "  \"kestra load status.txt\" to the first data folder.\n"
     "  --documents DIR, --program DIR  use these folders instead of the usual ones\n"
     "  --letter L                      the ICAO prefix letter (default: the databases')\n";
 
@@ -97,6 +99,8 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   DatabaseLoader::Options options;
   options.searchPath = BuildDataSearchPath();
   options.reportPath = LoadReport::DefaultPath();
+  MapFileLoader maps(database.BaseMap(), options.searchPath);
+  options.baseMap = &maps;
   {
     LoadingThread thread(database, userFixes, sink, options);
     thread.Start(letter);

@@ -32,11 +32,17 @@ constexpr const char* kUsage =
     "usage: kestra-fly [--documents DIR] [--program DIR] [--plan-keys \"a.KXYZ v.ABC f.DEF ...\"]\n"
     "                  [--direct KEY [--obs DEG]] [--sim [--start LAT LON] [--speed KT] [--altitude FT]]\n"
     "                  [--nmea FILE] [--ticks N] [--every K] [--auto-sequence]\n"
+    "                  [--route \"TEXT\"] [--open-plan FILE] [--save-plan FILE.fp]\n"
+    "                  [--track-out FILE.trk] [--flight-log]\n"
     "Loads the navigation data from the data folders, builds the flight plan, flies the simulator\n"
     "(--sim) or replays a receiver recording (--nmea, one sentence cycle per second) for N ticks\n"
     "of 500 ms (default 100) and prints a CSV row every K ticks (default 1):\n"
     "tick,lat_deg,lon_deg,gs_kt,track_mag,alt_ft,active,dist_nm,brg_mag,xtk_nm,dtk_true,ete_s,title\n"
-    "Lines starting with '#' report sequencing and the messages the navigator raised.\n";
+    "Lines starting with '#' report sequencing and the messages the navigator raised.\n"
+    "--route expands a typed route with airways into the plan (printed as '# route ...');\n"
+    "--open-plan reads a .fp or FliteStar .txt plan; --save-plan writes the plan at the start;\n"
+    "--track-out records the track and writes it at the end; --flight-log writes kestra-log.txt\n"
+    "into the first data folder as the program does.\n";
 
 struct FlyArgs {
   std::optional<std::string> documents, program;
@@ -51,6 +57,8 @@ struct FlyArgs {
   int ticks = 100;
   int every = 1;
   bool autoSequence = false;
+  std::optional<std::string> route, openPlan, savePlan, trackOut;
+  bool flightLog = false;
 };
 
 bool WholeDouble(const std::string& text, double& value) {
@@ -113,6 +121,14 @@ std::string Parse(const std::vector<std::string>& args, FlyArgs& a) {
       if (!value(v) || !WholeInt(v, a.every) || a.every < 1) return "--every needs a count of at least 1";
     } else if (arg == "--auto-sequence") {
       a.autoSequence = true;
+    } else if (arg == "--route") {
+      if (!value(v) || v.empty()) return "--route needs the route text";
+      a.route = v;
+    } else if (arg == "--open-plan" || arg == "--save-plan" || arg == "--track-out") {
+      if (!value(v) || v.empty()) return arg + " needs a file";
+      (arg == "--open-plan" ? a.openPlan : arg == "--save-plan" ? a.savePlan : a.trackOut) = v;
+    } else if (arg == "--flight-log") {
+      a.flightLog = true;
     } else if (arg == "--help" || arg == "-h") {
       return "help";
     } else {
@@ -122,6 +138,8 @@ std::string Parse(const std::vector<std::string>& args, FlyArgs& a) {
   if (a.haveObs && a.direct.empty()) return "--obs needs --direct";
   if (!a.sim && (a.start || a.speed || a.altitude)) return "--start, --speed and --altitude need --sim";
   if (a.sim && !a.nmea.empty()) return "--sim and --nmea exclude each other";
+  if ((a.route ? 1 : 0) + (a.openPlan ? 1 : 0) + (a.planKeys.empty() ? 0 : 1) > 1)
+    return "--plan-keys, --route and --open-plan exclude each other";
   return {};
 }
 
@@ -253,6 +271,8 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   SettingsStore settings(std::make_unique<ProfileStore>(scratch.File("profile.ini")));
   if (a.autoSequence) settings.SetInt("Options", "AutoSequence", 1, true);
+  if (a.trackOut) settings.SetInt("Options", "Tracking", 1, true);
+  settings.SetInt("Options", "LogEnable", a.flightLog ? 1 : 0, true);
   if (a.start) {
     char text[64];
     std::snprintf(text, sizeof text, "%lf", a.start->first);
@@ -277,7 +297,9 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
   ManualTickClock clock(1);
   int exitCode = 0;
   {
-    CKestraDoc doc(host, settings, clock, std::string(), "/nonexistent-kestra-fly");
+    // User fixes are never written back; the flight-time log, when asked for, goes to the
+    // first data folder.
+    CKestraDoc doc(host, settings, clock, std::string(), a.flightLog ? DataFolder(true) : "/nonexistent-kestra-fly");
     doc.SetDatabase(&database);
     for (size_t i = 0; i < loadedFixes.Count(); ++i) {
       std::unique_ptr<NavRecord> record = loadedFixes.CloneAt(i);
@@ -288,6 +310,34 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
     for (const std::string& key : a.planKeys) doc.AppendToPlan(key);
     if (!a.planKeys.empty()) {
       if (std::string error = doc.ResolvePlanEntries(false); !error.empty()) {
+        host.Message(LoadString(strings::kError), error);
+        exitCode = 1;
+      }
+    }
+    if (a.route) {
+      std::vector<std::string> tokens;
+      std::string error = doc.ExpandRoute(*a.route, tokens);
+      std::string joined;
+      for (const std::string& t : tokens) joined += (joined.empty() ? "" : " ") + t;
+      if (error.empty()) error = doc.SetRouteText(joined, true, true);
+      if (!error.empty()) {
+        host.Message(LoadString(strings::kError), error);
+        exitCode = 1;
+      } else {
+        out << "# route " << joined << "\n";
+        doc.ClearNavigation(true);
+      }
+    }
+    if (a.openPlan) {
+      if (std::string error = doc.OpenPlanFile(*a.openPlan); !error.empty()) {
+        host.Message(LoadString(strings::kError), error);
+        exitCode = 1;
+      } else {
+        out << "# plan " << doc.EnterRouteText() << "\n";
+      }
+    }
+    if (exitCode == 0 && a.savePlan) {
+      if (std::string error = doc.SavePlanFile(*a.savePlan); !error.empty()) {
         host.Message(LoadString(strings::kError), error);
         exitCode = 1;
       }
@@ -329,6 +379,12 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
     if (exitCode == 0 && directPending) {
       host.Message(LoadString(strings::kError), "No gps signal!");
       exitCode = 1;
+    }
+    if (exitCode == 0 && a.trackOut) {
+      if (std::string error = doc.Recorder().SaveTrackFile(*a.trackOut); !error.empty()) {
+        host.Message(LoadString(strings::kError), error);
+        exitCode = 1;
+      }
     }
   }
   NavDatabase::Publish(nullptr);

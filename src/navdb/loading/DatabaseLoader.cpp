@@ -65,7 +65,10 @@ std::string DatabaseLoader::LoadAll(char letter, LoadProgressSink& sink) {
     SetIcaoLetter(letter);
   }
   NoBaseMap noBaseMap;
-  summary += (baseMap_ ? *baseMap_ : static_cast<BaseMapLoader&>(noBaseMap)).Load(report_, sink);
+  std::string maps = (baseMap_ ? *baseMap_ : static_cast<BaseMapLoader&>(noBaseMap)).Load(report_, sink);
+  // The map line is a line of its own under the database lines.
+  if (!maps.empty() && !summary.empty() && summary.back() != '\n') summary += "\n";
+  summary += maps;
   Merge(letter);
   sink.Finish(summary, 1);
   return summary;

@@ -54,14 +54,14 @@ void NdbTextReader::ProcessLine(std::string& errorOut, std::string_view line) {
   std::string_view fields[kMaxFields];
   int count = 0;
   size_t start = 0;
-  for (;;) {
-    size_t end = line.find_first_of("\t!", start);
-    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
+  for (size_t i = 0;; ++i) {
+    if (i < line.size() && line[i] != '\t' && line[i] != '!') continue;
+    std::string_view field = line.substr(start, i - start);
     if (field == "X" || field == "x") field = {};
     if (count < kMaxFields) fields[count] = field;
     ++count;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+    if (i >= line.size()) break;
+    start = i + 1;
   }
   ProcessFields(errorOut, fields, std::min(count, kMaxFields + 1));
 }

@@ -23,18 +23,13 @@ constexpr double kAbsent = 190.0;
 
 double Deg(double rad) { return rad * kDegPerRad; }
 
-int LonIndex(double lonDeg) { return BucketOfDegree(static_cast<long>(std::floor(lonDeg))); }
-int LatIndex(double latDeg) {
-  long d = static_cast<long>(std::floor(latDeg));
-  return static_cast<int>(((d + 90) % 180 + 180) % 180);
-}
-std::string TileName(char letter, int lonIndex, int latIndex) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%c_%03d%03d", letter, lonIndex, latIndex);
-  return name;
-}
 std::string TileOf(char letter, const GeoPoint& p) {
-  return TileName(letter, LonIndex(Deg(p.lon)), LatIndex(Deg(p.lat)));
+  if (!std::isfinite(p.lat) || !std::isfinite(p.lon) || std::fabs(p.lat) > 1e3 ||
+      std::fabs(p.lon) > 1e3) {
+    return ng2::TileName(letter, 0, 0);  // a record without a usable position
+  }
+  return ng2::TileName(letter, ng2::TileLonIndex(static_cast<long>(std::floor(Deg(p.lon)))),
+                       ng2::TileLatIndex(static_cast<long>(std::floor(Deg(p.lat)))));
 }
 
 std::vector<FieldSpec> AirportFields() {
@@ -345,7 +340,9 @@ std::string NavDbWriter::Build() const {
       long latLast = static_cast<long>(std::floor(a->north));
       for (long lon = lonFirst; lon <= lonLast && lon < lonFirst + 360; ++lon) {
         for (long lat = latFirst; lat <= latLast && lat < latFirst + 180; ++lat) {
-          b.AddRow(tileArea(TileName('B', BucketOfDegree(lon), LatIndex(double(lat))), bdryTable), c);
+          b.AddRow(tileArea(ng2::TileName('B', ng2::TileLonIndex(lon), ng2::TileLatIndex(lat)),
+                            bdryTable),
+                   c);
         }
       }
       for (const std::vector<float>& part : a->parts) {

@@ -74,26 +74,30 @@ void NgFileBuilder::AddObstacle(float lat, float lon, uint32_t packed) {
 }
 
 std::string NgFileBuilder::Build() const {
-  // String pool: offset 0 is the empty string.
+  // String pool: offset 0 is the empty string. Each area gets its own run of strings in row
+  // order, so a binary search or a tile walk reads neighbouring strings from the same pages.
   std::string pool(1, '\0');
-  std::map<std::string, uint32_t> poolOffsets;
-  auto poolOffset = [&](const std::string& text) -> uint32_t {
-    if (text.empty()) return 0;
-    auto [it, added] = poolOffsets.emplace(text, static_cast<uint32_t>(pool.size()));
-    if (added) {
-      pool += text;
-      pool.push_back('\0');
-    }
-    return it->second;
-  };
-  for (const Area& area : areas_) {
+  std::vector<std::vector<uint32_t>> stringAt(areas_.size());
+  for (size_t a = 0; a < areas_.size(); ++a) {
+    const Area& area = areas_[a];
     const Table& table = tables_[area.table];
-    for (const Cells& row : area.rows) {
-      for (const FieldSpec& f : table.fields) {
-        auto it = row.find(f.name);
-        if ((f.type == kFieldString || f.type == kFieldStringRef) && it != row.end()) {
-          if (auto* text = std::get_if<std::string>(&it->second)) poolOffset(*text);
+    std::map<std::string, uint32_t> seen;
+    std::vector<uint32_t>& offsets = stringAt[a];
+    offsets.assign(area.rows.size() * table.fields.size(), 0);
+    for (size_t r = 0; r < area.rows.size(); ++r) {
+      for (size_t f = 0; f < table.fields.size(); ++f) {
+        const FieldSpec& spec = table.fields[f];
+        if (spec.type != kFieldString && spec.type != kFieldStringRef) continue;
+        auto it = area.rows[r].find(spec.name);
+        if (it == area.rows[r].end()) continue;
+        const auto* text = std::get_if<std::string>(&it->second);
+        if (!text || text->empty()) continue;
+        auto [entry, added] = seen.emplace(*text, static_cast<uint32_t>(pool.size()));
+        if (added) {
+          pool += *text;
+          pool.push_back('\0');
         }
+        offsets[r * table.fields.size() + f] = entry->second;
       }
     }
   }
@@ -145,10 +149,12 @@ std::string NgFileBuilder::Build() const {
 
   for (size_t i = 0; i < areas_.size(); ++i) {
     const Table& table = tables_[areas_[i].table];
-    for (const Cells& row : areas_[i].rows) {
+    for (size_t r = 0; r < areas_[i].rows.size(); ++r) {
+      const Cells& row = areas_[i].rows[r];
       std::string bytes(table.rowSize, '\0');
       size_t offset = 0;
-      for (const FieldSpec& f : table.fields) {
+      for (size_t fi = 0; fi < table.fields.size(); ++fi) {
+        const FieldSpec& f = table.fields[fi];
         auto it = row.find(f.name);
         uint8_t* cell = reinterpret_cast<uint8_t*>(&bytes[offset]);
         offset += f.size;
@@ -167,7 +173,7 @@ std::string NgFileBuilder::Build() const {
             std::memcpy(cell, text->data(), std::min<size_t>(text->size(), f.size));
             continue;
           }
-          word = poolOffset(*text);
+          word = stringAt[i][r * table.fields.size() + fi];
         } else if (auto* raw = std::get_if<std::vector<uint8_t>>(&v)) {
           std::memcpy(cell, raw->data(), std::min<size_t>(raw->size(), f.size));
           continue;

@@ -4,10 +4,6 @@
 
 namespace kestra {
 
-// The suffix shown after an identifier with an altitude constraint: "@45" for 4500 ft,
-// "@45.5" for 4550 ft; empty for kNoAltitude.
-std::string AltitudeSuffix(int feet);
-
 // The arrival clock time "%02d:%02d" for a local time and an ETE, the minute rounded up;
 // "99:99" from a day on; empty for no ETE (-1).
 std::string FormatEta(const std::tm& nowLocal, int eteSeconds);

@@ -1,17 +1,8 @@
-#include "nav/AltitudeText.h"
+#include "nav/EtaText.h"
 
 #include <cstdio>
 
-#include "core/Geodesy.h"
-
 namespace kestra {
-
-std::string AltitudeSuffix(int feet) {
-  if (feet == kNoAltitude) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, feet % 100 == 0 ? "@%.0lf" : "@%.1lf", feet * 0.01);
-  return text;
-}
 
 std::string FormatEta(const std::tm& nowLocal, int eteSeconds) {
   if (eteSeconds < 0) return {};

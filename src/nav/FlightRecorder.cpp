@@ -1,0 +1,82 @@
+#include "nav/FlightRecorder.h"
+
+#include "core/StringTable.h"
+#include "platform/AtomicFile.h"
+
+namespace kestra {
+
+FlightRecorder::FlightRecorder(std::mutex& trackLock, std::unique_ptr<FlightLog> flightLog, StateSource state,
+                               TrackLog::Now now)
+    : trackLock_(trackLock), flightLog_(std::move(flightLog)), state_(std::move(state)), now_(std::move(now)) {}
+
+void FlightRecorder::AddTrackPoint(const GeoPoint& position, int groundSpeedKt, int trackMag, int altitudeFt) {
+  if (!track_) track_ = std::make_unique<TrackLog>(now_);
+  track_->AddPoint(position, groundSpeedKt, trackMag, altitudeFt);
+}
+
+void FlightRecorder::FlightLogStep() {
+  FlightState s = state_();
+  flightLog_->Update(s.simulatorOn, s.groundSpeedKt, s.gpsPosition, false);
+}
+
+void FlightRecorder::FinishFlightLog() {
+  FlightState s = state_();
+  flightLog_->Update(s.simulatorOn, s.groundSpeedKt, s.gpsPosition, true);
+}
+
+void FlightRecorder::MarkBreak() {
+  if (track_) track_->MarkBreak();
+}
+
+void FlightRecorder::ClearTrack() {
+  std::lock_guard lock(trackLock_);
+  track_.reset();
+  trackChanged_ = true;
+}
+
+void FlightRecorder::TrackingSwitched(bool on) {
+  std::lock_guard lock(trackLock_);
+  if (on && track_) track_->MarkBreak();
+}
+
+bool FlightRecorder::HasTrack() const {
+  std::lock_guard lock(trackLock_);
+  return track_ != nullptr;
+}
+
+std::string FlightRecorder::OpenTrackFile(const std::string& path) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) return "Cannot open " + path;
+  std::lock_guard lock(trackLock_);
+  track_ = std::make_unique<TrackLog>(now_);
+  trackChanged_ = true;
+  if (!track_->FromText(text)) {
+    track_.reset();
+    return LoadString(strings::kInvalidFormat);
+  }
+  return {};
+}
+
+std::string FlightRecorder::SaveTrackFile(const std::string& path) const {
+  std::string text;
+  {
+    std::lock_guard lock(trackLock_);
+    if (!track_) return "No track to save";
+    text = track_->ToText();
+  }
+  if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
+  return {};
+}
+
+bool FlightRecorder::TrackPointsSince(std::vector<GeoPoint>& positions, bool restart) {
+  bool changed = trackChanged_.exchange(false);
+  std::lock_guard lock(trackLock_);
+  if (track_) {
+    if (restart) track_->ResetDrawn();
+    std::vector<GeoPoint> points = track_->PointsSince();
+    positions.insert(positions.end(), points.begin(), points.end());
+  }
+  return changed;
+}
+
+}  // namespace kestra

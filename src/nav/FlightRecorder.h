@@ -1,0 +1,65 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "nav/FlightLog.h"
+#include "nav/NavigationHooks.h"
+#include "nav/TrackLog.h"
+
+namespace kestra {
+
+// The two records of a flight: the track log (points for the map and ".trk" files) and the
+// flight-time log. The navigation step feeds both through NavigationHooks; the document's track
+// commands act on them. The track log exists from its first point (or a loaded file) on.
+class FlightRecorder final : public NavigationHooks {
+ public:
+  // What the flight-time log needs of the document at each step.
+  struct FlightState {
+    bool simulatorOn = false;
+    double groundSpeedKt = 0;
+    GeoPoint gpsPosition;
+  };
+  using StateSource = std::function<FlightState()>;
+
+  FlightRecorder(std::mutex& trackLock, std::unique_ptr<FlightLog> flightLog, StateSource state,
+                 TrackLog::Now now = [] { return std::time(nullptr); });
+
+  // NavigationHooks (AddTrackPoint and MarkBreak come with the track lock held).
+  void AddTrackPoint(const GeoPoint& position, int groundSpeedKt, int trackMag, int altitudeFt) override;
+  void FlightLogStep() override;
+  void MarkBreak() override;
+
+  // The program closes: a flight still airborne gets its landing part.
+  void FinishFlightLog();
+
+  // "Clear": the track is deleted.
+  void ClearTrack();
+  // "Enable": switching tracking on breaks an existing track, so the next point starts a
+  // new segment.
+  void TrackingSwitched(bool on);
+  bool HasTrack() const;
+  // Loads a ".trk" file in place of the track; an error text ("Invalid format!", or the
+  // file's problem), empty on success.
+  std::string OpenTrackFile(const std::string& path);
+  // Writes the track to a file (replacing it atomically); "No track to save" without one.
+  std::string SaveTrackFile(const std::string& path) const;
+  // For the map: true once after the track was deleted or replaced. With a track, `positions`
+  // receives its points not yet taken (all of them with `restart`).
+  bool TrackPointsSince(std::vector<GeoPoint>& positions, bool restart);
+
+  FlightLog& Log() { return *flightLog_; }
+
+ private:
+  std::mutex& trackLock_;
+  std::unique_ptr<FlightLog> flightLog_;
+  StateSource state_;
+  TrackLog::Now now_;
+  std::unique_ptr<TrackLog> track_;
+  std::atomic<bool> trackChanged_{false};
+};
+
+}  // namespace kestra
