@@ -21,6 +21,8 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/CKestraView.h"
 #include "display/view/QtDisplay.h"
+#include "app/EnterPlanDialog.h"
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
@@ -329,6 +331,44 @@ TEST_F(ViewTest, NightSchemeColoursThePages) {
   app_->Colors().Load(ColorTable::kDefaultSelector, "");
   View().ApplyColours();
   EXPECT_EQ(QColor(View().RenderSurface().pixel(5, 300)), QColor(255, 255, 255));
+}
+
+TEST_F(ViewTest, EnterPlanKeepsTheDialogOpenUntilTheRouteExpands) {
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  ASSERT_EQ(Doc().SetUserFix({}, std::string_view("HOME"), GeoPoint{0.7, -1.3}, false), "");
+  ASSERT_EQ(Doc().UserFixList().All().size(), 1u);
+  const std::string home = Doc().UserFixList().All().begin()->second->GetKey(true);
+  std::vector<std::string> errors;
+  std::vector<std::string> tries{"NOWHERE", home};
+  bool pausedWhileOpen = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      errors.push_back(box->text().toStdString());
+      box->accept();
+    } else if (auto* dialog = qobject_cast<EnterPlanDialog*>(modal)) {
+      if (tries.empty()) {
+        dialog->reject();
+        return;
+      }
+      pausedWhileOpen = View().TickLogic().Paused();
+      dialog->findChild<QPlainTextEdit*>("routeEdit")->setPlainText(QString::fromStdString(tries.front()));
+      tries.erase(tries.begin());
+      // Later, from the event loop: the error box it may open must find this timer free.
+      QTimer::singleShot(0, dialog, &QDialog::accept);
+    }
+  });
+  answer.start(0);
+  ShownAction(cmd::kEnterRoute)->trigger();
+  answer.stop();
+  EXPECT_TRUE(pausedWhileOpen);
+  ASSERT_EQ(errors.size(), 1u);  // the unknown identifier, and the dialog stayed open
+  EXPECT_NE(errors[0].find("NOWHERE"), std::string::npos) << errors[0];
+  std::lock_guard lock(Doc().Plans().planLock);
+  ASSERT_TRUE(Doc().Plans().plan);
+  EXPECT_EQ(Doc().Plans().plan->Count(), 1u);
 }
 
 TEST(QtDisplayTest, FontsFollowTheDescriptions) {
