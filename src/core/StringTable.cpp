@@ -9,7 +9,7 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 39> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 40> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
@@ -48,6 +48,7 @@ constexpr std::array<std::pair<int, const char*>, 39> kStrings = {{
     {61364, "Invalid altitude. Format is feet in hundreds (e.g. 1.2 = 120 ft)."},
     {61366, "WARNING"},
     {61367, "Runway (TDZE) elevation not available. Use Airport elevation?"},
+    {61374, "SIM-MODE"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
 }};
 

@@ -44,6 +44,7 @@ inline constexpr int kGearDown = 61275;
 inline constexpr int kAutoZoomEnabled = 61278;
 inline constexpr int kAutoZoomDisabledFor = 61279;  // "%d" seconds
 inline constexpr int kPage = 61328;
+inline constexpr int kSimMode = 61374;
 // Hints, each shown once per run.
 inline constexpr int kHintLoadAcknowledged = 61338;
 inline constexpr int kHintMapPage = 61340;

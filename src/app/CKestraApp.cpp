@@ -1,0 +1,108 @@
+#include "app/CKestraApp.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/CMainFrame.h"
+#include "app/DocumentFileCommands.h"
+#include "app/ShellCommands.h"
+#include "core/DataFolders.h"
+#include "display/view/CKestraView.h"
+#include "display/view/LoadingBridge.h"
+#include "nav/CKestraDoc.h"
+#include "navdb/NavDatabase.h"
+#include "navdb/loading/IcaoLetter.h"
+#include "navdb/loading/LoadingThread.h"
+#include "navdb/loading/MapFileLoader.h"
+#include "navdb/loading/UserFixList.h"
+#include "navdb/FixRecord.h"
+
+namespace kestra {
+
+CKestraApp::CKestraApp(SettingsStore& settings, Options options)
+    : settings_(settings), options_(std::move(options)), recentFiles_(settings.Profile()) {
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    dotsPerInch_ = std::max(1, static_cast<int>(screen->logicalDotsPerInchY() + 0.5));
+  colors_.LoadColorScheme(settings_);
+  host_.SetQuiet(options_.quiet);
+  const TickClock& clock = options_.clock ? *options_.clock : ProcessClock();
+  database_ = std::make_unique<NavDatabase>();
+  loadedFixes_ = std::make_unique<UserFixList>();
+  doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
+}
+
+CKestraApp::~CKestraApp() {
+  if (bridge_) bridge_->Stop();
+  loading_.reset();  // waits for the loading thread
+  if (shell_) router_.Remove(shell_.get());
+  if (files_) router_.Remove(files_.get());
+  if (view_) router_.Remove(view_);
+  router_.Remove(doc_.get());
+  files_.reset();
+  frame_.reset();  // the view goes with it and writes its settings
+  doc_.reset();
+  NavDatabase::Publish(nullptr);
+}
+
+std::string CKestraApp::InitInstance() {
+  frame_ = std::make_unique<CMainFrame>(settings_, router_, recentFiles_);
+  view_ = new CKestraView(*doc_, settings_, colors_, options_.clock ? *options_.clock : ProcessClock(), dotsPerInch_,
+                          frame_.get());
+  view_->SetAnswerDialogsItself(options_.answerDisclaimer);
+  view_->SetPortScanning(options_.portScanning);
+  frame_->setCentralWidget(view_);
+  host_.Attach(frame_.get(), view_);
+  shell_ = std::make_unique<ShellCommands>(*frame_);
+  files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_);
+  // View, then document, then frame and application.
+  router_.Append(view_);
+  router_.Append(doc_.get());
+  router_.Append(files_.get());
+  router_.Append(shell_.get());
+
+  if (!options_.planFile.empty()) {
+    if (std::string error = files_->OpenPlanFile(options_.planFile); !error.empty()) return error;
+  }
+  QObject::connect(view_, &CKestraView::CloseRequested, frame_.get(), &QWidget::close);
+  QObject::connect(view_, &CKestraView::CommandStatesChanged, frame_.get(), &CMainFrame::UpdateCommandStates);
+  QObject::connect(frame_.get(), &CMainFrame::HelpRequested, view_, &CKestraView::OpenHelp);
+  QObject::connect(frame_.get(), &CMainFrame::RecentFileChosen, view_, [this](const QString& path) {
+    files_->OpenPlanFileShowingErrors(path.toLocal8Bit().toStdString());
+  });
+  frame_->resize(1024, 700);
+  frame_->UpdateCommandStates();
+  frame_->show();
+  view_->StartUp();
+  StartLoading();
+  return {};
+}
+
+void CKestraApp::StartLoading() {
+  NavDatabase::Publish(database_.get());
+  CKestraView* view = view_;
+  bridge_ = std::make_unique<LoadingBridge>(
+      view, [view](int total, int done, const std::string& text) { view->OnLoadProgress(total, done, text); },
+      [this](const std::string& report) { LoadingFinished(report); });
+  // The base-map files load with the databases, into the database's base-map set.
+  maps_ = std::make_unique<MapFileLoader>(database_->BaseMap());
+  DatabaseLoader::Options loadOptions;
+  loadOptions.baseMap = maps_.get();
+  loading_ = std::make_unique<LoadingThread>(*database_, *loadedFixes_, *bridge_, loadOptions);
+  loading_->Start(IcaoLetterFromSettings(settings_));
+}
+
+void CKestraApp::LoadingFinished(const std::string& report) {
+  // The report comes as the load's last step; the user fixes follow it on the same thread.
+  loading_->Wait();
+  doc_->SetDatabase(database_.get());
+  FillIcaoPrefixSetting(settings_, loading_->DatabaseLetter());
+  for (size_t i = 0; i < loadedFixes_->Count(); ++i) {
+    std::unique_ptr<NavRecord> record = loadedFixes_->CloneAt(i);
+    if (record && record->GetType() == kTypeFix)
+      doc_->UserFixList().AddLoaded(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
+  }
+  view_->OnLoadFinished(report);
+  if (options_.acknowledgeReport) view_->AcknowledgeLoad();
+}
+
+}  // namespace kestra

@@ -1,0 +1,132 @@
+#include "app/DocumentFileCommands.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include "app/EnterPlanDialog.h"
+#include "display/view/CKestraView.h"
+#include "nav/CommandIds.h"
+#include "nav/FlightRecorder.h"
+
+namespace kestra {
+
+const char* const DocumentFileCommands::kPlanFilter = "Kestra Files (*.fp);;FliteStar Files (*.txt);;All Files (*)";
+const char* const DocumentFileCommands::kTrackFilter = "Track Files (*.trk);;All Files (*)";
+
+DocumentFileCommands::DocumentFileCommands(CKestraDoc& doc, CKestraView& view, QMainWindow& frame,
+                                           RecentFileList& recentFiles)
+    : doc_(doc), view_(view), frame_(frame), recentFiles_(recentFiles) {}
+
+bool DocumentFileCommands::HandlesCommand(int command) const {
+  switch (command) {
+    case cmd::kPlanOpen: case cmd::kPlanSave: case cmd::kPlanSaveAs: case cmd::kEnterRoute:
+    case cmd::kTrackOpen: case cmd::kTrackSaveAs:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string DocumentFileCommands::OpenPlanFile(const std::string& path) {
+  // A file that is not there is told as such, not as a format error.
+  if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isReadable()) return "Cannot open " + path;
+  std::string error = doc_.OpenPlanFile(path);
+  if (!error.empty()) return error;
+  planPath_ = path;
+  recentFiles_.Add(path);
+  SetTitleFromPath();
+  view_.update();
+  return {};
+}
+
+bool DocumentFileCommands::OpenPlanFileShowingErrors(const std::string& path) {
+  std::string error = OpenPlanFile(path);
+  if (error.empty()) return true;
+  view_.ShowError(error);
+  return false;
+}
+
+std::string DocumentFileCommands::SavePlanFile(const std::string& path) {
+  std::string error = doc_.SavePlanFile(path);
+  if (!error.empty()) return error;
+  planPath_ = path;
+  recentFiles_.Add(path);
+  SetTitleFromPath();
+  return {};
+}
+
+void DocumentFileCommands::SetTitleFromPath() {
+  frame_.setWindowTitle(QFileInfo(QString::fromLocal8Bit(planPath_.c_str())).fileName() + " - Kestra Pro");
+}
+
+std::string DocumentFileCommands::AskFileName(const char* title, const char* filter, const char* suffix, bool save) {
+  QFileDialog dialog(&frame_, title);
+  dialog.setNameFilters(QString(filter).split(";;"));
+  if (suffix) dialog.setDefaultSuffix(suffix);
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    if (!planPath_.empty() && std::string(suffix ? suffix : "") == "fp")
+      dialog.selectFile(QString::fromLocal8Bit(planPath_.c_str()));
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (view_.RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first().toLocal8Bit().toStdString();
+}
+
+void DocumentFileCommands::SaveAs() {
+  std::string path = AskFileName("Save As", kPlanFilter, "fp", true);
+  if (path.empty()) return;
+  if (std::string error = SavePlanFile(path); !error.empty()) view_.ShowError(error);
+}
+
+void DocumentFileCommands::EnterRoute() {
+  auto expand = [this](std::string_view text, std::vector<std::string>& tokens) {
+    return doc_.ExpandRoute(text, tokens);
+  };
+  EnterPlanDialog dialog(doc_.EnterRouteText(), expand, &frame_);
+  if (view_.RunModal(dialog) != QDialog::Accepted) return;
+  std::string error = doc_.SetRouteText(dialog.RouteText(), true, dialog.NewPlan());
+  if (!error.empty()) view_.ShowError(error);
+  doc_.ClearNavigation(true);
+  view_.update();
+}
+
+void DocumentFileCommands::OpenTrack() {
+  std::string path = AskFileName("Open Track", kTrackFilter, "trk", false);
+  if (path.empty()) return;
+  if (std::string error = doc_.Recorder().OpenTrackFile(path); !error.empty()) view_.ShowError(error);
+  view_.update();
+}
+
+void DocumentFileCommands::SaveTrackAs() {
+  if (!doc_.Recorder().HasTrack()) {
+    view_.ShowError("No track to save");
+    return;
+  }
+  std::string path = AskFileName("Save Track As", kTrackFilter, "trk", true);
+  if (path.empty()) return;
+  if (std::string error = doc_.Recorder().SaveTrackFile(path); !error.empty()) view_.ShowError(error);
+}
+
+bool DocumentFileCommands::OnCommand(int command) {
+  switch (command) {
+    case cmd::kPlanOpen: {
+      std::string path = AskFileName("Open", kPlanFilter, nullptr, false);
+      if (!path.empty()) OpenPlanFileShowingErrors(path);
+      return true;
+    }
+    case cmd::kPlanSave:
+      if (planPath_.empty()) SaveAs();
+      else if (std::string error = SavePlanFile(planPath_); !error.empty()) view_.ShowError(error);
+      return true;
+    case cmd::kPlanSaveAs: SaveAs(); return true;
+    case cmd::kEnterRoute: EnterRoute(); return true;
+    case cmd::kTrackOpen: OpenTrack(); return true;
+    case cmd::kTrackSaveAs: SaveTrackAs(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace kestra

@@ -1,0 +1,56 @@
+#include "app/EnterPlanDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "core/StringTable.h"
+#include "display/view/QtDisplay.h"
+
+namespace kestra {
+
+EnterPlanDialog::EnterPlanDialog(const std::string& routeText, Expand expand, QWidget* parent)
+    : QDialog(parent), expand_(std::move(expand)) {
+  setObjectName("EnterPlan");
+  setWindowTitle("Enter Plan");
+  auto* layout = new QVBoxLayout(this);
+  auto* help = new QLabel(FromEngine(LoadString(strings::kRouteEntryHelp)), this);
+  help->setWordWrap(true);
+  layout->addWidget(help);
+  edit_ = new QPlainTextEdit(FromEngine(routeText), this);
+  edit_->setObjectName("routeEdit");
+  edit_->setTabChangesFocus(true);
+  layout->addWidget(edit_);
+  newPlan_ = new QCheckBox("New Flight-plan", this);
+  newPlan_->setObjectName("newPlan");
+  newPlan_->setChecked(true);
+  layout->addWidget(newPlan_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &EnterPlanDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &EnterPlanDialog::reject);
+  layout->addWidget(buttons);
+  resize(520, 260);
+}
+
+bool EnterPlanDialog::NewPlan() const { return newPlan_->isChecked(); }
+
+void EnterPlanDialog::accept() {
+  std::vector<std::string> tokens;
+  std::string error = expand_(ToEngine(edit_->toPlainText()), tokens);
+  if (!error.empty() && error != LoadString(strings::kAborting)) {
+    QMessageBox::critical(this, FromEngine(LoadString(strings::kError)), FromEngine(error));
+    edit_->setFocus();
+    return;
+  }
+  result_.clear();
+  for (const std::string& token : tokens) {
+    if (!result_.empty()) result_ += ' ';
+    result_ += token;
+  }
+  QDialog::accept();
+}
+
+}  // namespace kestra

@@ -1,0 +1,37 @@
+#pragma once
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include <functional>
+#include <string_view>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+namespace kestra {
+
+// "Enter Plan": the route typed as identifiers and airways. OK expands the airways first; an
+// error keeps the dialog open with the text to correct.
+class EnterPlanDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Expands a typed route into waypoint tokens; an error text, empty on success.
+  using Expand = std::function<std::string(std::string_view text, std::vector<std::string>& tokens)>;
+
+  EnterPlanDialog(const std::string& routeText, Expand expand, QWidget* parent = nullptr);
+
+  std::string RouteText() const { return result_; }
+  bool NewPlan() const;
+
+  void accept() override;
+
+ private:
+  Expand expand_;
+  QPlainTextEdit* edit_ = nullptr;
+  QCheckBox* newPlan_ = nullptr;
+  std::string result_;
+};
+
+}  // namespace kestra

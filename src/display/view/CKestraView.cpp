@@ -1,0 +1,565 @@
+#include "display/view/CKestraView.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+#include <cmath>
+#include <mutex>
+
+#include "core/DataFolders.h"
+#include "core/Numbers.h"
+#include "core/StringTable.h"
+#include "display/model/KeyRouter.h"
+#include "display/model/ViewCommands.h"
+#include "display/view/AlarmDialog.h"
+#include "display/view/QtDisplay.h"
+#include "nav/CommandIds.h"
+#include "platform/Folders.h"
+
+namespace kestra {
+
+namespace {
+
+constexpr const char* kDisclaimer =
+    "Kestra is an aid to situational awareness only.\n\n"
+    "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
+    "and the receiver may fail without warning. Always navigate with current charts and "
+    "approved instruments, and keep looking outside.\n\n"
+    "Do you accept these terms?";
+
+// The page pixels a map page uses per nautical mile: the range reaches from the aircraft to
+// the top edge.
+double PixelsPerNm(const PageGeometry& g, int rangeNm) {
+  return rangeNm > 0 ? static_cast<double>(g.centreY) / rangeNm : 0.0;
+}
+
+// Sets the paused flag of the tick for the life of a modal dialog.
+class TickPause {
+ public:
+  explicit TickPause(ViewTick& tick) : tick_(tick), was_(tick.Paused()) { tick_.SetPaused(true); }
+  ~TickPause() { tick_.SetPaused(was_); }
+  TickPause(const TickPause&) = delete;
+  TickPause& operator=(const TickPause&) = delete;
+
+ private:
+  ViewTick& tick_;
+  bool was_;
+};
+
+QLabel* MakeLabel(QWidget* parent, int id) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString("c%1").arg(id));
+  label->setFrameShape(QFrame::Box);
+  label->setAutoFillBackground(true);
+  label->setMargin(0);
+  label->hide();
+  return label;
+}
+
+}  // namespace
+
+CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& colors, const TickClock& clock,
+                         int dotsPerInch, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      settings_(settings),
+      colors_(colors),
+      clock_(clock),
+      dotsPerInch_(dotsPerInch),
+      adapter_(doc),
+      pages_(settings, adapter_, *this, messages_, hints_),
+      tick_(adapter_, *this, pages_, messages_, hints_, gear_),
+      fonts_(FontSettings::Read(settings), dotsPerInch),
+      painter_(colors, fonts_) {
+  setObjectName("CKestraView");
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  hints_.SetEnabled(pages_.Options().showHints);
+  alarms_.Load(settings);
+
+  timer_.setObjectName("tickTimer");
+  timer_.setSingleShot(true);  // restarted at the end of every tick, so ticks never overlap
+  connect(&timer_, &QTimer::timeout, this, &CKestraView::OnTick);
+
+  messageLine_ = MakeLabel(this, view_cmd::kMessageLabel);
+  hintLine_ = MakeLabel(this, view_cmd::kHintLabel);
+  hintLine_->setWordWrap(true);
+  messageLine_->installEventFilter(this);
+  hintLine_->installEventFilter(this);
+  okButton_ = new QPushButton("OK", this);
+  okButton_->setObjectName(QString("c%1").arg(view_cmd::kLoadOk));
+  okButton_->hide();
+  connect(okButton_, &QPushButton::clicked, this, &CKestraView::AcknowledgeLoad);
+  statusButton_ = new QPushButton("?", this);
+  statusButton_->setObjectName(QString("c%1").arg(view_cmd::kLoadStatusFile));
+  statusButton_->hide();
+  connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
+  ApplyColours();
+}
+
+CKestraView::~CKestraView() {
+  timer_.stop();
+  alarms_.Save(settings_);
+  pages_.Save(settings_);
+}
+
+void CKestraView::ApplyColours() {
+  painter_.Rebuild(fonts_);
+  for (QLabel* label : {messageLine_, hintLine_}) {
+    label->setFont(painter_.Font(DisplayFonts::kStatus));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, SchemeColor(colors_, "map.info.background"));
+    palette.setColor(QPalette::WindowText, SchemeColor(colors_, "map.info.text"));
+    label->setPalette(palette);
+  }
+  update();
+}
+
+void CKestraView::StartUp() {
+  pages_.SetPage(pages_.DefaultPage());
+  QTimer::singleShot(0, this, &CKestraView::ShowDisclaimer);
+}
+
+void CKestraView::ShowDisclaimer() {
+  bool accepted = answerItself_;
+  if (!accepted) {
+    QMessageBox box(QMessageBox::Warning, "Disclaimer", kDisclaimer, QMessageBox::NoButton, this);
+    box.setObjectName("Disclaimer");
+    QPushButton* accept = box.addButton("I &Accept", QMessageBox::AcceptRole);
+    box.addButton("&Decline", QMessageBox::RejectRole);
+    box.setDefaultButton(accept);
+    TickPause pause(tick_);
+    box.exec();
+    accepted = box.clickedButton() == accept;
+  }
+  if (!accepted) {
+    emit CloseRequested();
+    return;
+  }
+  ShowHint(strings::kHintDisclaimerAccepted);
+}
+
+void CKestraView::OnLoadProgress(int total, int done, const std::string& text) {
+  loading_.Progress(total, done, text);
+  update(0, height() / 2 - 110, width(), 65);
+}
+
+void CKestraView::OnLoadFinished(const std::string& report) {
+  loading_.Report(report);
+  PlaceReportButtons();
+  okButton_->show();
+  statusButton_->show();
+  okButton_->setFocus();
+  update();
+}
+
+void CKestraView::PlaceReportButtons() {
+  auto units = [this](int u) { return u * dotsPerInch_ / 96; };
+  okButton_->setGeometry((width() - units(50)) / 2, height() - units(35), units(40), units(20));
+  statusButton_->setGeometry(width() - units(20), height() - units(35), units(15), units(20));
+}
+
+void CKestraView::AcknowledgeLoad() {
+  if (loading_.ViewReady()) return;
+  okButton_->hide();
+  statusButton_->hide();
+  loading_.Acknowledge();
+  timer_.start(kTickMs);
+  if (std::string error = doc_.ResolvePlanEntries(false); !error.empty()) ShowError(error);
+  if (window() && !window()->isActiveWindow()) window()->activateWindow();
+  ShowHint(strings::kHintLoadAcknowledged);
+  setFocus();
+  emit Ready();
+  emit CommandStatesChanged();
+  update();
+}
+
+void CKestraView::OpenLoadStatusFile() {
+  // Failures are not reported: the report is also on the screen.
+  QString path = QString::fromLocal8Bit(DataFolder(true).c_str()) + "kestra load status.txt";
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CKestraView::OpenHelp() {
+  QString path = QString::fromLocal8Bit(ProgramFolder().c_str()) + "kestra.htm";
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CKestraView::OnTick() {
+  // Whatever path the tick takes, the next one is scheduled only when it is over.
+  struct Restart {
+    QTimer& timer;
+    ~Restart() { timer.start(kTickMs); }
+  } restart{timer_};
+  timer_.stop();
+  tick_.Run();
+  SyncLabels();
+}
+
+const QImage& CKestraView::RenderSurface() {
+  ++paintCount_;
+  QSize size = this->size().expandedTo(QSize(1, 1));
+  if (surface_.size() != size) surface_ = QImage(size, QImage::Format_RGB32);
+  QPainter p(&surface_);
+  if (!loading_.ViewReady()) {
+    painter_.DrawLoading(p, size, loading_, dotsPerInch_);
+    return surface_;
+  }
+  std::string status = doc_.ConnectionStatus(portScanning_);
+  if (!doc_.SimulatorOn() && doc_.Supervisor().AwaitingReceiver() && !status.empty()) {
+    painter_.DrawStatus(p, size, status);
+    return surface_;
+  }
+  alarms_.StartTimedAlarmsOnce(clock_.Now());
+  DrawRunningPage(p);
+  return surface_;
+}
+
+void CKestraView::DrawRunningPage(QPainter& p) {
+  const Tick now = clock_.Now();
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
+  if (adapter_.EditMode()) {
+    painter_.DrawPageBase(p, geometry_, kPageNorthUp);
+    ShowHint(strings::kHintEditMode);
+    return;
+  }
+  std::string warning = alarms_.WarningText(now, paintCount_, gear_);
+  if (!warning.empty()) {
+    painter_.DrawWarning(p, surface_.size(), warning);
+    return;
+  }
+  painter_.DrawPageBase(p, geometry_, page);
+  if (mapPage) {
+    if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
+    ShowHint(strings::kHintMapPage);
+  }
+  alarm0Box_ = page == kPageSatellite ? QRect() : painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+}
+
+void CKestraView::paintEvent(QPaintEvent*) {
+  const QImage& surface = RenderSurface();
+  QPainter p(this);
+  p.drawImage(0, 0, surface);  // the one transfer of the paint
+}
+
+void CKestraView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  pages_.RecalcLayout();
+  if (okButton_->isVisible()) PlaceReportButtons();
+  SyncLabels();
+}
+
+// --- labels -------------------------------------------------------------------------------
+
+void CKestraView::ShowMessage(const std::string& text, bool append) {
+  messages_.Show(text, append);
+  SyncLabels();
+}
+
+void CKestraView::ShowHint(int stringId) {
+  if (hints_.Show(stringId)) SyncLabels();
+}
+
+void CKestraView::ShowLayerToast(const std::string& text) {
+  messages_.ShowToast(text);
+  SyncLabels();
+}
+
+void CKestraView::SyncLabels() {
+  if (messages_.Visible() && !messages_.Text().empty()) {
+    QString text = FromEngine(messages_.Text());
+    QFontMetrics metrics(messageLine_->font());
+    QRect bounds = metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, text);
+    LabelBox box = messages_.Place(bounds.width(), bounds.height(), height());
+    messageLine_->setText(text);
+    messageLine_->setGeometry(box.x, box.y, box.width, box.height);
+    messageLine_->show();
+    messageLine_->raise();
+  } else {
+    messageLine_->hide();
+  }
+  if (hints_.Visible() && !hints_.Text().empty()) {
+    QString text = FromEngine(hints_.Text());
+    QFontMetrics metrics(hintLine_->font());
+    QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, HintLabel::WidthLimit(width())), 10000),
+                                        Qt::TextWordWrap, text);
+    LabelBox box = HintLabel::Place(bounds.width(), bounds.height(), height());
+    hintLine_->setText(text);
+    // A few pixels of slack, so the label's own wrapping never breaks a line measured to fit.
+    hintLine_->setGeometry(box.x, box.y, box.width + 4, box.height);
+    hintLine_->show();
+    hintLine_->raise();
+  } else {
+    hintLine_->hide();
+  }
+}
+
+bool CKestraView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == messageLine_) {
+      messages_.Hide();
+      SyncLabels();
+      return true;
+    }
+    if (watched == hintLine_) {
+      hints_.Hide();
+      SyncLabels();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- navigation and edit mode ---------------------------------------------------------------
+
+std::string CKestraView::NavigateTo(const std::string& key, const std::string& obsText, int altitude) {
+  if (adapter_.EditMode()) {
+    if (key.empty()) return {};
+    const NavRecord* record = doc_.LookupRecord(key);
+    if (!record) return LoadString(strings::kNotFound);
+    doc_.RevealRecord(*record);
+    tick_.SetPosition(doc_.CurrentPosition());
+    update();
+    return {};
+  }
+  return doc_.DirectTo(key, obsText, altitude);
+}
+
+void CKestraView::EditModeChanged(bool on) {
+  if (on) pages_.EnterEditMode();
+  else pages_.LeaveEditMode();
+  emit CommandStatesChanged();
+  update();
+}
+
+void CKestraView::ShowError(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, FromEngine(LoadString(strings::kError)), FromEngine(text), QMessageBox::Ok,
+                  this);
+  TickPause pause(tick_);
+  box.exec();
+}
+
+int CKestraView::RunModal(QDialog& dialog) {
+  TickPause pause(tick_);
+  return dialog.exec();
+}
+
+// --- input --------------------------------------------------------------------------------
+
+void CKestraView::PanMap(int dx, int dy) {
+  double east = 0;
+  double north = 0;
+  KeyRouter::PanOffsetRadians(dx, dy, pages_.CurrentRange(), geometry_.width, east, north);
+  doc_.MoveEditCursor(east, north);
+  tick_.SetPosition(doc_.CurrentPosition());
+  repaint();  // at once, so a drag shows one picture per move
+}
+
+void CKestraView::OnDirectionKey(int command) {
+  kestra::DirectionKey key = command == cmd::kUp ? kKeyUp : command == cmd::kDown ? kKeyDown : command == cmd::kTurnLeft ? kKeyLeft : kKeyRight;
+  KeyContext context;
+  context.listPanel = HasListPanel();
+  context.editMode = adapter_.EditMode();
+  context.simulatorOn = doc_.SimulatorOn();
+  context.pageWidth = geometry_.width;
+  context.pageHeight = geometry_.height;
+  KeyAction action = KeyRouter::Route(key, context, alarms_, gear_, clock_.Now());
+  switch (action.kind) {
+    case KeyAction::kAcknowledged: update(); break;
+    case KeyAction::kPanelKey: break;
+    case KeyAction::kPanMap:
+      PanMap(action.panX, action.panY);
+      doc_.SetEditCentre(tick_.Position());
+      break;
+    case KeyAction::kNextWaypoint:
+    case KeyAction::kPreviousWaypoint:
+    case KeyAction::kSimulatorTurnLeft:
+    case KeyAction::kSimulatorTurnRight:
+      doc_.OnCommand(command);
+      break;
+    case KeyAction::kZoomOut: pages_.ZoomOut(); break;
+    case KeyAction::kZoomIn: pages_.ZoomIn(); break;
+  }
+}
+
+bool CKestraView::NearPageEdge(QPoint point) const {
+  return point.x() < 50 || point.y() < 50 || point.x() >= geometry_.width - 50 || point.y() >= geometry_.height - 50;
+}
+
+void CKestraView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && loading_.ViewReady() && adapter_.EditMode() &&
+      NearPageEdge(event->position().toPoint())) {
+    dragging_ = true;
+    dragStart_ = event->position().toPoint();
+    dragApplied_ = QPoint();
+    setCursor(Qt::ClosedHandCursor);
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CKestraView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (dragging_) {
+    // The document's cursor moves by the growing offset from the start; only the part not
+    // yet applied is handed on.
+    QPoint offset(at.x() - dragStart_.x(), dragStart_.y() - at.y());
+    QPoint step = offset - dragApplied_;
+    dragApplied_ = offset;
+    if (!step.isNull()) PanMap(step.x(), step.y());
+    return;
+  }
+  if (adapter_.EditMode() && NearPageEdge(at)) setCursor(Qt::OpenHandCursor);
+  else if (alarm0Box_.contains(at)) setCursor(Qt::PointingHandCursor);
+  else unsetCursor();
+}
+
+void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !loading_.ViewReady()) return;
+  const QPoint at = event->position().toPoint();
+  const Tick now = clock_.Now();
+  if (alarms_.AcknowledgeAlarm(now, gear_)) {
+    update();
+    return;
+  }
+  if (dragging_) {
+    dragging_ = false;
+    unsetCursor();
+    doc_.SetEditCentre(tick_.Position());
+    return;
+  }
+  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
+    update();
+    return;
+  }
+}
+
+// --- commands -----------------------------------------------------------------------------
+
+ViewCommandState CKestraView::CommandState() const {
+  ViewCommandState s;
+  s.viewReady = loading_.ViewReady();
+  s.hasFix = doc_.HasFix(false) != 0;
+  s.receiverConnected = doc_.Supervisor().ConnectedOnce();
+  s.editMode = adapter_.EditMode();
+  s.simulatorOn = doc_.SimulatorOn();
+  s.vantaConnected = adapter_.VantaConnected();
+  {
+    std::lock_guard lock(doc_.Plans().planLock);
+    s.directToActive = doc_.Nav().state.directToActive;
+  }
+  s.airportDiagramShown = AirportDiagramShown();
+  auto& layers = doc_.Layers();
+  s.airportsShown = layers.IsLayerShown(MapLayerSelection::Layer::kAirport);
+  s.vorsShown = layers.IsLayerShown(MapLayerSelection::Layer::kVor);
+  s.ndbsShown = layers.IsLayerShown(MapLayerSelection::Layer::kNdb);
+  s.fixesShown = layers.IsLayerShown(MapLayerSelection::Layer::kFix);
+  s.page = pages_.CurrentPage();
+  return s;
+}
+
+bool CKestraView::HandlesCommand(int command) const {
+  switch (command) {
+    case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kEnter:
+    case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kUp: case cmd::kDown: case cmd::kResumeNav:
+    case cmd::kEditMode: case cmd::kSimulator: case cmd::kSetAlarm: case cmd::kHelp: case view_cmd::kHelpIndex:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
+  switch (command) {
+    // Their pages and dialogs are not part of this program yet.
+    case cmd::kNearestPage: case cmd::kFlightPlanPage: case cmd::kCreateFix:
+      ui.enabled = false;
+      return true;
+    case cmd::kGoTo:
+      ui.enabled = false;
+      ui.text = adapter_.EditMode() ? "Find...\tG" : "Goto...\tG";
+      return true;
+    case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kResumeNav:
+    case cmd::kEditMode: case cmd::kSimulator: case cmd::kSetAlarm: case cmd::kAirportLayer: case cmd::kVorLayer:
+    case cmd::kNdbLayer: case cmd::kFixLayer: case cmd::kPlanClear: case cmd::kPlanOpen: case cmd::kEnterRoute: {
+      CommandStatus status = ViewCommandStatus(command, CommandState());
+      ui.enabled = status.enabled;
+      ui.checked = status.checked;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CKestraView::OnCommand(int command) {
+  switch (command) {
+    case cmd::kZoomIn: pages_.ZoomIn(); break;
+    case cmd::kZoomOut: pages_.ZoomOut(); break;
+    case cmd::kNextPage: pages_.NextPage(); break;
+    case cmd::kVantaPage:
+      if (adapter_.VantaConnected() && !adapter_.EditMode()) pages_.SetPage(kPageVanta);
+      break;
+    case cmd::kEnter: break;  // the Action key acts on a list panel's selection; none is open
+    case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kUp: case cmd::kDown: OnDirectionKey(command); break;
+    case cmd::kResumeNav:
+      if (std::string error = NavigateTo("", "", kNoAltitude); !error.empty()) ShowError(error);
+      break;
+    case cmd::kEditMode: doc_.ToggleEditMode(); break;
+    case cmd::kSimulator:
+      doc_.ToggleSimulator();
+      pages_.SetPage(pages_.DefaultPage());
+      break;
+    case cmd::kSetAlarm: {
+      AlarmDialog dialog(alarms_, clock_, this);
+      RunModal(dialog);
+      break;
+    }
+    case cmd::kHelp: case view_cmd::kHelpIndex: OpenHelp(); break;
+    default: return false;
+  }
+  SyncLabels();
+  emit CommandStatesChanged();
+  update();
+  return true;
+}
+
+// --- PageHost -----------------------------------------------------------------------------
+
+void CKestraView::PageArea(int& width, int& height) const {
+  width = this->width();
+  height = this->height();
+}
+
+void CKestraView::LayoutChanged(const PageGeometry& geometry) { geometry_ = geometry; }
+
+void CKestraView::RangeChanged(int) { update(); }
+
+void CKestraView::OpenPanel(int) {}
+
+void CKestraView::ClosePanel() {}
+
+bool CKestraView::ProjectFromCentre(const GeoPoint& point, int rangeNm, double& dx, double& dy) const {
+  const GeoPoint& from = tick_.Position();
+  if (!from.IsValid() || !point.IsValid() || rangeNm <= 0) return false;
+  double rotation = 0;
+  if (pages_.CurrentPage() != kPageNorthUp) {
+    if (tick_.Track() == kNoAngle) return false;
+    rotation = doc_.TrueFromMagnetic(tick_.Track());
+  }
+  const double k = PixelsPerNm(geometry_, rangeNm);
+  const double distance = DistanceNm(from, point);
+  const double bearing = (BearingDeg(from, point) - rotation) * kPi / 180.0;
+  dx = distance * k * std::sin(bearing);
+  dy = distance * k * std::cos(bearing);
+  return true;
+}
+
+}  // namespace kestra

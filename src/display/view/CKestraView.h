@@ -1,0 +1,175 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "core/SettingsStore.h"
+#include "display/model/AlarmSet.h"
+#include "display/model/ColorTable.h"
+#include "display/model/DisplayFonts.h"
+#include "display/model/GearWarning.h"
+#include "display/model/HintLabel.h"
+#include "display/model/LoadingProgress.h"
+#include "display/model/MessageLabel.h"
+#include "display/model/PageController.h"
+#include "display/model/PageHost.h"
+#include "display/model/TickHost.h"
+#include "display/model/ViewCommands.h"
+#include "display/model/ViewTick.h"
+#include "display/view/DocumentViewAdapter.h"
+#include "display/view/PagePainter.h"
+#include "nav/CKestraDoc.h"
+#include "nav/CommandRouter.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kestra {
+
+// The one view: the 500 ms tick, the pages drawn into an off-screen surface and copied to the
+// window in one blit, the start-up screens (disclaimer, loading, load report), the message
+// and hint labels, the alarms and the gear warning, and the view's commands. The page and
+// tick logic is the display model's; this class draws and routes.
+class CKestraView : public QWidget, public PageHost, public TickHost, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTickMs = 500;
+
+  CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& colors, const TickClock& clock, int dotsPerInch,
+              QWidget* parent = nullptr);
+  // Writes the alarms and the page and range settings back.
+  ~CKestraView() override;
+
+  // The first update: the default page, then (posted) the disclaimer.
+  void StartUp();
+  // For automation: the disclaimer is accepted without asking.
+  void SetAnswerDialogsItself(bool on) { answerItself_ = on; }
+  // Off in tests: a paint then does not open or scan serial ports.
+  void SetPortScanning(bool on) { portScanning_ = on; }
+
+  // The loading thread's reports, on the user-interface thread.
+  void OnLoadProgress(int total, int done, const std::string& text);
+  void OnLoadFinished(const std::string& report);
+  // "OK" on the load report: the view is ready and the tick starts.
+  void AcknowledgeLoad();
+  void OpenLoadStatusFile();
+  void OpenHelp();
+
+  // One tick of the display loop (the timer calls it; tests and benchmarks may too).
+  void OnTick();
+  bool TickScheduled() const { return timer_.isActive(); }
+  // Draws what the next paint would show into the off-screen surface and returns it.
+  const QImage& RenderSurface();
+
+  // Labels, direct-to, edit mode and colours as other parts of the program use them.
+  void ShowMessage(const std::string& text, bool append);
+  void ShowHint(int stringId);
+  void ShowLayerToast(const std::string& text);
+  std::string NavigateTo(const std::string& key, const std::string& obsText, int altitude);
+  void EditModeChanged(bool on);
+  // After a scheme or font change: rebuild pens, fonts and caches.
+  void ApplyColours();
+  void Repaint() override { update(); }
+
+  // Runs a modal dialog with the tick paused (only the GPS input continues meanwhile).
+  int RunModal(QDialog& dialog);
+  void ShowError(const std::string& text);
+
+  // CommandTarget: the view's commands, first in the routing.
+  bool OnCommand(int command) override;
+  bool UpdateCommand(int command, CommandUi& ui) override;
+  bool HandlesCommand(int command) const override;
+
+  PageController& Pages() { return pages_; }
+  ViewTick& TickLogic() { return tick_; }
+  AlarmSet& Alarms() { return alarms_; }
+  GearWarning& Gear() { return gear_; }
+  MessageLabel& Messages() { return messages_; }
+  HintLabel& Hints() { return hints_; }
+  const LoadingProgress& Loading() const { return loading_; }
+  int PaintCount() const { return paintCount_; }
+  QLabel* MessageLine() const { return messageLine_; }
+  QLabel* HintLine() const { return hintLine_; }
+  QPushButton* OkButton() const { return okButton_; }
+  QRect Alarm0Box() const { return alarm0Box_; }
+
+  // PageHost.
+  void PageArea(int& width, int& height) const override;
+  void LayoutChanged(const PageGeometry& geometry) override;
+  void RangeChanged(int rangeNm) override;
+  void OpenPanel(int page) override;
+  void ClosePanel() override;
+  bool ProjectFromCentre(const GeoPoint& point, int rangeNm, double& dx, double& dy) const override;
+
+  // TickHost.
+  void CheckVantaAlive() override {}
+  bool HasListPanel() const override { return false; }
+  void UpdateHsi(double, bool) override {}
+  void UpdateNavData() override {}
+  bool AirportDiagramShown() const override { return false; }
+  void OpenAirportDiagram(const std::string&) override {}
+  void InvalidatePanel() override { update(); }
+  void InvalidateAll() override { update(); }
+
+ signals:
+  // The pilot refused the disclaimer: the program ends.
+  void CloseRequested();
+  // The load report was acknowledged and the tick runs.
+  void Ready();
+  // Command states may have changed (page, edit mode, simulator).
+  void CommandStatesChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowDisclaimer();
+  void DrawRunningPage(QPainter& p);
+  void OnDirectionKey(int command);
+  void PanMap(int dx, int dy);
+  void SyncLabels();
+  void PlaceReportButtons();
+  bool NearPageEdge(QPoint point) const;
+  ViewCommandState CommandState() const;
+
+  CKestraDoc& doc_;
+  SettingsStore& settings_;
+  ColorTable& colors_;
+  const TickClock& clock_;
+  int dotsPerInch_;
+  DocumentViewAdapter adapter_;
+  MessageLabel messages_;
+  HintLabel hints_;
+  GearWarning gear_;
+  AlarmSet alarms_;
+  PageController pages_;
+  ViewTick tick_;
+  LoadingProgress loading_;
+  DisplayFonts fonts_;
+  PagePainter painter_;
+  PageGeometry geometry_;
+  QImage surface_;
+  QTimer timer_;
+  int paintCount_ = 0;
+  QRect alarm0Box_;
+  QLabel* messageLine_ = nullptr;
+  QLabel* hintLine_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* statusButton_ = nullptr;
+  bool answerItself_ = false;
+  bool portScanning_ = true;
+  bool dragging_ = false;
+  QPoint dragStart_;
+  QPoint dragApplied_;
+};
+
+}  // namespace kestra

@@ -1,0 +1,113 @@
+#include "display/view/PagePainter.h"
+
+#include "core/StringTable.h"
+#include "display/model/DisplayPage.h"
+#include "display/view/QtDisplay.h"
+#include "display/view/SplashImage.h"
+
+namespace kestra {
+
+PagePainter::PagePainter(const ColorTable& colors, const DisplayFonts& fonts) : colors_(colors) { Rebuild(fonts); }
+
+void PagePainter::Rebuild(const DisplayFonts& fonts) {
+  for (int i = 0; i < DisplayFonts::kCount; ++i) fonts_[i] = MakeFont(fonts.Font(static_cast<DisplayFonts::Role>(i)));
+}
+
+void PagePainter::EnsureSplash(QSize size) {
+  if (splash_.size() != size) splash_ = SplashImage(size);
+}
+
+void PagePainter::DrawLoading(QPainter& p, QSize client, const LoadingProgress& loading, int dotsPerInch) {
+  EnsureSplash(client);
+  p.drawImage(0, 0, splash_);
+  const int w = client.width();
+  const int h = client.height();
+  p.setPen(QColor(kLoadingText));
+  p.setFont(fonts_[DisplayFonts::kLarge]);
+  if (!loading.ShowingReport()) {
+    QRect band(0, h / 2 - 110, w, 50);
+    p.drawText(band, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
+               QString(" %1 ").arg(FromEngine(loading.Text())));
+    QRect bar((w - 220) / 2, h / 2 - 60, 220, 15);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    p.fillRect(QRect(bar.left(), bar.top(), loading.BarWidth(), bar.height()), QColor(kLoadingText));
+    return;
+  }
+  const int headingTop = 50 * dotsPerInch / 96;
+  QFontMetrics metrics(p.font());
+  QRect heading(0, headingTop, w, metrics.height());
+  p.drawText(heading, Qt::AlignHCenter | Qt::TextSingleLine, FromEngine(LoadString(strings::kLoadStatusHeading)));
+  p.setFont(fonts_[DisplayFonts::kNormal]);
+  QRect body(10, heading.bottom() + 10, w - 20, h - heading.bottom() - 10);
+  QString text = FromEngine(loading.Text());
+  text.remove('\r');
+  p.drawText(body, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+void PagePainter::DrawStatus(QPainter& p, QSize client, const std::string& status) {
+  EnsureSplash(client);
+  p.drawImage(0, 0, splash_);
+  p.setPen(QColor(kLoadingText));
+  p.setFont(fonts_[DisplayFonts::kLarge]);
+  QString text = FromEngine(status);
+  text.remove('\r');
+  p.drawText(QRect(0, client.height() / 2 - 110, client.width(), 220), Qt::AlignCenter | Qt::TextWordWrap,
+             QString(" %1 ").arg(text));
+}
+
+void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {
+  const QRect area(0, 0, g.width, g.height);
+  p.fillRect(area, SchemeColor(colors_, "map.background"));
+  // Until the page's own drawing comes, its name says where the pilot is.
+  p.setPen(SchemeColor(colors_, "map.grid"));
+  p.setFont(fonts_[DisplayFonts::kLarge]);
+  // Drawn in the upper part of the page, clear of the aircraft's place.
+  p.drawText(QRect(0, 0, g.width, g.height / 2), Qt::AlignCenter | Qt::TextSingleLine, FromEngine(PageName(page)));
+  if (page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp) {
+    // The aircraft's place on the page.
+    const int s = std::max(4, g.unit / 2);
+    p.setPen(QPen(SchemeColor(colors_, "hsi.airplane"), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    p.drawLine(g.centreX - s, g.centreY, g.centreX + s, g.centreY);
+    p.drawLine(g.centreX, g.centreY - s, g.centreX, g.centreY + s);
+  }
+}
+
+void PagePainter::DrawWarning(QPainter& p, QSize client, const std::string& text) {
+  const QRect area(QPoint(0, 0), client);
+  p.fillRect(area, SchemeColor(colors_, "geo.land"));
+  p.setPen(SchemeColor(colors_, "hsi.numeral"));
+  p.setFont(fonts_[DisplayFonts::kLarge]);
+  p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FromEngine(text));
+}
+
+void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) {
+  const QString text = FromEngine(LoadString(strings::kSimMode));
+  QColor water = SchemeColor(colors_, "geo.water");
+  QColor under = surface.valid(g.width - 20, 10) ? QColor(surface.pixel(g.width - 20, 10)) : QColor();
+  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
+  p.setFont(fonts_[DisplayFonts::kNormal]);
+  QFontMetrics metrics(p.font());
+  const int tw = metrics.horizontalAdvance(text) + 4;
+  const int th = std::min(50, metrics.height());
+  QRect box(g.width - tw, (50 - th) / 2, tw, th);
+  p.fillRect(box, background);
+  p.setPen(Qt::red);
+  p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text) {
+  if (text.empty()) return {};
+  p.setFont(fonts_[DisplayFonts::kSmall]);
+  QFontMetrics metrics(p.font());
+  const QString shown = FromEngine(text);
+  const int w = metrics.horizontalAdvance(shown) + 8;
+  const int h = metrics.height() + 4;
+  QRect box(client.width() - 10 - w, 10, w, h);
+  p.fillRect(box, SchemeColor(colors_, "geo.land"));
+  p.setPen(SchemeColor(colors_, "hsi.numeral"));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+  return box;
+}
+
+}  // namespace kestra

@@ -1,0 +1,51 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <array>
+#include <string>
+
+#include "display/model/ColorTable.h"
+#include "display/model/DisplayFonts.h"
+#include "display/model/LoadingProgress.h"
+#include "display/model/PageHost.h"
+
+namespace kestra {
+
+// Draws the view's screens into its off-screen surface: the loading screen and load report,
+// the receiver status screen, the pages, the blinking warning and alarm 0's box. Colours are
+// taken from the table when the painter is (re)built, so a scheme change needs Rebuild().
+class PagePainter {
+ public:
+  PagePainter(const ColorTable& colors, const DisplayFonts& fonts);
+  // After a colour-scheme or font change.
+  void Rebuild(const DisplayFonts& fonts);
+
+  const QFont& Font(DisplayFonts::Role role) const { return fonts_[role]; }
+
+  // The loading screen (progress bar) or, with the report, its heading and text.
+  void DrawLoading(QPainter& p, QSize client, const LoadingProgress& loading, int dotsPerInch);
+  // Before a receiver has been found: the splash and the status text.
+  void DrawStatus(QPainter& p, QSize client, const std::string& status);
+  // A page whose drawing has no subsystem yet: its background and its name.
+  void DrawPageBase(QPainter& p, const PageGeometry& g, int page);
+  // A due alarm or the gear warning over the whole page.
+  void DrawWarning(QPainter& p, QSize client, const std::string& text);
+  // "SIM-MODE" in the top band, right-aligned, on the colour under it.
+  void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g);
+  // Alarm 0's corner box; returns its rectangle for clicks (empty when nothing is drawn).
+  QRect DrawAlarm0Box(QPainter& p, QSize client, const std::string& text);
+
+  // The loading screen's text colour.
+  static constexpr QRgb kLoadingText = qRgb(32, 0, 255);
+
+ private:
+  void EnsureSplash(QSize size);
+
+  const ColorTable& colors_;
+  std::array<QFont, DisplayFonts::kCount> fonts_;
+  QImage splash_;
+};
+
+}  // namespace kestra
