@@ -1,3 +1,4 @@
+#include "DataDate.h"
 #include "BuildCommand.h"
 
 #include "AirwayTextReader.h"
@@ -60,21 +61,6 @@ InputKind KindOf(const std::string& path) {
   if (EndsWith(path, ".NDB")) return InputKind::Ndb;
   if (EndsWith(path, ".OBS")) return InputKind::Obstacles;
   return InputKind::Airways;
-}
-
-bool ValidDate(const std::string& text, uint32_t& date) {
-  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  date = static_cast<uint32_t>(std::stoul(text));
-  uint32_t month = date / 100 % 100, day = date % 100;
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-uint32_t Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 +
-                               local.tm_mday);
 }
 
 // Report lines end in CR LF; a terminal wants LF.

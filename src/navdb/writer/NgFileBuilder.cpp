@@ -86,9 +86,9 @@ std::string NgFileBuilder::Build() const {
     offsets.assign(area.rows.size() * table.fields.size(), 0);
     for (size_t r = 0; r < area.rows.size(); ++r) {
       for (size_t f = 0; f < table.fields.size(); ++f) {
-        const FieldSpec& spec = table.fields[f];
-        if (spec.type != kFieldString && spec.type != kFieldStringRef) continue;
-        auto it = area.rows[r].find(spec.name);
+        const FieldSpec& field = table.fields[f];
+        if (field.type != kFieldString && field.type != kFieldStringRef) continue;
+        auto it = area.rows[r].find(field.name);
         if (it == area.rows[r].end()) continue;
         const auto* text = std::get_if<std::string>(&it->second);
         if (!text || text->empty()) continue;
