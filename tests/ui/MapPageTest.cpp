@@ -109,5 +109,21 @@ TEST_F(MapPageTest, NonMapPagesKeepTheirOwnDrawing) {
   EXPECT_EQ(View().Map().Engine()->FramesBuilt(), built);  // no frame asked for the HSI page
 }
 
+TEST_F(MapPageTest, CreateFixPutsAUserFixUnderThePagePoint) {
+  ShowMapPage(kPageNorthUp);
+  const QPoint at = PixelOf(45.2, 7.3);
+  ASSERT_TRUE(Doc().UserFixList().All().empty());
+  ASSERT_TRUE(View().Map().CreateFixAt(at));
+  ASSERT_EQ(Doc().UserFixList().All().size(), 1u);
+  GeoPoint expected;
+  ASSERT_TRUE(View().Map().PageToGeo(at.x(), at.y(), expected));
+  const FixRecord& fix = *Doc().UserFixList().All().begin()->second;
+  EXPECT_LT(DistanceNm(fix.position, expected), 0.01);
+  EXPECT_LT(DistanceNm(fix.position, test::Deg(45.2, 7.3)), 1.0);  // a pixel or two at this range
+  // Off the map, nothing is made.
+  EXPECT_FALSE(View().Map().CreateFixAt(QPoint(-5, -5)));
+  EXPECT_EQ(Doc().UserFixList().All().size(), 1u);
+}
+
 }  // namespace
 }  // namespace kestra

@@ -428,6 +428,7 @@ void CKestraView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && loading_.ViewReady()) map_->ShowContextMenu(event->position().toPoint());
   if (event->button() != Qt::LeftButton || !loading_.ViewReady()) return;
   const QPoint at = event->position().toPoint();
   const Tick now = clock_.Now();

@@ -1,5 +1,6 @@
 #include "display/view/MapPageRenderer.h"
 
+#include <QMenu>
 #include <QMetaObject>
 #include <cmath>
 
@@ -34,6 +35,7 @@ bool MapPageRenderer::EnsureEngine() {
 
 bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& position,
                            double trackTrueDeg) {
+  drawnPage_ = QRect();
   if (!IsMapPage(page) || g.width <= 0 || g.height <= 0 || !position.IsValid() || !EnsureEngine()) return false;
   mapMask_.store(doc_.Options().mapMask);
   engine_->SetSize(g.width, g.height);
@@ -60,6 +62,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   if (double variation = adapter_.MagVarDatabase(); variation != kNoAngle) doc_.SetMagVarDatabase(variation);
   if (!image) return false;
   p.drawImage(0, 0, *image);
+  drawnPage_ = QRect(0, 0, image->width(), image->height());
   return true;
 }
 
@@ -70,6 +73,23 @@ void MapPageRenderer::Invalidate(bool full) {
 bool MapPageRenderer::PageToGeo(int x, int y, GeoPoint& out) { return engine_ && engine_->PageToGeo(x, y, out); }
 
 bool MapPageRenderer::HitTest(int x, int y) { return engine_ && engine_->HitTest(x, y); }
+
+bool MapPageRenderer::ShowContextMenu(QPoint at) {
+  QWidget* view = view_.data();
+  if (!view || !drawnPage_.contains(at)) return false;
+  QMenu menu(view);
+  QAction* create = menu.addAction("Create Fix");
+  if (menu.exec(view->mapToGlobal(at)) == create) CreateFixAt(at);
+  return true;
+}
+
+bool MapPageRenderer::CreateFixAt(QPoint at) {
+  GeoPoint position;
+  if (!drawnPage_.contains(at) || !PageToGeo(at.x(), at.y(), position) || !position.IsValid()) return false;
+  doc_.CreateFixAt(position);
+  if (engine_) engine_->Invalidate(false);  // the new fix shows at the next drawing
+  return true;
+}
 
 void MapPageRenderer::Invalidate() {
   // Only queue: this runs on the engine's request thread.

@@ -1,6 +1,8 @@
 #pragma once
 #include <QPainter>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 
@@ -40,6 +42,12 @@ class MapPageRenderer : public MapCallbacks {
   bool PageToGeo(int x, int y, GeoPoint& out);
   // A click on the map: true when a label took it.
   bool HitTest(int x, int y);
+  // The map's context menu ("Create Fix") at a page point of the map last drawn; false when
+  // the point is not on it.
+  bool ShowContextMenu(QPoint at);
+  // "Create Fix": a user fix at the position under the page point; false when the point is
+  // not on the map last drawn.
+  bool CreateFixAt(QPoint at);
 
   MapEngine* Engine() { return engine_.get(); }
   MapDocumentAdapter& Document() { return adapter_; }
@@ -59,6 +67,7 @@ class MapPageRenderer : public MapCallbacks {
   MapDocumentAdapter adapter_;
   std::atomic<int> mapMask_;
   const void* lastFrame_ = nullptr;
+  QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first
 };
 
