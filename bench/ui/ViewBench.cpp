@@ -1,5 +1,6 @@
 // One display tick plus the paint of the whole window, as the 500 ms loop runs them, at
-// 1280 x 800 on the EFIS page with the simulator flying (the busiest page this program draws).
+// 1280 x 800 with the simulator flying: on the EFIS page without data, and on the map pages
+// over the demo region (base map, airports and navaids), the first frame built beforehand.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,7 +32,18 @@ QApplication& Application() {
   return app;
 }
 
-void BM_TickAndPaint(benchmark::State& state) {
+// The demo region's files beside the program, copied into `folder`; false when the build
+// made none.
+bool CopyDemoRegion(const std::string& folder) {
+  std::error_code error;
+  for (const char* name : {"kestra-demo.ng2", "kestra-demo.map", "kestra-demo.elv"}) {
+    std::filesystem::copy_file(std::string(KESTRA_DEMO_FOLDER) + name, folder + name, error);
+    if (error) return false;
+  }
+  return true;
+}
+
+void TickAndPaint(benchmark::State& state, int page, bool demo) {
   Application();
   std::string pattern = (std::filesystem::temp_directory_path() / "kestra-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
@@ -39,6 +51,12 @@ void BM_TickAndPaint(benchmark::State& state) {
     return;
   }
   const std::string folder = pattern + "/";
+  if (demo && !CopyDemoRegion(folder)) {
+    state.SkipWithError("no demo region built");
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return;
+  }
   kestra::OverrideProgramFolder(folder);
   kestra::OverrideDocumentsFolder(std::optional<std::string>(folder));
   kestra::ProcessState::Get().SetDataSearchPath(kestra::BuildDataSearchPath());
@@ -54,9 +72,12 @@ void BM_TickAndPaint(benchmark::State& state) {
     app.InitInstance();
     while (!app.View().Loading().ViewReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     app.Router().Execute(kestra::cmd::kSimulator);
-    app.View().Pages().SetPage(kestra::kPageEfis);
+    app.View().Pages().SetPage(page);
     app.View().resize(1280, 800);
     QImage window(1280, 800, QImage::Format_RGB32);
+    app.View().OnTick();
+    app.View().RenderSurface();  // asks for the first frame
+    if (kestra::MapEngine* engine = app.View().Map().Engine()) engine->WaitIdle();
     for (auto _ : state) {
       clock.Advance(500);
       app.View().OnTick();
@@ -69,6 +90,11 @@ void BM_TickAndPaint(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(pattern, ignored);
 }
+void BM_TickAndPaint(benchmark::State& state) { TickAndPaint(state, kestra::kPageEfis, false); }
 BENCHMARK(BM_TickAndPaint)->Unit(benchmark::kMicrosecond);
+
+// Arg: the page (0 Map, track up; 5 North-Up).
+void BM_TickAndPaintDemoMap(benchmark::State& state) { TickAndPaint(state, static_cast<int>(state.range(0)), true); }
+BENCHMARK(BM_TickAndPaintDemoMap)->Arg(kestra::kPageMap)->Arg(kestra::kPageNorthUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -179,5 +179,19 @@ TEST_F(MapEngineTest, ShutsDownWhileAFrameIsBuilding) {
   SUCCEED();
 }
 
+// A request handed to the render thread just as it quits once left the request thread
+// waiting for an idle signal that never came: the engine must go, however the quit falls.
+TEST_F(MapEngineTest, ShutsDownWhateverTheThreadsAreDoing) {
+  for (int i = 0; i < 200; ++i) {
+    engine = std::make_unique<MapEngine>(callbacks, sources);
+    engine->SetSize(600, 400);
+    engine->SetCentreYAndRange(300, 25 + i % 3);
+    Render(Deg(45, 7));
+    if (i % 2) engine->Invalidate(true), Render(Deg(45.2, 7));
+    engine.reset();
+  }
+  EXPECT_EQ(engine, nullptr);
+}
+
 }  // namespace
 }  // namespace kestra

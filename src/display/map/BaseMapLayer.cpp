@@ -1,5 +1,6 @@
 #include "display/map/BaseMapLayer.h"
 
+#include <QFontMetrics>
 #include <cmath>
 
 #include "core/Geodesy.h"
@@ -171,7 +172,16 @@ void BaseMapLayer::OnFeature(const MapFeature& f) {
 void BaseMapLayer::OnElevationLabel(int elevationFt, double latDeg, double lonDeg) {
   if (!labelled_) return;
   IntPoint p = projection_.GeoToFrame(GeoPoint(latDeg * kRadPerDeg, lonDeg * kRadPerDeg));
-  labels_.OfferText(ElevationLabelText(elevationFt, metres_), p.x, p.y);
+  std::string text = ElevationLabelText(elevationFt, metres_);
+  // The box DrawLabels gives the text (centred on the anchor).
+  QFontMetrics metrics(labelFont_);
+  const int w = metrics.horizontalAdvance(QString::fromLatin1(text.c_str()));
+  const QRect box(p.x - w / 2, p.y - metrics.ascent() / 2, w, metrics.height());
+  for (const QRect& placed : spotHeights_) {
+    if (placed.intersects(box)) return;
+  }
+  spotHeights_.push_back(box);
+  labels_.OfferText(text, p.x, p.y);
 }
 
 void BaseMapLayer::OnPointLabel(uint32_t labelId, double latDeg, double lonDeg) {

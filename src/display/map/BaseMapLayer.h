@@ -51,6 +51,9 @@ class BaseMapLayer : public MapFeatureSink {
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<RampColour> ramp_;
   MapLabelCollector labels_;
+  // Spot heights placed so far: one that would overlap an earlier one is left out, so a
+  // speckled elevation model does not bury the map under its heights.
+  std::vector<QRect> spotHeights_;
   int maxElevation_ = 0;
   int rejected_ = 0;
 

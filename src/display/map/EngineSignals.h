@@ -9,7 +9,7 @@ namespace kestra {
 // clear themselves when a wait returns them.
 class EngineSignals {
  public:
-  enum Signal { kQuit = 1, kRequest = 2, kGo = 4, kIdle = 8, kStage1 = 16, kStage2 = 32, kBusy = 64 };
+  enum Signal { kQuit = 1, kRequest = 2, kGo = 4, kIdle = 8, kStage1 = 16, kStage2 = 32, kBusy = 64, kRenderGone = 128 };
 
   void Set(int which);
   void Reset(int which);
@@ -23,7 +23,7 @@ class EngineSignals {
   void WaitUntil(int clear, int set);
 
  private:
-  static constexpr int kManual = kQuit | kIdle | kBusy;
+  static constexpr int kManual = kQuit | kIdle | kBusy | kRenderGone;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   int set_ = kIdle;

@@ -158,7 +158,9 @@ void MapEngine::RequestLoop() {
 void MapEngine::CancelHanded() {
   if (!handed_) return;
   handed_->Cancel();
-  signals_.WaitUntil(0, EngineSignals::kIdle);
+  // Idle may be reset by a frame handed just before the render thread quit: its being gone
+  // ends the wait too, or the shutdown would hang.
+  signals_.Wait(EngineSignals::kIdle | EngineSignals::kRenderGone);
   handed_.reset();  // the current frame keeps its own reference
 }
 
@@ -220,7 +222,7 @@ void MapEngine::RenderLoop() {
     if (got & EngineSignals::kQuit) {
       // A frame handed but not started is not built: the request thread, cancelling it on
       // its way out, waits for this.
-      signals_.Set(EngineSignals::kIdle);
+      signals_.Set(EngineSignals::kIdle | EngineSignals::kRenderGone);
       return;
     }
     std::shared_ptr<MapFrame> frame;

@@ -101,17 +101,20 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->setObjectName(QString("c%1").arg(view_cmd::kLoadStatusFile));
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
+  map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
   ApplyColours();
 }
 
 CKestraView::~CKestraView() {
   timer_.stop();
+  map_.reset();
   alarms_.Save(settings_);
   pages_.Save(settings_);
 }
 
 void CKestraView::ApplyColours() {
   painter_.Rebuild(fonts_);
+  map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
     label->setFont(painter_.Font(DisplayFonts::kStatus));
     QPalette palette = label->palette();
@@ -227,7 +230,8 @@ void CKestraView::DrawRunningPage(QPainter& p) {
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
   if (adapter_.EditMode()) {
-    painter_.DrawPageBase(p, geometry_, kPageNorthUp);
+    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle))
+      painter_.DrawPageBase(p, geometry_, kPageNorthUp);
     ShowHint(strings::kHintEditMode);
     return;
   }
@@ -236,7 +240,9 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     painter_.DrawWarning(p, surface_.size(), warning);
     return;
   }
-  painter_.DrawPageBase(p, geometry_, page);
+  const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
+  if (!mapPage || !map_->Draw(p, geometry_, page, pages_.CurrentRange(), tick_.Position(), track))
+    painter_.DrawPageBase(p, geometry_, page);
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
@@ -422,6 +428,7 @@ void CKestraView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && loading_.ViewReady()) map_->ShowContextMenu(event->position().toPoint());
   if (event->button() != Qt::LeftButton || !loading_.ViewReady()) return;
   const QPoint at = event->position().toPoint();
   const Tick now = clock_.Now();

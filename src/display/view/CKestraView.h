@@ -20,6 +20,7 @@
 #include "display/model/ViewCommands.h"
 #include "display/model/ViewTick.h"
 #include "display/view/DocumentViewAdapter.h"
+#include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
@@ -96,6 +97,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   QLabel* HintLine() const { return hintLine_; }
   QPushButton* OkButton() const { return okButton_; }
   QRect Alarm0Box() const { return alarm0Box_; }
+  MapPageRenderer& Map() { return *map_; }
 
   // PageHost.
   void PageArea(int& width, int& height) const override;
@@ -170,6 +172,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool dragging_ = false;
   QPoint dragStart_;
   QPoint dragApplied_;
+  std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
 
 }  // namespace kestra

@@ -1,0 +1,94 @@
+#include "display/view/MapDocumentAdapter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "navdb/NavDatabase.h"
+
+namespace kestra {
+
+namespace {
+
+// A leg is drawn as straight pieces this long at most: short enough that a long leg bends
+// like the great circle it is, few enough to stay cheap.
+constexpr double kLegStepNm = 10.0;
+constexpr int kMaxLegPieces = 256;
+
+}  // namespace
+
+std::vector<float> MapDocumentAdapter::GreatCirclePolyline(const GeoPoint& from, const GeoPoint& to, double stepNm) {
+  std::vector<float> out;
+  if (!from.IsValid() || !to.IsValid()) return out;
+  const double nm = DistanceNm(from, to);
+  int pieces = stepNm > 0 ? static_cast<int>(std::ceil(nm / stepNm)) : 1;
+  pieces = std::clamp(pieces, 1, kMaxLegPieces);
+  const double course = InitialCourse(from.lat, from.lon, to.lat, to.lon);
+  const double angle = nm / kNmPerRad;
+  out.reserve(2 * (pieces + 1));
+  out.push_back(static_cast<float>(from.lon));
+  out.push_back(static_cast<float>(from.lat));
+  for (int i = 1; i < pieces; ++i) {
+    GeoPoint p = DestinationPoint(from.lat, from.lon, angle * i / pieces, course);
+    out.push_back(static_cast<float>(p.lon));
+    out.push_back(static_cast<float>(p.lat));
+  }
+  out.push_back(static_cast<float>(to.lon));
+  out.push_back(static_cast<float>(to.lat));
+  return out;
+}
+
+std::vector<std::vector<float>> MapDocumentAdapter::LegPolylines() const {
+  std::vector<GeoPoint> points;
+  {
+    std::lock_guard lock(doc_.Plans().planLock);
+    if (const FlightPlan* plan = doc_.Plans().plan.get()) {
+      for (size_t i = 0; i < plan->Count(); ++i) {
+        const PlanEntry& e = plan->EntryAt(i);
+        if (e.record && e.record->position.IsValid()) points.push_back(e.record->position);
+      }
+    }
+  }
+  std::vector<std::vector<float>> legs;
+  for (size_t i = 1; i < points.size(); ++i) legs.push_back(GreatCirclePolyline(points[i - 1], points[i], kLegStepNm));
+  return legs;
+}
+
+GeoPoint MapDocumentAdapter::LegStart() const {
+  std::lock_guard lock(doc_.Nav().NavLock());
+  return doc_.Nav().state.legStart;
+}
+
+GeoPoint MapDocumentAdapter::ObsLineEnd() const {
+  std::lock_guard lock(doc_.Nav().NavLock());
+  return doc_.Nav().state.obsLineEnd;
+}
+
+GeoPoint MapDocumentAdapter::ActivePosition() const {
+  std::lock_guard lock(doc_.Nav().NavLock());
+  return doc_.Nav().state.activeKey.empty() ? GeoPoint() : doc_.Nav().state.activePos;
+}
+
+std::unique_ptr<NavRecord> MapDocumentAdapter::LookupRecord(const std::string& key) const {
+  std::lock_guard lock(lookupLock_);
+  const NavRecord* record = doc_.LookupRecord(key);
+  return record ? record->Clone() : nullptr;
+}
+
+std::unique_ptr<AirportDetails> MapDocumentAdapter::AirportDetailsFor(const std::string& airportId) const {
+  std::lock_guard lock(lookupLock_);
+  NavDatabase* database = doc_.Database();
+  return database ? database->FindAirportDetails(airportId, false) : nullptr;
+}
+
+char MapDocumentAdapter::IcaoLetter() const {
+  NavDatabase* database = doc_.Database();
+  return database ? database->GetIcaoLetter() : 'K';
+}
+
+std::vector<GeoPoint> MapDocumentAdapter::TrackPointsSince() {
+  std::vector<GeoPoint> points;
+  if (doc_.Recorder().TrackPointsSince(points, restart_.exchange(false))) trackReplaced_.store(true);
+  return points;
+}
+
+}  // namespace kestra

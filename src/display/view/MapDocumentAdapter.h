@@ -1,0 +1,65 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "display/map/MapDocument.h"
+#include "nav/CKestraDoc.h"
+
+namespace kestra {
+
+// The document as the moving map reads it. Called on the user-interface thread and on the
+// map engine's render thread: everything is read under the document's own locks or copied.
+class MapDocumentAdapter : public MapDocument {
+ public:
+  explicit MapDocumentAdapter(CKestraDoc& doc) : doc_(doc) {}
+
+  GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
+  double GroundSpeed() const override { return doc_.GroundSpeed(); }
+  int Altitude() const override { return doc_.Altitude(); }
+  bool EditMode() const override { return doc_.Nav().EditMode(); }
+  const DocumentOptions& Options() const override { return doc_.Options(); }
+
+  uint32_t PlanVersion() const override { return doc_.PlanVersion(); }
+  std::vector<std::vector<float>> LegPolylines() const override;
+  GeoPoint LegStart() const override;
+  GeoPoint ObsLineEnd() const override;
+  GeoPoint ActivePosition() const override;
+  bool IsInPlan(const std::string& key) const override { return doc_.IsInPlan(key); }
+  std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return doc_.PlanRecords(); }
+  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
+  std::string SelectedKey() const override { return {}; }
+  std::unique_ptr<NavRecord> LookupRecord(const std::string& key) const override;
+  std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string& airportId) const override;
+  char IcaoLetter() const override;
+
+  bool ApproachCourse(GeoPoint&, GeoPoint&) const override { return false; }
+  GeoPoint ApproachRunwayEnd() const override { return GeoPoint(); }
+
+  // The first call after StartFrame() hands every point of the track (a new frame's overlay
+  // starts empty), later calls the points recorded since.
+  std::vector<GeoPoint> TrackPointsSince() override;
+  void StartFrame() { restart_.store(true); }
+  // True once after the recorder's track was deleted or replaced: the frame must be rebuilt.
+  bool TakeTrackReplaced() { return trackReplaced_.exchange(false); }
+
+  void SetMagVarDatabase(double variationDeg) override { magVar_.store(variationDeg); }
+  // The variation the last frame found (kNoAngle before); the view hands it to the document
+  // on its own thread.
+  double MagVarDatabase() const { return magVar_.load(); }
+
+  // One great-circle polyline between two points as (longitude, latitude) pairs, a point at
+  // least every `stepNm`.
+  static std::vector<float> GreatCirclePolyline(const GeoPoint& from, const GeoPoint& to, double stepNm);
+
+ private:
+  CKestraDoc& doc_;
+  std::atomic<bool> restart_{true};
+  std::atomic<bool> trackReplaced_{false};
+  std::atomic<double> magVar_{kNoAngle};
+  mutable std::mutex lookupLock_;  // the document's look-up is not made for two threads at once
+};
+
+}  // namespace kestra

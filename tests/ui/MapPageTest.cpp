@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/CKestraApp.h"
+#include "core/DataFolders.h"
+#include "core/ProcessState.h"
+#include "display/model/DisplayPage.h"
+#include "display/view/CKestraView.h"
+#include "map/MapFakes.h"
+#include "nav/CKestraDoc.h"
+#include "platform/Folders.h"
+#include "platform/ProfileStore.h"
+#include "support/TempFolder.h"
+#include "terrain/MapWriter.h"
+
+namespace kestra {
+namespace {
+
+// The real application with a small base map in its program folder (land around 45N 7E with
+// a lake west of the centre), the simulator standing at 45N 7E.
+class MapPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string program = folder_.MakeFolder("program");
+    std::string error;
+    ASSERT_TRUE(WriteMapFiles(program + "/alps.map", test::FixtureSheet(), error)) << error;
+    OverrideProgramFolder(program);
+    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
+    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
+    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
+    CKestraApp::Options options;
+    options.answerDisclaimer = true;
+    options.acknowledgeReport = true;
+    options.quiet = true;
+    options.portScanning = false;
+    options.clock = &clock_;
+    app_ = std::make_unique<CKestraApp>(*settings_, options);
+    ASSERT_EQ(app_->InitInstance(), "");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
+    Doc().SetSimStartFromPreferences(45.0, 7.0);
+    Doc().SetSimulator(true);
+    ASSERT_TRUE(Doc().SimulatorOn());
+  }
+  void TearDown() override {
+    app_.reset();  // the map engine's threads are joined with the view
+    settings_.reset();
+    OverrideProgramFolder(std::nullopt);
+    OverrideDocumentsFolder(std::nullopt);
+  }
+  CKestraView& View() { return app_->View(); }
+  CKestraDoc& Doc() { return app_->Doc(); }
+
+  // Shows `page` with its frame built: the first drawing asks for the frame, the second
+  // shows it.
+  const QImage& ShowMapPage(int page) {
+    View().Pages().SetPage(page);
+    View().OnTick();
+    View().RenderSurface();
+    MapEngine* engine = View().Map().Engine();
+    EXPECT_NE(engine, nullptr);
+    if (engine) engine->WaitIdle();
+    clock_.Advance(500);  // past the page cache
+    return View().RenderSurface();
+  }
+  // The surface pixel of a place on the page just drawn.
+  QPoint PixelOf(double latDeg, double lonDeg) {
+    IntPoint p{-1, -1};
+    View().Map().Engine()->WithCurrentFrame([&](MapFrame* f) {
+      if (f) p = f->Projection().GeoToPage(test::Deg(latDeg, lonDeg));
+    });
+    return QPoint(p.x, p.y);
+  }
+
+  test::TempFolder folder_;
+  ManualTickClock clock_{1000};
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CKestraApp> app_;
+};
+
+TEST_F(MapPageTest, MapPagesShowTheBaseMapAtItsPlaces) {
+  const QColor water = test::Scheme(app_->Colors(), "geo.water");
+  const QColor background = test::Scheme(app_->Colors(), "map.background");
+  for (int page : {kPageNorthUp, kPageMap, kPageMapHsi, kPageEfis}) {
+    SCOPED_TRACE(page);
+    const QImage& surface = ShowMapPage(page);
+    const QRect pageRect(0, 0, surface.width(), surface.height());
+    // The lake spans 6.8E to 6.9E and 44.9N to 45.1N; south of its middle, clear of its label
+    // and of the grid line through the aircraft at 45N. Land lies east of the road at 7.1E.
+    const QPoint lake = PixelOf(44.93, 6.85);
+    const QPoint land = PixelOf(45.3, 7.3);
+    ASSERT_TRUE(pageRect.contains(lake)) << lake.x() << "," << lake.y();
+    ASSERT_TRUE(pageRect.contains(land)) << land.x() << "," << land.y();
+    EXPECT_EQ(test::At(surface, lake.x(), lake.y()), water);
+    const QColor landColour = test::At(surface, land.x(), land.y());
+    EXPECT_NE(landColour, water);
+    EXPECT_NE(landColour, background);  // a map, not the bare page with its name
+  }
+}
+
+TEST_F(MapPageTest, NonMapPagesKeepTheirOwnDrawing) {
+  ShowMapPage(kPageNorthUp);
+  const int built = View().Map().Engine()->FramesBuilt();
+  View().Pages().SetPage(kPageHsi);
+  View().OnTick();
+  clock_.Advance(500);
+  View().RenderSurface();
+  View().Map().Engine()->WaitIdle();
+  EXPECT_EQ(View().Map().Engine()->FramesBuilt(), built);  // no frame asked for the HSI page
+}
+
+TEST_F(MapPageTest, CreateFixPutsAUserFixUnderThePagePoint) {
+  ShowMapPage(kPageNorthUp);
+  const QPoint at = PixelOf(45.2, 7.3);
+  ASSERT_TRUE(Doc().UserFixList().All().empty());
+  ASSERT_TRUE(View().Map().CreateFixAt(at));
+  ASSERT_EQ(Doc().UserFixList().All().size(), 1u);
+  GeoPoint expected;
+  ASSERT_TRUE(View().Map().PageToGeo(at.x(), at.y(), expected));
+  const FixRecord& fix = *Doc().UserFixList().All().begin()->second;
+  EXPECT_LT(DistanceNm(fix.position, expected), 0.01);
+  EXPECT_LT(DistanceNm(fix.position, test::Deg(45.2, 7.3)), 1.0);  // a pixel or two at this range
+  // Off the map, nothing is made.
+  EXPECT_FALSE(View().Map().CreateFixAt(QPoint(-5, -5)));
+  EXPECT_EQ(Doc().UserFixList().All().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kestra
