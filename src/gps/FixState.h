@@ -109,6 +109,9 @@ class FixState final : public ISerialListener {
   // The navigation step holds the track while the aircraft is slow.
   void SetTrackMag(double deg) { trackMag_ = deg; }
   double MagVarReceiver() const { return magVarReceiver_; }
+  // The receiver's variation is forgotten (simulator or map edit switched on): the database
+  // variation applies until the receiver reports one again.
+  void ForgetReceiverVariation() { magVarReceiver_ = kNoAngle; }
   int GpsAltitudeFt() const { return gpsAltitudeFt_; }
   int SatellitesUsed() const { return satellitesUsed_; }
   int FixQuality() const { return fixQuality_; }

@@ -273,7 +273,10 @@ void CKestraDoc::ToggleEditMode() {
   const bool entering = !nav_.EditMode();
   nav_.SetEditMode(entering);
   if (entering) {
-    if (!sim_.on) NavigationReset();
+    if (!sim_.on) {
+      NavigationReset();
+      fix_.ForgetReceiverVariation();
+    }
     sim_.headingMag = Simulator::kNoHeading;
     GeoPoint start = sim_.on ? sim_.position : fix_.GpsPosition();
     if (!start.IsValid()) start = SimStartRadians();
@@ -312,6 +315,7 @@ int CKestraDoc::NearestAirportElevation(const GeoPoint& p) const {
 
 void CKestraDoc::SetSimulator(bool on) {
   NavigationReset();
+  fix_.ForgetReceiverVariation();
   sim_.on = on;
   sim_.headingMag = Simulator::kNoHeading;
   if (on) {

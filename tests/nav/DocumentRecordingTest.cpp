@@ -104,3 +104,27 @@ TEST_F(DocumentRecordingTest, PlanFilesAndRouteTextThroughTheDocument) {
 
 }  // namespace
 }  // namespace kestra
+
+namespace kestra {
+namespace {
+
+class DocumentVariationTest : public test::DocumentFixture {};
+
+TEST_F(DocumentVariationTest, SimulatorAndEditModeForgetTheReceiversVariation) {
+  for (bool simulator : {true, false}) {
+    MakeDoc();
+    doc->Fix().AcceptLine(test::Rmc(Deg(41, -73.7), 100, 90, 13));
+    doc->ProcessGpsInput();
+    ASSERT_DOUBLE_EQ(doc->TrackMagnetic(90), 103) << "13 degrees west from the receiver";
+    if (simulator)
+      doc->SetSimulator(true);
+    else
+      doc->ToggleEditMode();
+    EXPECT_DOUBLE_EQ(doc->TrackMagnetic(90), 90) << (simulator ? "simulator" : "edit mode")
+                                                 << ": no database variation is known here";
+    doc.reset();
+  }
+}
+
+}  // namespace
+}  // namespace kestra
