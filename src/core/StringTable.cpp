@@ -9,15 +9,23 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 40> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
     {61215, "Specify message!"},
     {61228, "Loading"},
     {61229, "Aborting"},
+    {61231, "No Kestra database(s) found in"},
+    {61245, "Port already open!"},
+    {61246, "Used or Non-existent Port!"},
     {61247, "Invalid name!"},
     {61248, "Name too long!"},
+    {61254, "No Gps Rcvr Activity"},
+    {61255, "Waiting for NMEA Data"},
+    {61256, "Waiting for NMEA gprmc or gpvtg"},
+    {61257, "Waiting for NMEA gpgga"},
+    {61258, "Locating Satellites"},
     {61259, "%s navaid/airway not found or data expired!"},
     {61260, "No leading fix found for %s airway!"},
     {61261, "No trailing fix found for %s airway!"},
@@ -48,8 +56,10 @@ constexpr std::array<std::pair<int, const char*>, 40> kStrings = {{
     {61364, "Invalid altitude. Format is feet in hundreds (e.g. 1.2 = 120 ft)."},
     {61366, "WARNING"},
     {61367, "Runway (TDZE) elevation not available. Use Airport elevation?"},
+    {61369, "WARNING: User database entry."},
     {61374, "SIM-MODE"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
+    {61379, "Invalid Port"},
 }};
 
 }  // namespace

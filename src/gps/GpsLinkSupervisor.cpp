@@ -130,24 +130,24 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
 
   SerialChannel& watched = moduleWatched ? module_ : gps_;
   int flags = fix_.CheckBytesArriving([&watched] { return watched.IsReceiving(); });
-  const char* text;
+  const std::string* text = nullptr;
   bool scanTimeout = false;
   bool alone = false;
   if ((flags & FixState::kBytesArriving) == 0) {
-    text = gpstext::kNoActivity;
+    text = &gpstext::kNoActivity;
     scanTimeout = true;
   } else if ((flags & FixState::kGoodChecksum) == 0) {
-    text = gpstext::kWaitingNmea;
+    text = &gpstext::kWaitingNmea;
     scanTimeout = true;
   } else if ((flags & FixState::kRmcOrVtgAccepted) == 0) {
-    text = gpstext::kWaitingRmc;
+    text = &gpstext::kWaitingRmc;
   } else if ((flags & FixState::kGgaAccepted) != 0) {
-    text = gpstext::kLocating;
+    text = &gpstext::kLocating;
     alone = true;
   } else {
-    text = gpstext::kWaitingGga;
+    text = &gpstext::kWaitingGga;
   }
-  std::string result = alone ? std::string(text) : WithDescription(!moduleWatched, text);
+  std::string result = alone ? *text : WithDescription(!moduleWatched, text->c_str());
   // Closed after the fix lock is released: closing waits for the I/O thread, which may be
   // waiting for that lock inside OnLine.
   if (scanTimeout && Scanning() && !moduleWatched && Reached(clock_.Now(), scanDeadline_)) {

@@ -1,16 +1,19 @@
 #pragma once
+#include <string>
+
+#include "core/StringTable.h"
 
 namespace kestra::gpstext {
 
-// Texts of the GPS input shown to the pilot; the number is the string-table entry.
-inline constexpr const char* kPortAlreadyOpen = "Port already open!";          // 61245
-inline constexpr const char* kNonExistentPort = "Used or Non-existent Port!";  // 61246
-inline constexpr const char* kInvalidPort = "Invalid Port";                    // 61379
-inline constexpr const char* kNoActivity = "No Gps Rcvr Activity";             // 61254
-inline constexpr const char* kWaitingNmea = "Waiting for NMEA Data";           // 61255
-inline constexpr const char* kWaitingRmc = "Waiting for NMEA gprmc or gpvtg";  // 61256
-inline constexpr const char* kWaitingGga = "Waiting for NMEA gpgga";           // 61257
-inline constexpr const char* kLocating = "Locating Satellites";                // 61258
+// Texts of the GPS input shown to the pilot: the numbered ones from the string table.
+inline const std::string kPortAlreadyOpen = LoadString(61245);
+inline const std::string kNonExistentPort = LoadString(61246);
+inline const std::string kInvalidPort = LoadString(61379);
+inline const std::string kNoActivity = LoadString(61254);
+inline const std::string kWaitingNmea = LoadString(61255);
+inline const std::string kWaitingRmc = LoadString(61256);
+inline const std::string kWaitingGga = LoadString(61257);
+inline const std::string kLocating = LoadString(61258);
 
 inline constexpr const char* kBadSetting = "Bad setting!";
 inline constexpr const char* kPortBeingUsed = "Port Being Used";

@@ -1,10 +1,13 @@
 #pragma once
+#include <string>
+
+#include "core/StringTable.h"
 
 namespace kestra {
 
 // Texts of the navigation database shown to the user, by their string-table number.
-inline constexpr const char* kText61231NoDatabases = "No Kestra database(s) found in";
-inline constexpr const char* kText61369UserEntry = "WARNING: User database entry.";
+inline const std::string kText61231NoDatabases = LoadString(61231);
+inline const std::string kText61369UserEntry = LoadString(61369);
 
 // Error texts of the binary database files.
 inline constexpr const char* kErrFileOpen = "File Open Error";
