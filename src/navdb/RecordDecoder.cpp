@@ -68,6 +68,18 @@ char RecordDecoder::KindLetter(const uint8_t* row) const {
   return 0;
 }
 
+template <typename Radio>
+NavRecord* RecordDecoder::FillRadio(Radio& radio, std::string_view key, const BinaryDatabaseFile& file,
+                                    const uint8_t* row, const PagedReader* reader) const {
+  radio = Radio();
+  if (!radio.SetKey(key)) return nullptr;
+  radio.usage = static_cast<uint8_t>(Int(type_, row, 0) & 0xF0);
+  radio.SetName(Text(file, name_, row, reader));
+  radio.frequency = static_cast<float>(Number(freq_, row, 0.0));
+  radio.position = Position(row);
+  return &radio;
+}
+
 NavRecord* RecordDecoder::Fill(const BinaryDatabaseFile& file, const uint8_t* row,
                                ScratchRecords& scratch, const PagedReader* reader) const {
   char letter = KindLetter(row);
@@ -86,26 +98,8 @@ NavRecord* RecordDecoder::Fill(const BinaryDatabaseFile& file, const uint8_t* ro
       a.position = Position(row);
       return &a;
     }
-    case 'v': {
-      VorRecord& v = scratch.vor;
-      v = VorRecord();
-      if (!v.SetKey(key)) return nullptr;
-      v.usage = static_cast<uint8_t>(Int(type_, row, 0) & 0xF0);
-      v.SetName(Text(file, name_, row, reader));
-      v.frequency = static_cast<float>(Number(freq_, row, 0.0));
-      v.position = Position(row);
-      return &v;
-    }
-    case 'n': {
-      NdbRecord& n = scratch.ndb;
-      n = NdbRecord();
-      if (!n.SetKey(key)) return nullptr;
-      n.usage = static_cast<uint8_t>(Int(type_, row, 0) & 0xF0);
-      n.SetName(Text(file, name_, row, reader));
-      n.frequency = static_cast<float>(Number(freq_, row, 0.0));
-      n.position = Position(row);
-      return &n;
-    }
+    case 'v': return FillRadio(scratch.vor, key, file, row, reader);
+    case 'n': return FillRadio(scratch.ndb, key, file, row, reader);
     case 'f': {
       FixRecord& f = scratch.fix;
       f = FixRecord();

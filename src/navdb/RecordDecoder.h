@@ -32,6 +32,10 @@ class RecordDecoder {
   static int32_t Int(const FieldLayout* field, const uint8_t* row, int32_t fallback);
   std::string Text(const BinaryDatabaseFile& file, const FieldLayout* field, const uint8_t* row,
                    const PagedReader* reader) const;
+  // A VOR or an NDB: the same fields, only the frequency unit differs.
+  template <typename Radio>
+  NavRecord* FillRadio(Radio& radio, std::string_view key, const BinaryDatabaseFile& file, const uint8_t* row,
+                       const PagedReader* reader) const;
 
   const FieldLayout* id_;
   const FieldLayout* lat_;

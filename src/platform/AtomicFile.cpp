@@ -44,9 +44,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes) {
   ReadOnlyFile file;
-  if (!file.Open(path)) return false;
+  if (!file.Open(path) || file.Size() > maxBytes) return false;
   out.assign(static_cast<size_t>(file.Size()), '\0');
   return file.ReadAt(0, out.data(), out.size()) == static_cast<int64_t>(out.size());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,12 @@ namespace kestra {
 // (the temporary file is removed again and the old file is untouched).
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
 
-// Reads a whole regular file into `out`; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Files read whole (settings, plans, tracks, recordings, import tables) are far below this; a
+// larger file is refused rather than exhausting memory.
+inline constexpr int64_t kMaxWholeFileBytes = int64_t{256} << 20;
+
+// Reads a whole regular file into `out`; false when it cannot be opened or read, or is larger
+// than `maxBytes`.
+bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes = kMaxWholeFileBytes);
 
 }  // namespace kestra

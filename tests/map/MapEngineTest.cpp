@@ -8,16 +8,11 @@ namespace {
 
 using test::Deg;
 
-class MapEngineTest : public ::testing::Test {
+class MapEngineTest : public ::testing::Test, protected test::MapSourcesFixture<test::SharedManualClock> {
  protected:
+  MapEngineTest() : MapSourcesFixture(5000) {}
   void SetUp() override {
-    ASSERT_TRUE(test::LoadFixture(folder, set));
-    sources.document = &document;
-    sources.colours = &colours;
-    sources.baseMap = &set;
-    sources.database = &database;
-    sources.airspace = &airspace;
-    sources.clock = &clock;
+    ASSERT_TRUE(LoadBaseMap());
     engine = std::make_unique<MapEngine>(callbacks, sources);
     engine->SetSize(600, 400);
     engine->SetCentre(300, 300);
@@ -40,14 +35,6 @@ class MapEngineTest : public ::testing::Test {
     return range;
   }
 
-  test::TempFolder folder;
-  BaseMapSet set;
-  test::FakeDocument document;
-  ColorTable colours;
-  NavDatabase database;
-  test::FakeAirspace airspace;
-  test::SharedManualClock clock{5000};
-  MapSources sources;
   test::FakeCallbacks callbacks;
   std::unique_ptr<MapEngine> engine;
 };

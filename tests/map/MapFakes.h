@@ -16,7 +16,9 @@
 #include "display/map/MapDocument.h"
 #include "display/model/ColorTable.h"
 #include "display/model/MapPalette.h"
+#include "display/map/MapSources.h"
 #include "navdb/AirportRecord.h"
+#include "navdb/NavDatabase.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
 #include "navdb/VorRecord.h"
@@ -190,5 +192,33 @@ inline bool AnyPixel(const QImage& image, QRect r, QColor colour) {
       if (QColor(image.pixel(x, y)) == colour) return true;
   return false;
 }
+
+// The map's data sources of a test, wired together: a fake document and airspace, the colour
+// table, an empty database and a clock of the test's choosing; LoadBaseMap() adds the fixture.
+template <typename Clock>
+class MapSourcesFixture {
+ protected:
+  explicit MapSourcesFixture(Tick start) : clock(start) {
+    sources.document = &document;
+    sources.colours = &colours;
+    sources.database = &database;
+    sources.airspace = &airspace;
+    sources.clock = &clock;
+  }
+  bool LoadBaseMap() {
+    if (!LoadFixture(folder, set)) return false;
+    sources.baseMap = &set;
+    return true;
+  }
+
+  TempFolder folder;
+  BaseMapSet set;
+  FakeDocument document;
+  ColorTable colours;
+  NavDatabase database;
+  FakeAirspace airspace;
+  Clock clock;
+  MapSources sources;
+};
 
 }  // namespace kestra::test

@@ -12,16 +12,11 @@ namespace {
 using test::Deg;
 
 // A frame around 45N 7E at 25 nm over 300 px (12 px per nm), built in the test's thread.
-class MapFrameTest : public ::testing::Test {
+class MapFrameTest : public ::testing::Test, protected test::MapSourcesFixture<ManualTickClock> {
  protected:
+  MapFrameTest() : MapSourcesFixture(1000) {}
   void SetUp() override {
-    ASSERT_TRUE(test::LoadFixture(folder, set));
-    sources.document = &document;
-    sources.colours = &colours;
-    sources.baseMap = &set;
-    sources.database = &database;
-    sources.airspace = &airspace;
-    sources.clock = &clock;
+    ASSERT_TRUE(LoadBaseMap());
   }
   std::unique_ptr<MapFrame> Build(int mapMask = 0x7FE07FE, int range = 25, MapArea area = {6, 8, 44.5, 45.5}) {
     auto frame = std::make_unique<MapFrame>(Deg(45, 7), area, 300, range, sources);
@@ -41,14 +36,6 @@ class MapFrameTest : public ::testing::Test {
   }
   QColor Palette(int index) { return MapStyle::ToQColor(MapPalette::FromColors(colours)[index]); }
 
-  test::TempFolder folder;
-  BaseMapSet set;
-  test::FakeDocument document;
-  ColorTable colours;
-  NavDatabase database;
-  test::FakeAirspace airspace;
-  ManualTickClock clock{1000};
-  MapSources sources;
   PageFrame page{600, 400, 300, 300};
   std::vector<int> stages;
 };

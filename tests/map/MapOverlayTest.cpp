@@ -13,14 +13,10 @@ using test::Deg;
 
 // Frames around 45N 7E built in the test's thread, without base map (plain background), so that
 // the overlay's colours stand alone.
-class MapOverlayTest : public ::testing::Test {
+class MapOverlayTest : public ::testing::Test, protected test::MapSourcesFixture<ManualTickClock> {
  protected:
+  MapOverlayTest() : MapSourcesFixture(1000) {}
   void SetUp() override {
-    sources.document = &document;
-    sources.colours = &colours;
-    sources.database = &database;
-    sources.airspace = &airspace;
-    sources.clock = &clock;
     document.options.rotateNavaids = false;
     document.options.viewMask = 15;
   }
@@ -46,12 +42,6 @@ class MapOverlayTest : public ::testing::Test {
     return keys;
   }
 
-  test::FakeDocument document;
-  ColorTable colours;
-  NavDatabase database;
-  test::FakeAirspace airspace;
-  ManualTickClock clock{1000};
-  MapSources sources;
   PageFrame page{600, 400, 300, 300};
   test::FakeCallbacks callbacks;
 };

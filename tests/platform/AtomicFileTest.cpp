@@ -34,5 +34,18 @@ TEST(AtomicFile, FailureLeavesOldFileUntouched) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(ReadWholeFile, RefusesAFileLargerThanTheLimit) {
+  test::TempFolder dir;
+  std::string path = dir.Write("huge.trk", "");
+  // A sparse file: large on paper, nothing written.
+  std::filesystem::resize_file(path, kMaxWholeFileBytes + 1);
+  std::string out = "kept";
+  EXPECT_FALSE(ReadWholeFile(path, out));
+  const std::string small = dir.Write("small.trk", "abc");
+  EXPECT_TRUE(ReadWholeFile(small, out, 3));
+  EXPECT_EQ(out, "abc");
+  EXPECT_FALSE(ReadWholeFile(small, out, 2)) << "one byte over the limit";
+}
+
 }  // namespace
 }  // namespace kestra
