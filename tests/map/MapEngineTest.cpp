@@ -160,13 +160,8 @@ TEST_F(MapEngineTest, AirspaceFilterKeepsTheLastKnownAltitude) {
   EXPECT_FALSE(tapLabel());
 }
 
-TEST_F(MapEngineTest, ShutsDownWhileAFrameIsBuilding) {
-  Render(Deg(45, 7));
-  engine.reset();  // joins both threads; the sanitizers check the rest
-  SUCCEED();
-}
-
-// A request handed to the render thread just as it quits once left the request thread
+// Shutting down while a frame is building joins both threads (the sanitizer builds check the
+// rest). A request handed to the render thread just as it quits once left the request thread
 // waiting for an idle signal that never came: the engine must go, however the quit falls.
 TEST_F(MapEngineTest, ShutsDownWhateverTheThreadsAreDoing) {
   for (int i = 0; i < 200; ++i) {
@@ -177,7 +172,15 @@ TEST_F(MapEngineTest, ShutsDownWhateverTheThreadsAreDoing) {
     if (i % 2) engine->Invalidate(true), Render(Deg(45.2, 7));
     engine.reset();
   }
-  EXPECT_EQ(engine, nullptr);
+  // Every engine went without hanging; a new one over the same sources still builds and shows.
+  engine = std::make_unique<MapEngine>(callbacks, sources);
+  engine->SetSize(600, 400);
+  engine->SetCentre(300, 300);
+  engine->SetCentreYAndRange(300, 25);
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  EXPECT_EQ(engine->FramesBuilt(), 1);
+  EXPECT_NE(Render(Deg(45, 7)), nullptr);
 }
 
 }  // namespace
