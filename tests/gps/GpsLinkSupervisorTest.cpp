@@ -1,6 +1,7 @@
 #include "gps/GpsLinkSupervisor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -153,7 +154,12 @@ TEST_F(GpsLinkSupervisorTest, StatusFollowsWhatTheReceiverSends) {
 
 TEST_F(GpsLinkSupervisorTest, AnUnpluggedReceiverOnAFixedPortIsOpenedAgain) {
   auto before = std::make_unique<test::PseudoTerminal>();
-  MapPort(2, *before);
+  // The port is a device name of its own that goes with the receiver, as /dev/ttyUSB0 does.
+  // (The pty's own name could be handed to another test's pty once it is closed.)
+  test::TempFolder devices;
+  const std::string device = devices.File("ttyUSB0");
+  ASSERT_EQ(::symlink(before->SlavePath().c_str(), device.c_str()), 0);
+  settings.SetString("Ports", "COM2", device, true);
   GpsLinkSupervisor& link = Supervisor("COM2:,9600,N,8,1");
   ASSERT_EQ(link.ConnectionStatus(true), "COM2 9600\nNo Gps Rcvr Activity");
   Receive(*before, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
@@ -161,6 +167,7 @@ TEST_F(GpsLinkSupervisorTest, AnUnpluggedReceiverOnAFixedPortIsOpenedAgain) {
   ASSERT_EQ(link.ConnectionStatus(true), "");
 
   before.reset();  // unplugged: the device goes away
+  ::unlink(device.c_str());
   ASSERT_TRUE(gps.WaitForFailure(5000));
   EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600\nInvalid Port");
   EXPECT_FALSE(gps.IsOpen());
