@@ -204,6 +204,7 @@ void CKestraView::OnTick() {
   timer_.stop();
   tick_.Run();
   SyncLabels();
+  emit Ticked();
 }
 
 const QImage& CKestraView::RenderSurface() {
