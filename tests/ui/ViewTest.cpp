@@ -283,11 +283,8 @@ TEST_F(ViewTest, TickReschedulesItselfAndPausedTickStopsBeforeNavigation) {
 TEST_F(ViewTest, PlanFileOnTheCommandLine) {
   std::string good = folder_.Write("trip.fp", "a.KXYZ\r\nv.ABC\r\n");
   ASSERT_EQ(Start(true, good), "");
-  {
-    std::lock_guard lock(Doc().Plans().planLock);
-    ASSERT_TRUE(Doc().Plans().plan);
-    EXPECT_EQ(Doc().Plans().plan->Count(), 2u);
-  }
+  ASSERT_TRUE(Doc().HasPlan());
+  EXPECT_EQ(Doc().PlanLegs().size(), 2u);
   EXPECT_EQ(app_->Files().PlanPath(), good);
   // Saving writes the same entries back.
   std::string copy = folder_.File("copy.fp");
@@ -368,9 +365,8 @@ TEST_F(ViewTest, EnterPlanKeepsTheDialogOpenUntilTheRouteExpands) {
   EXPECT_TRUE(pausedWhileOpen);
   ASSERT_EQ(errors.size(), 1u);  // the unknown identifier, and the dialog stayed open
   EXPECT_NE(errors[0].find("NOWHERE"), std::string::npos) << errors[0];
-  std::lock_guard lock(Doc().Plans().planLock);
-  ASSERT_TRUE(Doc().Plans().plan);
-  EXPECT_EQ(Doc().Plans().plan->Count(), 1u);
+  ASSERT_TRUE(Doc().HasPlan());
+  EXPECT_EQ(Doc().PlanLegs().size(), 1u);
 }
 
 TEST(QtDisplayTest, FontsFollowTheDescriptions) {
