@@ -99,6 +99,34 @@ TEST_F(MapPageTest, MapPagesShowTheBaseMapAtItsPlaces) {
   }
 }
 
+TEST_F(MapPageTest, TerrainTakesDangerColoursOnlyInRelativeModeInFlight) {
+  // Terrain of 3000 ft and more south of the aircraft, which flies at 3000 ft.
+  const QColor danger = test::Scheme(app_->Colors(), "geo.topo.danger");
+  const struct {
+    const char* what;
+    int altMode;
+    double speedKt;
+    bool editMode;
+    bool expectDanger;
+  } cases[] = {
+      {"relative, flying", 1, 100, false, true},
+      {"absolute", 0, 100, false, false},
+      {"relative, taxiing below half the approach speed", 1, 20, false, false},
+      {"relative, edit mode", 1, 100, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc().Options().altMode = c.altMode;
+    Doc().Sim().speedKt = c.speedKt;
+    Doc().Sim().altitudeFt = 3000;
+    if (Doc().EditMode() != c.editMode) Doc().ToggleEditMode();
+    const QImage& surface = ShowMapPage(kPageNorthUp);
+    // Below the band of "SIM-MODE", whose red text would count.
+    const QRect belowSimMode(0, 60, surface.width(), surface.height() - 60);
+    EXPECT_EQ(test::AnyPixel(surface, belowSimMode, danger), c.expectDanger) << Doc().RelativeAltitude();
+  }
+}
+
 TEST_F(MapPageTest, NonMapPagesKeepTheirOwnDrawing) {
   ShowMapPage(kPageNorthUp);
   const int built = View().Map().Engine()->FramesBuilt();
