@@ -11,7 +11,8 @@
 namespace kestra {
 
 MapPageRenderer::MapPageRenderer(QWidget& view, CKestraDoc& doc, const ColorTable& colours, const TickClock& clock)
-    : view_(&view), doc_(doc), colours_(colours), clock_(clock), adapter_(doc), mapMask_(doc.Options().mapMask) {}
+    : view_(&view), doc_(doc), colours_(colours), clock_(clock), adapter_(doc), mapMask_(doc.Options().mapMask),
+      metres_(doc.Options().altUnit == 1) {}
 
 MapPageRenderer::~MapPageRenderer() { engine_.reset(); }
 
@@ -31,6 +32,7 @@ bool MapPageRenderer::EnsureEngine() {
   airspace_ = std::make_unique<DatabaseAirspaceSource>(database->BinarySet());
   sources.airspace = airspace_.get();
   sources.clock = &clock_;
+  sources.metres = &metres_;
   engine_ = std::make_unique<MapEngine>(*this, sources);
   return true;
 }
@@ -40,6 +42,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   drawnPage_ = QRect();
   if (!IsMapPage(page) || g.width <= 0 || g.height <= 0 || !position.IsValid() || !EnsureEngine()) return false;
   mapMask_.store(doc_.Options().mapMask);
+  metres_.store(doc_.Options().altUnit == 1);
   engine_->SetSize(g.width, g.height);
   engine_->SetCentre(g.centreX, g.centreY);
   engine_->SetCentreYAndRange(g.centreY, rangeNm);
