@@ -248,7 +248,16 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
   }
-  alarm0Box_ = page == kPageSatellite ? QRect() : painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+  if (page == kPageSatellite) {
+    alarm0Box_ = QRect();
+    return;
+  }
+  // The box is measured on the text of an even paint, so it keeps its rectangle while a due
+  // message blinks.
+  const std::string alarm0 = alarms_.Alarm0Text(now, 0);
+  const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
+  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), alarm0, shown,
+                                      PagePainter::Alarm0BoxTop(mapPage && doc_.SimulatorOn()));
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
