@@ -9,7 +9,9 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 55> kStrings = {{
+    {1231, "Enables display of attitude-indicator page.\n\nSelect the correct Port/Speed to which the Vanta module is connected.\nDefault is COM1 and 115200."},
+    {1232, "Select option if a gps receiver is connected directly to the Vanta module. This will override the gps settings on the Pref1 page."},
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
@@ -60,6 +62,9 @@ constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
     {61374, "SIM-MODE"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
     {61379, "Invalid Port"},
+    {61382, "Wrong version\nUpdate plug-in module!"},
+    {61383, "Wrong version\nUpdate this program!"},
+    {61384, "Invalid plug-in module!"},
 }};
 
 }  // namespace

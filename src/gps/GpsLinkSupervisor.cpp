@@ -33,7 +33,10 @@ GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& m
   fix_.SetReceiverLink(this);
 }
 
-GpsLinkSupervisor::~GpsLinkSupervisor() { fix_.SetReceiverLink(nullptr); }
+GpsLinkSupervisor::~GpsLinkSupervisor() {
+  module_.SetListener(nullptr);  // the module channel's listener is a member of this object
+  fix_.SetReceiverLink(nullptr);
+}
 
 std::string GpsLinkSupervisor::ScanSetting(const ScanEntry& entry) {
   char text[48];
@@ -64,9 +67,11 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         return statusText_ = text;
       }
       module_.StartReader();
-      module_.SetListener(&fix_);
+      moduleFilter_.SetPassReceiver(ViaGyro());
+      module_.SetListener(&moduleFilter_);
       fix_.Reset();
     }
+    moduleFilter_.SetPassReceiver(ViaGyro());
     if (ViaGyro()) return statusText_ = EvaluateStatus(true);
   }
 
