@@ -13,6 +13,9 @@ struct StartOptions {
   double afterSeconds = 3.0;
   bool simulator = false;
   std::optional<int> page;
+  // A receiver port for this run instead of kestra.ini's Port (not saved): a Port setting
+  // such as "COM3:,9600,N,8,1", "gpsd" or "file:recording.nmea".
+  std::string port;
   bool help = false;
 
   // The error text of a bad command line, empty when it parsed.

@@ -8,6 +8,7 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/StartOptions.h"
+#include "gps/PortName.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/view/CKestraView.h"
@@ -91,6 +92,7 @@ int main(int argc, char* argv[]) {
     if (!screenshot) QMessageBox::critical(nullptr, "Error", kestra::FromEngine(error));
     return 1;
   }
+  if (!options.port.empty()) app.Doc().Supervisor().SetPortSetting(kestra::PortSettingFor(options.port, 4800));
   int exitCode = 0;
   if (screenshot) ScheduleScreenshot(app, options, exitCode);
   int result = qtApp.exec();

@@ -403,6 +403,10 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--sim"}, false},  // automation options only with a screenshot
       {{"--bogus"}, false},
       {{"a.fp", "b.fp"}, false},
+      {{"--port", "file:log.nmea"}, true},
+      {{"--screenshot", "a.png", "--port", "gpsd", "--page", "4"}, true},
+      {{"--port"}, false},
+      {{"--port", ""}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -414,6 +418,8 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+  ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
+  EXPECT_EQ(options.port, "udp://:10110");
 }
 
 }  // namespace
