@@ -23,7 +23,7 @@ class SequencingTest : public test::DocumentFixture {
     MakeDoc();
     Plan({"f.AAA", "f.BBB", "f.CCC", "f.DDD"});
   }
-  int StateOf(const char* key) { return doc->Plans().plan->Find(key)->state; }
+  int StateOf(const char* key) { return PlanEntryOf(key).state; }
 
   GeoPoint a = Deg(40, -75), b = Deg(40, -74.5), c = Deg(40, -74), d = Deg(40, -73.5);
 };
@@ -84,16 +84,15 @@ TEST_F(SequencingTest, AutoSequencePicksTheWaypointOnTheNoseAndHoldsAfterAManual
 
   // The pilot goes back to BBB: scoring pauses for 15 sequencing steps.
   {
-    std::lock_guard lock(doc->Plans().planLock);
-    ASSERT_TRUE(doc->Plans().plan->SetActiveById("f.BBB"));
+    ASSERT_TRUE(doc->EditPlan([](FlightPlan* plan) { return plan->SetActiveById("f.BBB"); }));
   }
   for (int step = 1; step < 15; ++step) {
     TickAt(between, 120, 90);
     ASSERT_EQ(State().activeKey, "f.BBB") << "step " << step;
   }
-  EXPECT_FALSE(doc->Plans().plan->autoSequence);
+  EXPECT_FALSE(doc->ReadPlan([](const FlightPlan* plan) { return plan->autoSequence; }));
   TickAt(between, 120, 90);
-  EXPECT_TRUE(doc->Plans().plan->autoSequence);
+  EXPECT_TRUE(doc->ReadPlan([](const FlightPlan* plan) { return plan->autoSequence; }));
   EXPECT_EQ(State().activeKey, "f.CCC");
 }
 

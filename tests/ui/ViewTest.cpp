@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
@@ -231,11 +233,8 @@ TEST_F(ViewTest, TickReschedulesItselfAndPausedTickStopsBeforeNavigation) {
 TEST_F(ViewTest, PlanFileOnTheCommandLine) {
   std::string good = folder_.Write("trip.fp", "a.KXYZ\r\nv.ABC\r\n");
   ASSERT_EQ(Start(true, good), "");
-  {
-    std::lock_guard lock(Doc().Plans().planLock);
-    ASSERT_TRUE(Doc().Plans().plan);
-    EXPECT_EQ(Doc().Plans().plan->Count(), 2u);
-  }
+  ASSERT_TRUE(Doc().HasPlan());
+  EXPECT_EQ(Doc().PlanLegs().size(), 2u);
   EXPECT_EQ(app_->Files().PlanPath(), good);
   // Saving writes the same entries back.
   std::string copy = folder_.File("copy.fp");
@@ -316,9 +315,8 @@ TEST_F(ViewTest, EnterPlanKeepsTheDialogOpenUntilTheRouteExpands) {
   EXPECT_TRUE(pausedWhileOpen);
   ASSERT_EQ(errors.size(), 1u);  // the unknown identifier, and the dialog stayed open
   EXPECT_NE(errors[0].find("NOWHERE"), std::string::npos) << errors[0];
-  std::lock_guard lock(Doc().Plans().planLock);
-  ASSERT_TRUE(Doc().Plans().plan);
-  EXPECT_EQ(Doc().Plans().plan->Count(), 1u);
+  ASSERT_TRUE(Doc().HasPlan());
+  EXPECT_EQ(Doc().PlanLegs().size(), 1u);
 }
 
 TEST(QtDisplayTest, FontsFollowTheDescriptions) {
@@ -353,6 +351,14 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--sim"}, false},  // automation options only with a screenshot
       {{"--bogus"}, false},
       {{"a.fp", "b.fp"}, false},
+      {{"--screenshot", "a.png", "--keys", "P Shift+Z", "--command", "32813", "--size", "1280x800"}, true},
+      {{"--keys", "P"}, false},  // keys only with a screenshot
+      {{"--screenshot", "a.png", "--keys", "  "}, false},
+      {{"--screenshot", "a.png", "--command", "32813x"}, false},
+      {{"--screenshot", "a.png", "--command", "-5"}, false},
+      {{"--screenshot", "a.png", "--size", "1280"}, false},
+      {{"--screenshot", "a.png", "--size", "100x100"}, false},
+      {{"--screenshot", "a.png", "--page", "5x"}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -364,6 +370,75 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+
+  // Keys and commands keep their order across the options.
+  ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",
+                                 "--size", "1024x600"},
+                                options),
+            "");
+  ASSERT_EQ(options.steps.size(), 4u);
+  EXPECT_EQ(options.steps[0].key, "P");
+  EXPECT_EQ(options.steps[1].key, "Shift+Z");
+  EXPECT_EQ(options.steps[2].key, "");
+  EXPECT_EQ(options.steps[2].command, cmd::kZoomIn);
+  EXPECT_EQ(options.steps[3].key, "Up");
+  EXPECT_EQ(options.windowWidth, 1024);
+  EXPECT_EQ(options.windowHeight, 600);
+}
+
+TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
+  struct Case {
+    const char* name;
+    int key;  // 0: not a key
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"P", Qt::Key_P, Qt::NoModifier},
+      {"Shift+Z", Qt::Key_Z, Qt::ShiftModifier},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+      {"Up", Qt::Key_Up, Qt::NoModifier},
+      {"Return", Qt::Key_Return, Qt::NoModifier},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+      {"F1", Qt::Key_F1, Qt::NoModifier},
+      {"+", Qt::Key_Plus, Qt::NoModifier},
+      {"Shift++", Qt::Key_Plus, Qt::ShiftModifier},
+      {"Foo", 0, {}},
+      {"Shift", 0, {}},
+      {"P,Z", 0, {}},  // two keys in one name
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<QKeyCombination> key = KeyFromName(c.name);
+    ASSERT_EQ(key.has_value(), c.key != 0) << c.name;
+    if (!key) continue;
+    EXPECT_EQ(key->key(), c.key) << c.name;
+    EXPECT_EQ(key->keyboardModifiers(), c.modifiers) << c.name;
+  }
+}
+
+TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
+  ASSERT_EQ(Start(false), "");
+  EXPECT_NE(CheckScript({{"Bogus", 0}}, app_->Router()), "");
+  EXPECT_NE(CheckScript({{"", 99999}}, app_->Router()), "");
+  ASSERT_EQ(CheckScript({{"Z", 0}, {"", cmd::kNextPage}}, app_->Router()), "");
+
+  StartOptions options;
+  options.screenshot = folder_.File("shot.png");
+  options.afterSeconds = 0;
+  options.simulator = true;
+  options.page = kPageMap;
+  options.windowWidth = 800;
+  options.windowHeight = 500;
+  // Z is a menu shortcut, P the next-page key; the command then moves one page on again.
+  options.steps = {{"Z", 0}, {"P", 0}, {"", cmd::kNextPage}};
+  new ScreenshotRun(*app_, options);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  View().AcknowledgeLoad();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  EXPECT_EQ(View().Pages().CurrentRange(), 40);  // one step in from 65 nm
+  EXPECT_EQ(View().Pages().CurrentPage(), kPageHsi);
+  QImage picture(QString::fromStdString(options.screenshot));
+  EXPECT_EQ(picture.size(), QSize(800, 500));
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ void CKestraView::OnTick() {
   timer_.stop();
   tick_.Run();
   SyncLabels();
+  emit Ticked();
 }
 
 const QImage& CKestraView::RenderSurface() {
@@ -465,10 +466,7 @@ ViewCommandState CKestraView::CommandState() const {
   s.editMode = adapter_.EditMode();
   s.simulatorOn = doc_.SimulatorOn();
   s.vantaConnected = adapter_.VantaConnected();
-  {
-    std::lock_guard lock(doc_.Plans().planLock);
-    s.directToActive = doc_.Nav().state.directToActive;
-  }
+  s.directToActive = doc_.Leg().directToActive;
   s.airportDiagramShown = AirportDiagramShown();
   auto& layers = doc_.Layers();
   s.airportsShown = layers.IsLayerShown(MapLayerSelection::Layer::kAirport);

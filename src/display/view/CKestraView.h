@@ -124,6 +124,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   void Ready();
   // Command states may have changed (page, edit mode, simulator).
   void CommandStatesChanged();
+  // A display tick has run (also while a modal dialog is open).
+  void Ticked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
