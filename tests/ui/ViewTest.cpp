@@ -18,6 +18,7 @@
 #include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
+#include "core/Geodesy.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
@@ -140,6 +141,31 @@ TEST_F(ViewTest, EditModeShowsNorthUpAndRenamesGoTo) {
   EXPECT_FALSE(ShownAction(cmd::kNextPage)->isEnabled());
   ShownAction(cmd::kEditMode)->trigger();
   EXPECT_EQ(View().Pages().CurrentPage(), kPageEfis);
+}
+
+TEST_F(ViewTest, EditModeDragPansByTheWholeOffsetFromTheDragStart) {
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  ShownAction(cmd::kEditMode)->trigger();
+  ASSERT_TRUE(Doc().MapEditOn());
+  auto send = [this](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, View().mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &event);
+  };
+  // The same 250 px drag, once in ten moves and once in one, moves the map as far.
+  auto drag = [&](int steps) {
+    const GeoPoint before = Doc().CurrentPosition();
+    send(QEvent::MouseButtonPress, QPoint(10, 300));
+    for (int i = 1; i <= steps; ++i) send(QEvent::MouseMove, QPoint(10 + 250 * i / steps, 300));
+    send(QEvent::MouseButtonRelease, QPoint(260, 300));
+    return DistanceNm(before, Doc().CurrentPosition());
+  };
+  const double inTenMoves = drag(10);
+  const double inOneMove = drag(1);
+  EXPECT_GT(inOneMove, 0.0);
+  EXPECT_NEAR(inTenMoves, inOneMove, inOneMove * 0.01);
 }
 
 TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {

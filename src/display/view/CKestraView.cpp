@@ -413,7 +413,6 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
       NearPageEdge(event->position().toPoint())) {
     dragging_ = true;
     dragStart_ = event->position().toPoint();
-    dragApplied_ = QPoint();
     setCursor(Qt::ClosedHandCursor);
   }
   QWidget::mousePressEvent(event);
@@ -422,12 +421,9 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
 void CKestraView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (dragging_) {
-    // The document's cursor moves by the growing offset from the start; only the part not
-    // yet applied is handed on.
-    QPoint offset(at.x() - dragStart_.x(), dragStart_.y() - at.y());
-    QPoint step = offset - dragApplied_;
-    dragApplied_ = offset;
-    if (!step.isNull()) PanMap(step.x(), step.y());
+    // The document places its cursor at the edit centre plus the offset, and the centre moves
+    // only when the drag ends: each move hands on the whole offset from the drag start.
+    PanMap(at.x() - dragStart_.x(), dragStart_.y() - at.y());
     return;
   }
   if (adapter_.EditMode() && NearPageEdge(at)) setCursor(Qt::OpenHandCursor);

@@ -173,7 +173,6 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;
-  QPoint dragApplied_;
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
 
