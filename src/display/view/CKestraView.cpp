@@ -191,8 +191,15 @@ void CKestraView::OpenLoadStatusFile() {
 }
 
 void CKestraView::OpenHelp() {
-  QString path = QString::fromLocal8Bit(ProgramFolder().c_str()) + "kestra.htm";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  std::optional<std::string> path = HelpFilePath();
+  if (!path) {
+    ShowError(FormatString(strings::kHelpMissing, kHelpFileName));
+    return;
+  }
+  // Without a browser (or a desktop that can open .htm files) the pilot still learns where the
+  // page is.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path->c_str()))))
+    ShowError(FormatString(strings::kHelpNoBrowser, *path));
 }
 
 void CKestraView::OnTick() {
@@ -501,6 +508,12 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
 }
 
 bool CKestraView::OnCommand(int command) {
+  // Return on the load report is its OK: the keys are the window's shortcuts, so the report's
+  // button never sees the key itself.
+  if (command == cmd::kEnter && loading_.ShowingReport()) {
+    AcknowledgeLoad();
+    return true;
+  }
   switch (command) {
     case cmd::kZoomIn: pages_.ZoomIn(); break;
     case cmd::kZoomOut: pages_.ZoomOut(); break;
