@@ -398,8 +398,8 @@ bool CKestraDoc::OnCommand(int command) {
     case cmd::kKeyS: sim_.SlowDown(); return true;
     case cmd::kKeyO: sim_.ToggleAutoSteer(); return true;
     case cmd::kResumeNav: DirectTo("", "", kNoAltitude); return true;
-    case cmd::kUp: StepActive(-1); return true;
-    case cmd::kDown: StepActive(1); return true;
+    case cmd::kUp: StepActive(1); return true;
+    case cmd::kDown: StepActive(-1); return true;
     case cmd::kReversePlan: Reverse(); return true;
     case cmd::kPlanClear: ClearPlan(); return true;
     case cmd::kTrackEnable: ToggleTracking(); return true;
