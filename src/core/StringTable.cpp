@@ -8,8 +8,8 @@ namespace kestra {
 
 namespace {
 
-// Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 55> kStrings = {{
+// Sorted by number (looked up by binary search); the count follows the entries.
+constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {1231, "Enables display of attitude-indicator page.\n\nSelect the correct Port/Speed to which the Vanta module is connected.\nDefault is COM1 and 115200."},
     {1232, "Select option if a gps receiver is connected directly to the Vanta module. This will override the gps settings on the Pref1 page."},
     {61211, "Error"},
@@ -65,7 +65,9 @@ constexpr std::array<std::pair<int, const char*>, 55> kStrings = {{
     {61382, "Wrong version\nUpdate plug-in module!"},
     {61383, "Wrong version\nUpdate this program!"},
     {61384, "Invalid plug-in module!"},
-}};
+    {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
+    {62002, "The help page %s was not found beside the program or in the shared data folder."},
+});
 
 }  // namespace
 

@@ -192,8 +192,15 @@ void CKestraView::OpenLoadStatusFile() {
 }
 
 void CKestraView::OpenHelp() {
-  QString path = QString::fromLocal8Bit(ProgramFolder().c_str()) + "kestra.htm";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  std::optional<std::string> path = HelpFilePath();
+  if (!path) {
+    ShowError(FormatString(strings::kHelpMissing, kHelpFileName));
+    return;
+  }
+  // Without a browser (or a desktop that can open .htm files) the pilot still learns where the
+  // page is.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path->c_str()))))
+    ShowError(FormatString(strings::kHelpNoBrowser, *path));
 }
 
 void CKestraView::OnTick() {
@@ -207,6 +214,7 @@ void CKestraView::OnTick() {
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
   SyncLabels();
+  emit Ticked();
 }
 
 const QImage& CKestraView::RenderSurface() {
@@ -260,7 +268,7 @@ void CKestraView::DrawRunningPage(QPainter& p) {
 
 void CKestraView::DrawAttitudePage(QPainter& p) {
   const bool approach = doc_.ApproachGuidanceActive();
-  const double xtk = AttitudeCrossTrackNm(approach, doc_.Nav().SignedCrossTrack(), doc_.Nav().state.courseDeviationDeg);
+  const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
   attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach);
 }
 
@@ -423,7 +431,6 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
       NearPageEdge(event->position().toPoint())) {
     dragging_ = true;
     dragStart_ = event->position().toPoint();
-    dragApplied_ = QPoint();
     setCursor(Qt::ClosedHandCursor);
   }
   QWidget::mousePressEvent(event);
@@ -432,12 +439,9 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
 void CKestraView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (dragging_) {
-    // The document's cursor moves by the growing offset from the start; only the part not
-    // yet applied is handed on.
-    QPoint offset(at.x() - dragStart_.x(), dragStart_.y() - at.y());
-    QPoint step = offset - dragApplied_;
-    dragApplied_ = offset;
-    if (!step.isNull()) PanMap(step.x(), step.y());
+    // The document places its cursor at the edit centre plus the offset, and the centre moves
+    // only when the drag ends: each move hands on the whole offset from the drag start.
+    PanMap(at.x() - dragStart_.x(), dragStart_.y() - at.y());
     return;
   }
   if (adapter_.EditMode() && NearPageEdge(at)) setCursor(Qt::OpenHandCursor);
@@ -484,10 +488,7 @@ ViewCommandState CKestraView::CommandState() const {
   s.editMode = adapter_.EditMode();
   s.simulatorOn = doc_.SimulatorOn();
   s.vantaConnected = adapter_.VantaConnected();
-  {
-    std::lock_guard lock(doc_.Plans().planLock);
-    s.directToActive = doc_.Nav().state.directToActive;
-  }
+  s.directToActive = doc_.Leg().directToActive;
   s.airportDiagramShown = AirportDiagramShown();
   auto& layers = doc_.Layers();
   s.airportsShown = layers.IsLayerShown(MapLayerSelection::Layer::kAirport);
@@ -533,6 +534,12 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
 }
 
 bool CKestraView::OnCommand(int command) {
+  // Return on the load report is its OK: the keys are the window's shortcuts, so the report's
+  // button never sees the key itself.
+  if (command == cmd::kEnter && loading_.ShowingReport()) {
+    AcknowledgeLoad();
+    return true;
+  }
   switch (command) {
     case cmd::kZoomIn: pages_.ZoomIn(); break;
     case cmd::kZoomOut: pages_.ZoomOut(); break;

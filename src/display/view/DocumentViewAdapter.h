@@ -9,11 +9,11 @@ class DocumentViewAdapter : public ViewDocument {
  public:
   explicit DocumentViewAdapter(CKestraDoc& doc) : doc_(doc) {}
 
-  bool EditMode() const override { return doc_.Nav().EditMode(); }
+  bool EditMode() const override { return doc_.EditMode(); }
   GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
   double GroundSpeed() const override { return doc_.GroundSpeed(); }
   double CurrentTrack() const override { return doc_.CurrentTrack(); }
-  GeoPoint ActiveWaypointPosition() const override;
+  GeoPoint ActiveWaypointPosition() const override { return doc_.Leg().ActiveWaypoint(); }
   bool VantaConnected() const override { return doc_.AttitudeModuleConnected(); }
   bool GpsThroughVanta() const override { return VantaConnected() && doc_.Options().viaGyro != 0; }
   std::string ActiveAirportKey() const override;
