@@ -174,10 +174,7 @@ TEST_F(PreferencesTest, OptionsTakeEffectAtOnce) {
   cycle->Apply(v, kPrefMap);
   EXPECT_EQ(GetDistanceUnit(), 2);
   EXPECT_TRUE(doc->Options().autoSequence);
-  {
-    std::lock_guard lock(doc->Plans().planLock);
-    EXPECT_TRUE(doc->Plans().plan->autoSequence);
-  }
+  EXPECT_TRUE(doc->ReadPlan([](const FlightPlan* plan) { return plan && plan->autoSequence; }));
   EXPECT_EQ(view.mapRebuilds, 1);
   EXPECT_EQ(view.fontRebuilds, 1);
   EXPECT_EQ(view.optionsRead, 1);

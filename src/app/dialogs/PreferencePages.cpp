@@ -47,8 +47,7 @@ QSpinBox* Number(QWidget* parent, int id, int low, int high) {
 // The "?" buttons: a message box titled "Help" with the information icon.
 QPushButton* HelpButton(QWidget* parent, int id, std::function<std::string()> text) {
   auto* button = Named(new QPushButton("?", parent), id);
-  button->setMinimumWidth(touch::ControlHeight(button));
-  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setFixedWidth(touch::ControlHeight(button) + 8);
   QObject::connect(button, &QPushButton::clicked, parent, [parent, text] {
     QMessageBox::information(parent, FromEngine(LoadString(strings::kHelpTitle)), FromEngine(text()));
   });
@@ -209,9 +208,15 @@ CSwitchesPrefDialog::CSwitchesPrefDialog(QWidget* parent) : PreferencePageWidget
   int row = 0;
   for (const Item& item : kLeft) {
     QCheckBox* box = Check(this, item.id, item.text);
-    // "Enable High" and "Enable VRP" belong to the rotation switch above them.
-    grid->addWidget(box, row++, 0, 1, 1, Qt::AlignLeft);
-    if (item.id == 1025 || item.id == 1168) box->setContentsMargins(24, 0, 0, 0);
+    if (item.id == 1025 || item.id == 1168) {
+      // "Enable High" and "Enable VRP" belong to the rotation switch above them.
+      auto* indented = new QHBoxLayout;
+      indented->addSpacing(box->fontMetrics().height() * 3 / 2);
+      indented->addWidget(box, 1);
+      grid->addLayout(indented, row++, 0);
+    } else {
+      grid->addWidget(box, row++, 0);
+    }
     switches_.push_back({box, item.member});
   }
   int right = 0;

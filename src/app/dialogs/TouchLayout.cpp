@@ -57,6 +57,12 @@ void FitToScreen(QDialog* dialog) {
   QWidget* anchor = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   QScreen* screen = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
   QSize wanted = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  // A scroll area asks for at most 36 by 24 lines; the dialog grows to show its page whole
+  // where the screen has room.
+  QSize extra(0, 0);
+  for (QScrollArea* area : dialog->findChildren<QScrollArea*>())
+    if (area->widget()) extra = extra.expandedTo(area->widget()->sizeHint() + QSize(4, 4) - area->sizeHint());
+  wanted += extra;
   if (screen) {
     const QRect free = screen->availableGeometry();
     // The window frame takes some room around the dialog.
