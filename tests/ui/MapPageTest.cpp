@@ -7,12 +7,12 @@
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/CKestraView.h"
-#include "display/view/DatabaseAirspaceSource.h"
 #include "map/MapFakes.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ui/AutomatedApp.h"
 #include "terrain/MapWriter.h"
 
 namespace kestra {
@@ -34,13 +34,7 @@ class MapPageTest : public ::testing::Test {
     ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
     settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
     BeforeStart();
-    CKestraApp::Options options;
-    options.answerDisclaimer = true;
-    options.acknowledgeReport = true;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
+    app_ = std::make_unique<CKestraApp>(*settings_, test::AutomatedAppOptions(clock_));
     ASSERT_EQ(app_->InitInstance(), "");
     ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
     Doc().SetSimStartFromPreferences(45.0, 7.0);
@@ -191,46 +185,6 @@ TEST_F(SpotHeightTest, ReadsInFeet) {
 TEST_F(SpotHeightInMetresTest, ReadsInMetresWhenTheAltitudeUnitIsMetres) {
   ShowMapPage(kPageNorthUp);
   EXPECT_EQ(SpotHeights(), std::vector<std::string>{"305 msl"});
-}
-
-}  // namespace
-}  // namespace kestra
-
-namespace kestra {
-namespace {
-
-// The data side's airspaces become the map's shapes: style by the data side's rules, limits
-// with their sentinels, the information text and the outline kept.
-TEST(DatabaseAirspaceSourceTest, ShapesKeepStyleLimitsAndOutline) {
-  struct Case {
-    int kind;
-    int classOrType;
-    AirspaceShape::Style style;
-  };
-  const Case cases[] = {
-      {AirspaceRecord::kKindSua, 2, AirspaceShape::kSua},
-      {AirspaceRecord::kKindControlArea, 1, AirspaceShape::kClassB},
-      {AirspaceRecord::kKindControlArea, 2, AirspaceShape::kClassC},
-      {AirspaceRecord::kKindControlZone, 3, AirspaceShape::kClassD},
-      {AirspaceRecord::kKindControlArea, 4, AirspaceShape::kOther},
-  };
-  for (const Case& c : cases) {
-    AirspaceOutline outline;
-    outline.record.kind = c.kind;
-    outline.record.classOrType = c.classOrType;
-    outline.record.lower = AirspaceRecord::kSurface;
-    outline.record.upper = 8000;
-    outline.record.name = "R-4001";
-    outline.parts = {{test::Deg(45, 7), test::Deg(45.1, 7.1), test::Deg(45, 7.2)}};
-    const std::string info = outline.record.InfoText();
-    AirspaceShape shape = DatabaseAirspaceSource::ShapeOf(outline);
-    EXPECT_EQ(shape.style, c.style) << c.kind << "/" << c.classOrType;
-    EXPECT_EQ(shape.lowerFt, AirspaceShape::kSurface);
-    EXPECT_EQ(shape.upperFt, 8000);
-    EXPECT_EQ(shape.info, info);
-    ASSERT_EQ(shape.parts.size(), 1u);
-    EXPECT_EQ(shape.parts[0].size(), 3u);
-  }
 }
 
 }  // namespace

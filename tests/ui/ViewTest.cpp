@@ -32,60 +32,10 @@
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ViewFixture.h"
 
 namespace kestra {
 namespace {
-
-// The real application on empty data folders, with a clock the test drives and no serial
-// ports touched.
-class ViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    OverrideProgramFolder(folder_.MakeFolder("program"));
-    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
-    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
-    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
-  }
-  void TearDown() override {
-    app_.reset();
-    settings_.reset();
-    OverrideProgramFolder(std::nullopt);
-    OverrideDocumentsFolder(std::nullopt);
-  }
-
-  std::string Start(bool acknowledgeReport = true, std::string planFile = {}, bool answerDisclaimer = true) {
-    CKestraApp::Options options;
-    options.answerDisclaimer = answerDisclaimer;
-    options.acknowledgeReport = acknowledgeReport;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    options.planFile = std::move(planFile);
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
-    return app_->InitInstance();
-  }
-  // Waits (on events, not on time) for the load to end.
-  void WaitUntilReady() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
-  }
-  CKestraView& View() { return app_->View(); }
-  CKestraDoc& Doc() { return app_->Doc(); }
-  QAction* Action(int command) { return app_->Frame().ActionFor(command); }
-  // What a menu shows for an item: states are refreshed as the menu opens.
-  QAction* ShownAction(int command) {
-    app_->Frame().UpdateCommandStates();
-    return Action(command);
-  }
-  void SimulatorOn() {
-    ShownAction(cmd::kSimulator)->trigger();
-    ASSERT_TRUE(Doc().SimulatorOn());
-  }
-
-  test::TempFolder folder_;
-  ManualTickClock clock_{1000};
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CKestraApp> app_;
-};
 
 TEST_F(ViewTest, LoadReportWaitsForOkBeforeTheTickRuns) {
   ASSERT_EQ(Start(false), "");
@@ -109,8 +59,9 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_FALSE(ShownAction(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isChecked());
-  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kPreferences, cmd::kEditUserFixes})
+  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kEditUserFixes})
     EXPECT_FALSE(ShownAction(later)->isEnabled()) << later;
+  EXPECT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
 
   SimulatorOn();
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isChecked());
@@ -457,6 +408,10 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--screenshot", "a.png", "--size", "1280"}, false},
       {{"--screenshot", "a.png", "--size", "100x100"}, false},
       {{"--screenshot", "a.png", "--page", "5x"}, false},
+      {{"--port", "file:log.nmea"}, true},
+      {{"--screenshot", "a.png", "--port", "gpsd", "--page", "4"}, true},
+      {{"--port"}, false},
+      {{"--port", ""}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -468,6 +423,8 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+  ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
+  EXPECT_EQ(options.port, "udp://:10110");
 
   // Keys and commands keep their order across the options.
   ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",

@@ -20,6 +20,7 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
+#include "plugins/VantaModule.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -125,6 +126,11 @@ void CKestraView::ApplyColours() {
   update();
 }
 
+void CKestraView::ReloadFonts() {
+  fonts_ = DisplayFonts(FontSettings::Read(settings_), dotsPerInch_);
+  ApplyColours();
+}
+
 void CKestraView::StartUp() {
   pages_.SetPage(pages_.DefaultPage());
   QTimer::singleShot(0, this, &CKestraView::ShowDisclaimer);
@@ -191,8 +197,15 @@ void CKestraView::OpenLoadStatusFile() {
 }
 
 void CKestraView::OpenHelp() {
-  QString path = QString::fromLocal8Bit(ProgramFolder().c_str()) + "kestra.htm";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  std::optional<std::string> path = HelpFilePath();
+  if (!path) {
+    ShowError(FormatString(strings::kHelpMissing, kHelpFileName));
+    return;
+  }
+  // Without a browser (or a desktop that can open .htm files) the pilot still learns where the
+  // page is.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path->c_str()))))
+    ShowError(FormatString(strings::kHelpNoBrowser, *path));
 }
 
 void CKestraView::OnTick() {
@@ -202,6 +215,8 @@ void CKestraView::OnTick() {
     ~Restart() { timer.start(kTickMs); }
   } restart{timer_};
   timer_.stop();
+  // Attitude sentences reach the library only while its page is on screen.
+  doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
   SyncLabels();
   emit Ticked();
@@ -241,6 +256,11 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     painter_.DrawWarning(p, surface_.size(), warning);
     return;
   }
+  if (page == kPageVanta) {
+    DrawAttitudePage(p);
+    DrawAlarm0Box(p, false);
+    return;
+  }
   const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
   if (!mapPage || !map_->Draw(p, geometry_, page, pages_.CurrentRange(), tick_.Position(), track))
     painter_.DrawPageBase(p, geometry_, page);
@@ -248,16 +268,27 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
   }
-  if (page == kPageSatellite) {
-    alarm0Box_ = QRect();
-    return;
-  }
+  if (page == kPageSatellite) alarm0Box_ = QRect();
+  else DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
+}
+
+void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
   // The box is measured on the text of an even paint, so it keeps its rectangle while a due
   // message blinks.
-  const std::string alarm0 = alarms_.Alarm0Text(now, 0);
+  const Tick now = clock_.Now();
+  const std::string text = alarms_.Alarm0Text(now, 0);
   const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
-  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), alarm0, shown,
-                                      PagePainter::Alarm0BoxTop(mapPage && doc_.SimulatorOn()));
+  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
+}
+
+void CKestraView::DrawAttitudePage(QPainter& p) {
+  const bool approach = doc_.ApproachGuidanceActive();
+  const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
+  attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach);
+}
+
+void CKestraView::CheckVantaAlive() {
+  if (VantaModule* module = doc_.AttitudeModule()) module->CheckAlive();
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
@@ -452,6 +483,14 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
+  // The attitude page takes no other click than its RESET.
+  if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
+    if (attitudePage_.InResetArea(at)) {
+      TickPause pause(tick_);  // a failure is told in a message box
+      doc_.ResetAttitudeModule();
+    }
+    return;
+  }
 }
 
 // --- commands -----------------------------------------------------------------------------
@@ -510,6 +549,12 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
 }
 
 bool CKestraView::OnCommand(int command) {
+  // Return on the load report is its OK: the keys are the window's shortcuts, so the report's
+  // button never sees the key itself.
+  if (command == cmd::kEnter && loading_.ShowingReport()) {
+    AcknowledgeLoad();
+    return true;
+  }
   switch (command) {
     case cmd::kZoomIn: pages_.ZoomIn(); break;
     case cmd::kZoomOut: pages_.ZoomOut(); break;
