@@ -9,7 +9,7 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 57> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
@@ -35,12 +35,19 @@ constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
     {61272, "No more entries allowed!"},
     {61274, "Database(s) Load Status"},
     {61275, "Gear Down!"},
+    {61277, "Connected!"},
     {61278, "Auto-zoom/view enabled"},
     {61279, "Auto-zoom/view disabled for %d secs."},
+    {61287, "DIST"},
+    {61288, "ETE"},
+    {61289, "ETA"},
     {61293, "Added '%s'"},
     {61294, "Invalid OBS!"},
     {61308, "Invalid format!"},
     {61309, "Unsupported file-type!"},
+    {61310, "Include User-Created Airports"},
+    {61311, "Hard-Surface Only"},
+    {61312, "Min. Rwy Len (ft)"},
     {61313, "Expired Database...approach-mode disabled!"},
     {61328, "Page"},
     {61337, "Enter the identifiers in the flight-plan separated by SPACE key.\nYou can include Victor/Jetway identifiers.\nIf airport has same identifier as nav-aid, prefix icao-code for airport."},
