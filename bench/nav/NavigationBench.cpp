@@ -61,7 +61,7 @@ void BM_UpdateNavigation50Waypoints(benchmark::State& state) {
       doc.Sim().position = path[i++ % path.size()];
       clock.Advance(500);
       doc.UpdateNavigation();
-      benchmark::DoNotOptimize(doc.Nav().state.crossTrackNm);
+      benchmark::DoNotOptimize(doc.Outputs().crossTrackNm);
     }
   }
   }  // the settings store writes its profile when it goes

@@ -1,11 +1,13 @@
 #include "app/CKestraApp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
 #include "app/ShellCommands.h"
+#include "app/WindowPlacement.h"
 #include "core/DataFolders.h"
 #include "display/view/CKestraView.h"
 #include "display/view/LoadingBridge.h"
@@ -21,6 +23,12 @@ namespace kestra {
 
 CKestraApp::CKestraApp(SettingsStore& settings, Options options)
     : settings_(settings), options_(std::move(options)), recentFiles_(settings.Profile()) {
+  // The desktop finds the entry (and its icon) by this name; windows and dialogs show the icon.
+  QGuiApplication::setDesktopFileName("kestra");
+  QIcon icon = QIcon::fromTheme("kestra");
+  if (icon.isNull())
+    for (int size : {32, 64, 256}) icon.addFile(QString(":/icons/kestra-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     dotsPerInch_ = std::max(1, static_cast<int>(screen->logicalDotsPerInchY() + 0.5));
   colors_.LoadColorScheme(settings_);
@@ -38,6 +46,10 @@ CKestraApp::~CKestraApp() {
   if (files_) router_.Remove(files_.get());
   if (view_) router_.Remove(view_);
   router_.Remove(doc_.get());
+  if (frame_) {
+    WindowPlacement::Of(*frame_).Store(settings_.Profile());
+    settings_.Profile().Flush();
+  }
   files_.reset();
   frame_.reset();  // the view goes with it and writes its settings
   doc_.reset();
@@ -69,7 +81,9 @@ std::string CKestraApp::InitInstance() {
   QObject::connect(frame_.get(), &CMainFrame::RecentFileChosen, view_, [this](const QString& path) {
     files_->OpenPlanFileShowingErrors(path.toLocal8Bit().toStdString());
   });
-  frame_->resize(1024, 700);
+  QRect available(0, 0, 1024, 700);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry();
+  StartPlacement(settings_.Profile(), available).ApplyTo(*frame_);
   frame_->UpdateCommandStates();
   frame_->show();
   view_->StartUp();

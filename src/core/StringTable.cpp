@@ -8,8 +8,8 @@ namespace kestra {
 
 namespace {
 
-// Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 57> kStrings = {{
+// Sorted by number (looked up by binary search); the count follows the entries.
+constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
@@ -67,7 +67,9 @@ constexpr std::array<std::pair<int, const char*>, 57> kStrings = {{
     {61374, "SIM-MODE"},
     {61378, "If you don't see any fixes, you may have to zoom in."},
     {61379, "Invalid Port"},
-}};
+    {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
+    {62002, "The help page %s was not found beside the program or in the shared data folder."},
+});
 
 }  // namespace
 

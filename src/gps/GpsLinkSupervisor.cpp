@@ -8,6 +8,7 @@
 #include "gps/FixState.h"
 #include "gps/GpsHost.h"
 #include "gps/GpsTexts.h"
+#include "gps/PortName.h"
 #include "gps/SerialChannel.h"
 
 namespace kestra {
@@ -166,6 +167,9 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
   if (!gps)
     return settings_.GetString(kSection, "PortGyro", "") + " " + settings_.GetString(kSection, "BaudGyro", "");
   if (!portSetting_.empty()) {
+    std::string ignored;
+    if (auto name = ParsePortName(portSetting_, ignored); name && name->kind != PortName::Kind::kSerial)
+      return name->Text();
     // "name:,baud,..." shows as "name baud".
     size_t colon = portSetting_.find(':');
     if (colon == std::string::npos || colon == 0) return portSetting_;

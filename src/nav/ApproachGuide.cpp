@@ -31,7 +31,7 @@ ApproachGuide::ApproachGuide(Navigator& nav, PlanHolder& plans, RecordService& r
 std::unique_ptr<NavRecord> ApproachGuide::ApproachAirport() {
   if (!options_.autoApprMode) return nullptr;
   std::lock_guard lock(plans_.planLock);
-  const std::string& active = nav_.state.activeKey;
+  const std::string active = nav_.Leg().activeKey;
   auto airport = [this](const std::string& key) -> std::unique_ptr<NavRecord> {
     const NavRecord* found = records_.LookupRecord(key);
     return found && (found->GetType() & kTypeAirportBit) ? found->Clone() : nullptr;
@@ -107,7 +107,7 @@ bool ApproachGuide::SelectApproachRunway(std::string_view airportKey, std::strin
 }
 
 bool ApproachGuide::ApproachGuidanceActive(const GeoPoint& p, double trackMag) {
-  if (nav_.EditMode() || !options_.approachMode || !nav_.state.approachMode || !runway_) return false;
+  if (nav_.EditMode() || !options_.approachMode || !nav_.Leg().approachMode || !runway_) return false;
   if (runway_->databaseExpired) {
     if (!expiredReported_) {
       expiredReported_ = true;

@@ -123,8 +123,8 @@ void CKestraDoc::NavigationReset() {
 }
 
 bool CKestraDoc::FixInUse(std::string_view key) const {
-  if (EqualNoCase(key, nav_.state.activeKey)) return true;
   std::lock_guard lock(plans_.planLock);
+  if (EqualNoCase(key, nav_.Leg().activeKey)) return true;
   if (const FlightPlan* plan = plans_.plan.get())
     for (size_t i = 0; i < plan->Count(); ++i)
       if (EqualNoCase(key, plan->EntryAt(i).id)) return true;
@@ -135,8 +135,9 @@ const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
   LookupSources sources;
   sources.plan = plans_.plan.get();
-  sources.directTo = nav_.state.directToRecord.get();
-  sources.activeKey = nav_.state.activeKey;
+  const std::string activeKey = nav_.Leg().activeKey;
+  sources.directTo = nav_.DirectToRecord();
+  sources.activeKey = activeKey;
   sources.database = database_;
   const GeoPoint here = CurrentPosition();
   sources.near = here.IsValid() ? here : SimStartRadians();
@@ -149,9 +150,9 @@ const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
   sources.trueFromMagnetic = [this](double m) { return TrueFromMagnetic(m); };
   RecordLookup::Result result = RecordLookup::Lookup(key, sources);
   // A fresh record of the active waypoint replaces the document's copy of it.
-  if (result.record && result.fromData && !nav_.state.activeKey.empty() && key == nav_.state.activeKey &&
-      nav_.state.directToRecord && nav_.state.activeKey == result.record->GetKey())
-    nav_.state.directToRecord = result.record->Clone();
+  if (result.record && result.fromData && !activeKey.empty() && key == activeKey && nav_.DirectToRecord() &&
+      activeKey == result.record->GetKey())
+    nav_.ReplaceDirectToRecord(result.record->Clone());
   return result.record;
 }
 
@@ -196,7 +197,7 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
   std::vector<std::unique_ptr<NavRecord>> list;
   std::lock_guard lock(plans_.planLock);
   bool directInPlan = false;
-  const NavRecord* direct = nav_.state.directToRecord.get();
+  const NavRecord* direct = nav_.DirectToRecord();
   if (const FlightPlan* plan = plans_.plan.get()) {
     for (size_t i = 0; i < plan->Count(); ++i) {
       const PlanEntry& e = plan->EntryAt(i);
@@ -207,6 +208,29 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
   }
   if (direct && !directInPlan) list.push_back(direct->Clone());
   return list;
+}
+
+std::vector<PlanLeg> CKestraDoc::PlanLegs() const {
+  std::vector<PlanLeg> legs;
+  std::lock_guard lock(plans_.planLock);
+  if (const FlightPlan* plan = plans_.plan.get()) {
+    legs.reserve(plan->Count());
+    for (size_t i = 0; i < plan->Count(); ++i) {
+      const PlanEntry& e = plan->EntryAt(i);
+      legs.push_back({e.id, e.state, e.altitude, e.record ? e.record->position : GeoPoint()});
+    }
+  }
+  return legs;
+}
+
+bool CKestraDoc::HasPlan() const {
+  std::lock_guard lock(plans_.planLock);
+  return plans_.plan != nullptr;
+}
+
+bool CKestraDoc::PlanReversed() const {
+  std::lock_guard lock(plans_.planLock);
+  return plans_.plan && plans_.plan->reversed();
 }
 
 void CKestraDoc::Reverse() {
@@ -270,7 +294,7 @@ void CKestraDoc::RevealRecord(const NavRecord& record) {
 }
 
 void CKestraDoc::ToggleEditMode() {
-  const bool entering = !nav_.EditMode();
+  const bool entering = !EditMode();
   nav_.SetEditMode(entering);
   if (entering) {
     if (!sim_.on) {
@@ -316,14 +340,9 @@ int CKestraDoc::NearestAirportElevation(const GeoPoint& p) const {
 void CKestraDoc::SetSimulator(bool on) {
   NavigationReset();
   fix_.ForgetReceiverVariation();
-  sim_.on = on;
-  sim_.headingMag = Simulator::kNoHeading;
-  if (on) {
-    const GeoPoint start = SimStartRadians();
-    sim_.position = start;
-    if (const int e = NearestAirportElevation(start); e != kNoAltitude) sim_.altitudeFt = (e + 2099) / 100 * 100;
-    sim_.Start(start);
-  }
+  const GeoPoint start = SimStartRadians();
+  const int elevation = on ? NearestAirportElevation(start) : kNoAltitude;
+  nav_.SwitchSimulator(on, start, elevation == kNoAltitude ? kNoAltitude : (elevation + 2099) / 100 * 100);
   {
     // Sequencing starts over from the first entry.
     std::lock_guard lock(plans_.planLock);
@@ -341,10 +360,7 @@ void CKestraDoc::SetSimStartFromPreferences(double lat, double lon) {
   options_.simLon = lon;
   settings_.SetString("Options", "SimLat", CoordinateSetting(lat), true);
   options_.simLat = lat;
-  if (sim_.on) {
-    std::lock_guard lock(nav_.NavLock());
-    sim_.position = SimStartRadians();
-  }
+  if (sim_.on) nav_.PlaceSimulator(SimStartRadians());
   if (options_.tracking && hooks_) {
     std::lock_guard lock(trackLock_);
     hooks_->MarkBreak();
@@ -365,7 +381,7 @@ bool CKestraDoc::HandlesCommand(int command) const {
 }
 
 bool CKestraDoc::OnCommand(int command) {
-  const bool simKeys = sim_.on && !nav_.EditMode();
+  const bool simKeys = sim_.on && !EditMode();
   switch (command) {
     case cmd::kAirportLayer: layers_.ToggleAirportLayer(host_); host_.RequestRepaint(); return true;
     case cmd::kVorLayer: layers_.CycleNavaidLayer(MapLayerSelection::Layer::kVor, host_, settings_); host_.RequestRepaint(); return true;
@@ -382,8 +398,8 @@ bool CKestraDoc::OnCommand(int command) {
     case cmd::kKeyS: sim_.SlowDown(); return true;
     case cmd::kKeyO: sim_.ToggleAutoSteer(); return true;
     case cmd::kResumeNav: DirectTo("", "", kNoAltitude); return true;
-    case cmd::kUp: StepActive(-1); return true;
-    case cmd::kDown: StepActive(1); return true;
+    case cmd::kUp: StepActive(1); return true;
+    case cmd::kDown: StepActive(-1); return true;
     case cmd::kReversePlan: Reverse(); return true;
     case cmd::kPlanClear: ClearPlan(); return true;
     case cmd::kTrackEnable: ToggleTracking(); return true;
@@ -403,12 +419,12 @@ bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
     case cmd::kNdbLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kNdb); return true;
     case cmd::kFixLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kFix); return true;
     case cmd::kSimulator:
-      ui.enabled = !nav_.EditMode();
+      ui.enabled = !EditMode();
       ui.checked = sim_.on;
       return true;
     case cmd::kReversePlan: {
       std::lock_guard lock(plans_.planLock);
-      ui.enabled = !nav_.EditMode() && plans_.plan && plans_.plan->Count() > 0;
+      ui.enabled = !EditMode() && plans_.plan && plans_.plan->Count() > 0;
       ui.checked = plans_.plan && plans_.plan->reversed();
       return true;
     }

@@ -36,7 +36,9 @@ class NavigationHooks;
 // view's 500 ms tick calls ProcessGpsInput and then UpdateNavigation.
 // Locks: sentenceLock and fixLock live in the fix state (in that order), planLock guards the
 // plan and the active leg, navLock the outputs and the simulator position, trackLock the
-// track log; they are taken one after another, never nested.
+// track log. All three are private: readers on other threads get copies through the
+// accessors below. The plan lock may be held while the navigation lock is taken, never the
+// reverse; the track lock is taken alone.
 class CKestraDoc final : public RecordService, public GpsHost, public CommandTarget {
  public:
   // `traceFolder`: where "kestra.txt" switches the receiver trace on; empty for no trace.
@@ -59,19 +61,44 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string ConnectionStatus(bool connect) { return supervisor_.ConnectionStatus(connect); }
   int HasFix(bool require3D) const { return fix_.HasFix(require3D); }
 
-  // Navigation accessors and commands (see Navigator).
+  // Navigation, for any thread: each accessor returns a copy taken under the one lock that
+  // guards it (the plan lock for the leg and the plan, the navigation lock for the outputs
+  // and the position). Nothing here hands out a lock or a reference into the state.
   GeoPoint CurrentPosition() const { return nav_.CurrentPosition(); }
   double GroundSpeed() const { return nav_.GroundSpeed(); }
   double CurrentTrack() const { return nav_.CurrentTrack(); }
   int Altitude() const { return nav_.Altitude(); }
   bool IsNavigable() const { return nav_.IsNavigable(); }
+  bool EditMode() const { return nav_.EditMode(); }
+  // The active leg (TO waypoint, FROM point, OBS course, direct-to, approach, profile).
+  ActiveLeg Leg() const { return nav_.Leg(); }
+  // Distance, bearing and cross-track to the active waypoint.
+  NavigationOutputs Outputs() const { return nav_.Outputs(); }
+  // The leg and the outputs together.
+  NavigationState Navigation() const { return nav_.State(); }
+  double BearingToActive() const { return nav_.BearingToActive(); }
+  double DistanceToActive() const { return nav_.DistanceToActive(); }
+  // Cross-track with its sense (positive: the course line lies to the right), kNoDistance without.
+  double SignedCrossTrack() const { return nav_.SignedCrossTrack(); }
+  double DesiredTrackMag() const { return nav_.DesiredTrackMag(); }
+  double RadialFromActive() const { return nav_.RadialFromActive(); }
+  // Seconds to the active waypoint (-1 without), and the local arrival time as text.
+  int EteSeconds() const { return nav_.EteSeconds(); }
+  std::string EtaText() const { return nav_.EtaText(); }
+  // The track the aircraft keeps while standing (kNoAngle before it first moved).
+  double HeldTrack() const { return nav_.HeldTrack(); }
+  // Changes whenever the plan's waypoints or the active leg move: the map rebuilds its legs.
+  uint32_t PlanVersion() const { return nav_.PlanVersion(); }
+  double RemainingRoute(std::vector<RouteRow>* rows = nullptr) const { return nav_.RemainingRoute(rows); }
+  // Feet added to every altitude (kNoAltCorrection for none).
+  void SetAltitudeCorrection(int feet) { nav_.SetAltitudeCorrection(feet); }
+
+  // Navigation commands.
   std::string DirectTo(std::string_view key, std::string_view obsText, int altitude) {
     return nav_.DirectTo(key, obsText, altitude);
   }
   void ClearNavigation(bool recompute) { nav_.ClearNavigation(recompute); }
   void StepActive(int direction) { nav_.StepActive(direction); }
-  uint32_t PlanVersion() const { return nav_.PlanVersion(); }
-  double RemainingRoute(std::vector<RouteRow>* rows = nullptr) const { return nav_.RemainingRoute(rows); }
 
   // Map edit mode.
   void ToggleEditMode();
@@ -87,6 +114,23 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // Copies of the plan's records in array order, then the direct-to record unless the plan
   // has one of the same key.
   std::vector<std::unique_ptr<NavRecord>> PlanRecords() const;
+  // The plan's entries in array order (empty without a plan).
+  std::vector<PlanLeg> PlanLegs() const;
+  bool HasPlan() const;
+  bool PlanReversed() const;
+  // For what no copy above covers: runs `read(const FlightPlan*)` or `edit(FlightPlan*)`
+  // (null without a plan) under the plan lock and returns its result. The plan must not
+  // escape the call.
+  template <class Read>
+  auto ReadPlan(Read&& read) const {
+    std::lock_guard lock(plans_.planLock);
+    return read(static_cast<const FlightPlan*>(plans_.plan.get()));
+  }
+  template <class Edit>
+  auto EditPlan(Edit&& edit) {
+    std::lock_guard lock(plans_.planLock);
+    return edit(plans_.plan.get());
+  }
   void Reverse();
   void ClearPlan();
   std::string ResolvePlanEntries(bool splitAtSpaces);
@@ -102,8 +146,11 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string SavePlanFile(const std::string& path);
   bool CanSavePlan() const;
 
-  // The track log and the flight-time log.
+  // The track log and the flight-time log (the recorder takes the track lock itself).
   FlightRecorder& Recorder() { return *recorder_; }
+  // The recorded track as copies: every point after a restart, else those since the last call;
+  // true when the track was deleted or replaced since.
+  bool TrackPointsSince(std::vector<GeoPoint>& points, bool restart) { return recorder_->TrackPointsSince(points, restart); }
   void ToggleTracking();
 
   // User fixes.
@@ -145,7 +192,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
   // GpsHost.
   bool SimulatorOn() const override { return sim_.on; }
-  bool MapEditOn() const override { return nav_.EditMode(); }
+  bool MapEditOn() const override { return EditMode(); }
   double MagVarDatabase() const override { return magVarDatabase_; }
   bool IgnoreMagVar() const override { return options_.ignoreMagVar != 0; }
 
@@ -158,12 +205,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   MapLayerSelection& Layers() { return layers_; }
   FixState& Fix() { return fix_; }
   GpsLinkSupervisor& Supervisor() { return supervisor_; }
+  // The simulator's settings; main thread (the navigation step moves it under its lock).
   Simulator& Sim() { return sim_; }
-  Navigator& Nav() { return nav_; }
-  const Navigator& Nav() const { return nav_; }
-  PlanHolder& Plans() { return plans_; }
   ApproachGuide& Approach() { return approach_; }
-  std::mutex& TrackLock() { return trackLock_; }
 
  private:
   void NavigationReset();

@@ -35,46 +35,102 @@ uint32_t VersionTerm(const GeoPoint& p) {
 Navigator::Navigator(FixState& fix, Simulator& sim, PlanHolder& plans, RecordService& records, DocumentHost& host)
     : fix_(fix), sim_(sim), plans_(plans), records_(records), host_(host) {}
 
-GeoPoint Navigator::CurrentPosition() const {
+ActiveLeg Navigator::Leg() const {
+  std::lock_guard lock(plans_.planLock);
+  return leg_;
+}
+
+NavigationOutputs Navigator::Outputs() const {
+  MutexLock lock(navLock_);
+  return out_;
+}
+
+NavigationState Navigator::State() const {
+  NavigationState state;
+  static_cast<ActiveLeg&>(state) = Leg();
+  static_cast<NavigationOutputs&>(state) = Outputs();
+  return state;
+}
+
+GeoPoint Navigator::PositionNow() const {
   if (editMode_) return editCursor_;
   return sim_.on ? sim_.position : fix_.GpsPosition();
 }
 
-double Navigator::GroundSpeed() const { return sim_.on ? sim_.speedKt : fix_.GroundSpeedKt(); }
+double Navigator::SpeedNow() const { return sim_.on ? sim_.speedKt : fix_.GroundSpeedKt(); }
 
-double Navigator::CurrentTrack() const {
+double Navigator::TrackNow() const {
   if (editMode_) return records_.TrackMagnetic(360.0);
   return sim_.on ? sim_.trackMag : fix_.TrackMag();
 }
 
-int Navigator::Altitude() const {
+int Navigator::AltitudeNow() const {
   const int base = sim_.on ? sim_.altitudeFt : fix_.GpsAltitudeFt();
   if (base == kNoAltitude) return kNoAltitude;
   return altitudeCorrection_ == kNoAltCorrection ? base : base + altitudeCorrection_;
 }
 
+GeoPoint Navigator::CurrentPosition() const {
+  MutexLock lock(navLock_);
+  return PositionNow();
+}
+
+double Navigator::GroundSpeed() const {
+  MutexLock lock(navLock_);
+  return SpeedNow();
+}
+
+double Navigator::CurrentTrack() const {
+  MutexLock lock(navLock_);
+  return TrackNow();
+}
+
+int Navigator::Altitude() const {
+  MutexLock lock(navLock_);
+  return AltitudeNow();
+}
+
 bool Navigator::IsNavigable() const { return sim_.on || editMode_ || fix_.FixQuality() != 0; }
 
-double Navigator::DesiredTrackMag() const { return records_.TrackMagnetic(state.desiredTrackTrue); }
+void Navigator::PlaceSimulator(const GeoPoint& position) {
+  MutexLock lock(navLock_);
+  sim_.position = position;
+}
+
+void Navigator::SwitchSimulator(bool on, const GeoPoint& start, int altitudeFt) {
+  MutexLock lock(navLock_);
+  sim_.on = on;
+  sim_.headingMag = Simulator::kNoHeading;
+  if (!on) return;
+  sim_.position = start;
+  if (altitudeFt != kNoAltitude) sim_.altitudeFt = altitudeFt;
+  sim_.Start(start);
+}
+
+double Navigator::DesiredTrackMag() const { return records_.TrackMagnetic(Leg().desiredTrackTrue); }
 
 double Navigator::RadialFromActive() const {
   const GeoPoint p = CurrentPosition();
-  if (!p.IsValid() || !state.activePos.IsValid()) return kNoAngle;
-  return records_.TrackMagnetic(BearingDeg(state.activePos, p));
+  const GeoPoint active = Leg().activePos;
+  if (!p.IsValid() || !active.IsValid()) return kNoAngle;
+  return records_.TrackMagnetic(BearingDeg(active, p));
 }
 
-double Navigator::SignedCrossTrack() const {
-  const double track = CurrentTrack(), dtk = DesiredTrackMag();
-  if (track == kNoAngle || state.crossTrackNm == kNoDistance || dtk == kNoAngle) return kNoDistance;
+double Navigator::SignedCrossTrack(const ActiveLeg& leg, const NavigationOutputs& out) const {
+  const double track = CurrentTrack(), dtk = records_.TrackMagnetic(leg.desiredTrackTrue);
+  if (track == kNoAngle || out.crossTrackNm == kNoDistance || dtk == kNoAngle) return kNoDistance;
   const int diff = AngleDifference(dtk, track);
   // Flying away from the course line reverses the sense of left and right.
-  return diff > -91 && diff < 91 ? state.crossTrackNm : -state.crossTrackNm;
+  return diff > -91 && diff < 91 ? out.crossTrackNm : -out.crossTrackNm;
 }
+
+double Navigator::SignedCrossTrack() const { return SignedCrossTrack(Leg(), Outputs()); }
 
 int Navigator::EteSeconds() const {
   const double gs = GroundSpeed();
-  if (gs == kNoAngle || gs == 0.0 || state.distToActiveNm == kNoDistance) return -1;
-  return RoundHalfAway(state.distToActiveNm / gs * 3600.0);
+  const double distance = DistanceToActive();
+  if (gs == kNoAngle || gs == 0.0 || distance == kNoDistance) return -1;
+  return RoundHalfAway(distance / gs * 3600.0);
 }
 
 std::string Navigator::EtaText() const { return FormatEta(LocalTimeNow(), EteSeconds()); }
@@ -88,8 +144,8 @@ uint32_t Navigator::PlanVersion() const {
       sum += VersionTerm(record ? record->position : GeoPoint());
     }
   }
-  if (!editMode_ && !state.approachMode && state.activePos.IsValid())
-    sum += VersionTerm(state.activePos) + VersionTerm(state.legStart);
+  if (!editMode_ && !leg_.approachMode && leg_.activePos.IsValid())
+    sum += VersionTerm(leg_.activePos) + VersionTerm(leg_.legStart);
   return sum;
 }
 
@@ -108,18 +164,18 @@ double Navigator::RemainingRoute(std::vector<RouteRow>* rows) const {
     }
   }
   double total = 0.0;
-  if (!state.activeIdent.empty()) {
-    const double d = state.distToActiveNm;
+  if (!leg_.activeIdent.empty()) {
+    const double d = DistanceToActive();
     if (d == kNoDistance) return kNoDistance;
     total = d;
     if (rows)
-      rows->push_back({state.activeKey.empty() ? "r." + state.activeIdent : state.activeKey, 0, d, ete(d),
-                       state.vnavTargetAlt});
+      rows->push_back({leg_.activeKey.empty() ? "r." + leg_.activeIdent : leg_.activeKey, 0, d, ete(d),
+                       leg_.vnavTargetAlt});
   }
-  GeoPoint from = state.activePos.IsValid() ? state.activePos : CurrentPosition();
+  GeoPoint from = leg_.activePos.IsValid() ? leg_.activePos : CurrentPosition();
   for (size_t index : order) {
     PlanEntry& e = plan->EntryAt(index);
-    if (e.state != PlanEntry::kAhead || e.id == state.activeKey) continue;
+    if (e.state != PlanEntry::kAhead || e.id == leg_.activeKey) continue;
     const NavRecord* record = plan->GetRecord(e);
     if (!record) continue;
     total += DistanceNm(from, record->position);
@@ -130,58 +186,61 @@ double Navigator::RemainingRoute(std::vector<RouteRow>* rows) const {
 }
 
 void Navigator::ComputeLeg(const GeoPoint& p) {
-  const GeoPoint& a = state.legStart;
-  const GeoPoint& b = state.activePos;
-  state.bearingToActiveMag = records_.TrackMagnetic(BearingDeg(p, b));
-  state.distToActiveNm = DistanceNm(p, b);
+  const GeoPoint& a = leg_.legStart;
+  const GeoPoint& b = leg_.activePos;
+  out_.bearingToActiveMag = records_.TrackMagnetic(BearingDeg(p, b));
+  out_.distToActiveNm = DistanceNm(p, b);
   double xtk = std::asin(std::sin(Course(a, b) - Course(a, p)) * std::sin(GreatCircleDistance(a.lat, a.lon, p.lat, p.lon))) *
                kNmPerRad;
-  if (std::fabs(xtk) > state.distToActiveNm) xtk = std::copysign(state.distToActiveNm, xtk);
+  if (std::fabs(xtk) > out_.distToActiveNm) xtk = std::copysign(out_.distToActiveNm, xtk);
   // With an OBS course the leg starts beyond the waypoint: restore "positive = left".
-  if (state.obsCourseMag != kNoAngle) xtk = -xtk;
-  state.crossTrackNm = xtk;
-  if (state.distToActiveNm != 0.0) state.courseDeviationDeg = std::asin(xtk / state.distToActiveNm) * kDegPerRad;
+  if (leg_.obsCourseMag != kNoAngle) xtk = -xtk;
+  out_.crossTrackNm = xtk;
+  if (out_.distToActiveNm != 0.0) out_.courseDeviationDeg = std::asin(xtk / out_.distToActiveNm) * kDegPerRad;
 }
 
 void Navigator::UpdateNavigation(bool tracking) {
   if (!editMode_) UpdateFlightPlanNav();
+  double bearing = kNoAngle;
   {
-    std::lock_guard lock(navLock_);
+    MutexLock lock(navLock_);
     if (sim_.on) sim_.DeadReckon([this](double m) { return records_.TrueFromMagnetic(m); });
     const GeoPoint& source = sim_.on ? sim_.position : fix_.GpsPosition();
-    const GeoPoint now = CurrentPosition();
+    const GeoPoint now = PositionNow();
     if (!source.IsValid()) {
-      state.ClearOutputs();
+      out_ = NavigationOutputs();
       sim_.speedKt = kNoAngle;
       sim_.trackMag = kNoAngle;
     } else {
-      if (!state.legStart.IsValid())
-        state.ClearOutputs();
+      if (!leg_.legStart.IsValid())
+        out_ = NavigationOutputs();
       else
         ComputeLeg(now);
-      const double gs = GroundSpeed();
+      const double gs = SpeedNow();
       if (sim_.on && gs != kNoAngle && gs >= kSlowKt && sim_.prevPosition.IsValid() && now.IsValid())
         sim_.UpdateTrack(now, records_.TrackMagnetic(BearingDeg(sim_.prevPosition, now)), records_.TrackMagnetic(360.0));
     }
+    bearing = out_.bearingToActiveMag;
   }
-  sim_.AutoSteer(state.bearingToActiveMag, CurrentTrack());
+  sim_.AutoSteer(bearing, TrackNow());
 
-  const GeoPoint here = CurrentPosition();
+  const GeoPoint here = PositionNow();
   if (hooks_) {
     if (tracking && IsNavigable() && here.IsValid() && !editMode_) {
       const double track = sim_.on ? sim_.trackMag : fix_.TrackMag();
       std::unique_lock<std::mutex> lock;
       if (trackLock_) lock = std::unique_lock(*trackLock_);
-      hooks_->AddTrackPoint(here, RoundHalfAway(GroundSpeed()), RoundHalfAway(track), Altitude());
+      hooks_->AddTrackPoint(here, RoundHalfAway(SpeedNow()), RoundHalfAway(track), AltitudeNow());
     }
     hooks_->FlightLogStep();
   }
 
   if (!editMode_) {
-    const double s = GroundSpeed(), t = CurrentTrack();
+    const double s = SpeedNow(), t = TrackNow();
     if (s < kSlowKt) {
       // A standing aircraft keeps the last track it had while moving.
       if (heldTrack_ == kNoAngle) heldTrack_ = 360.0;
+      MutexLock lock(navLock_);
       if (sim_.on)
         sim_.trackMag = heldTrack_;
       else
@@ -193,72 +252,72 @@ void Navigator::UpdateNavigation(bool tracking) {
 }
 
 bool Navigator::UpdateProfile(FlightPlan& plan, const GeoPoint& p, const PlanEntry& active, const GeoPoint& activePos) {
-  const int before = state.vnavAltAtActive;
+  const int before = leg_.vnavAltAtActive;
   const AltitudeConstraint c = NextAltitudeConstraint(plan, p, active);
-  const int altitude = Altitude();
-  if (c.altitude != kNoAltitude && c.altitude == state.vnavTargetAlt && SamePlace(c.position, state.vnavTargetPos)) {
-    state.vnavTargetDistNm = c.distanceNm;
+  const int altitude = AltitudeNow();
+  if (c.altitude != kNoAltitude && c.altitude == leg_.vnavTargetAlt && SamePlace(c.position, leg_.vnavTargetPos)) {
+    leg_.vnavTargetDistNm = c.distanceNm;
     if (c.atActive)
-      state.vnavAltAtActive = state.vnavTargetAlt;
+      leg_.vnavAltAtActive = leg_.vnavTargetAlt;
     else if (altitude != kNoAltitude)
-      state.vnavAltAtActive =
-          static_cast<int>(std::trunc(std::tan(state.vnavPathAngle) * DistanceNm(p, activePos) * kFeetPerNm + altitude));
+      leg_.vnavAltAtActive =
+          static_cast<int>(std::trunc(std::tan(leg_.vnavPathAngle) * DistanceNm(p, activePos) * kFeetPerNm + altitude));
   } else {
-    state.vnavTargetAlt = kNoAltitude;
-    state.vnavAltAtActive = kNoAltitude;
+    leg_.vnavTargetAlt = kNoAltitude;
+    leg_.vnavAltAtActive = kNoAltitude;
     const double feet = c.distanceNm * kFeetPerNm;
     if (c.altitude != kNoAltitude && altitude != kNoAltitude && feet > 0.0) {
       const double slope = (c.altitude - altitude) / feet;
-      state.vnavTargetAlt = c.altitude;
-      state.vnavTargetPos = c.position;
-      state.vnavTargetDistNm = c.distanceNm;
-      state.vnavPathAngle = std::atan(slope);
-      state.vnavAltAtActive = c.atActive ? c.altitude
+      leg_.vnavTargetAlt = c.altitude;
+      leg_.vnavTargetPos = c.position;
+      leg_.vnavTargetDistNm = c.distanceNm;
+      leg_.vnavPathAngle = std::atan(slope);
+      leg_.vnavAltAtActive = c.atActive ? c.altitude
                                          : static_cast<int>(std::trunc(DistanceNm(p, activePos) * kFeetPerNm * slope + altitude));
     }
   }
-  return state.vnavAltAtActive != before;
+  return leg_.vnavAltAtActive != before;
 }
 
 void Navigator::UpdateFlightPlanNav() {
-  const GeoPoint p = CurrentPosition();
+  const GeoPoint p = PositionNow();
   if (!p.IsValid()) return;
   std::unique_lock lock(plans_.planLock);
   FlightPlan* plan = plans_.plan.get();
-  if (state.directToActive) {
-    if (state.vnavTargetAlt != kNoAltitude && state.vnavTargetPos.IsValid())
-      state.vnavTargetDistNm = DistanceNm(p, state.vnavTargetPos);
+  if (leg_.directToActive) {
+    if (leg_.vnavTargetAlt != kNoAltitude && leg_.vnavTargetPos.IsValid())
+      leg_.vnavTargetDistNm = DistanceNm(p, leg_.vnavTargetPos);
     // A direct-to hands over to the plan only near a plan waypoint flown without OBS.
-    const bool handOver = plan && state.activePos.IsValid() && DistanceNm(p, state.activePos) <= kHandOverNm &&
-                          !state.activeKey.empty() && plan->Find(state.activeKey) && state.obsCourseMag == kNoAngle;
+    const bool handOver = plan && leg_.activePos.IsValid() && DistanceNm(p, leg_.activePos) <= kHandOverNm &&
+                          !leg_.activeKey.empty() && plan->Find(leg_.activeKey) && leg_.obsCourseMag == kNoAngle;
     if (!handOver) return;
   }
   if (!plan) return;
   GeoPoint leg;
-  PlanEntry* entry = FindActive(*plan, p, CurrentTrack(), leg, records_);
+  PlanEntry* entry = FindActive(*plan, p, TrackNow(), leg, records_);
   const NavRecord* record = entry ? plan->GetRecord(*entry) : nullptr;
   if (!record) {
     ClearNavigation(false);
     return;
   }
-  const std::string previousKey = state.activeKey;
+  const std::string previousKey = leg_.activeKey;
   const bool keyChanged = previousKey != record->GetKey();
   if (keyChanged) {
-    state.activeKey = record->GetKey();
-    state.activeIdent = record->GetKey(true);
+    leg_.activeKey = record->GetKey();
+    leg_.activeIdent = record->GetKey(true);
   }
-  state.obsCourseMag = kNoAngle;
-  state.directToActive = false;
-  state.approachMode = false;
+  leg_.obsCourseMag = kNoAngle;
+  leg_.directToActive = false;
+  leg_.approachMode = false;
   if (leg.IsValid())
-    state.legStart = leg;
-  else if (!state.legStart.IsValid())
-    state.legStart = p;
+    leg_.legStart = leg;
+  else if (!leg_.legStart.IsValid())
+    leg_.legStart = p;
   const GeoPoint target = record->position;
   const bool profileChanged = UpdateProfile(*plan, p, *entry, target);
-  state.activePos = target;
-  state.desiredTrackTrue = BearingDeg(state.legStart, state.activePos);
-  if (keyChanged || profileChanged) UpdateTitle(state.activeIdent, kNoAngle);
+  leg_.activePos = target;
+  leg_.desiredTrackTrue = BearingDeg(leg_.legStart, leg_.activePos);
+  if (keyChanged || profileChanged) UpdateTitle(leg_.activeIdent, kNoAngle);
   lock.unlock();
   if (keyChanged && previousKey.rfind("a.", 0) == 0) CloseDiagram();
 }
@@ -283,79 +342,79 @@ std::string Navigator::DirectTo(std::string_view key, std::string_view obsText, 
     plan->cursorId = plan->Find(recordKey) ? recordKey : std::string(key);
     plan->SetActiveById(recordKey);
   }
-  const GeoPoint p = CurrentPosition();
+  const GeoPoint p = PositionNow();
   if (!p.IsValid()) return "No gps signal!";
   SetDirectTo(p, record->position, obs, recordKey, record->GetKey(true), altitude);
-  state.directToRecord = std::move(record);
+  directToRecord_ = std::move(record);
   return {};
 }
 
 void Navigator::SetDirectTo(const GeoPoint& from, const GeoPoint& target, double obsCourseMag, const std::string& key,
                             const std::string& ident, int altitude) {
   std::unique_lock lock(plans_.planLock);
-  state.directToRecord.reset();
-  state.obsLineEnd.Reset();
-  state.obsCourseMag = obsCourseMag;
-  state.activeKey = key;
-  state.activeIdent = ident;
-  state.approachMode = false;
-  if (state.activeKey.empty()) {
+  directToRecord_.reset();
+  leg_.obsLineEnd.Reset();
+  leg_.obsCourseMag = obsCourseMag;
+  leg_.activeKey = key;
+  leg_.activeIdent = ident;
+  leg_.approachMode = false;
+  if (leg_.activeKey.empty()) {
     lock.unlock();
     ClearNavigation(true);
     return;
   }
-  state.activePos = target;
+  leg_.activePos = target;
   if (obsCourseMag == kNoAngle) {
-    state.legStart = from;
-    state.desiredTrackTrue = BearingDeg(from, target);
+    leg_.legStart = from;
+    leg_.desiredTrackTrue = BearingDeg(from, target);
   } else {
-    state.desiredTrackTrue = records_.TrueFromMagnetic(obsCourseMag);
-    const double course = state.desiredTrackTrue * kRadPerDeg;
-    state.legStart = DestinationPoint(target.lat, target.lon, kObsLineRad, course + 2 * kPi);
-    state.obsLineEnd = DestinationPoint(target.lat, target.lon, kObsLineRad, course + kPi);
+    leg_.desiredTrackTrue = records_.TrueFromMagnetic(obsCourseMag);
+    const double course = leg_.desiredTrackTrue * kRadPerDeg;
+    leg_.legStart = DestinationPoint(target.lat, target.lon, kObsLineRad, course + 2 * kPi);
+    leg_.obsLineEnd = DestinationPoint(target.lat, target.lon, kObsLineRad, course + kPi);
   }
-  state.vnavTargetAlt = kNoAltitude;
-  state.vnavAltAtActive = kNoAltitude;
-  const int current = Altitude();
+  leg_.vnavTargetAlt = kNoAltitude;
+  leg_.vnavAltAtActive = kNoAltitude;
+  const int current = AltitudeNow();
   const double distNm = DistanceNm(from, target);
   if (altitude != kNoAltitude && current != kNoAltitude && distNm * kFeetPerNm > 0.0) {
-    state.vnavTargetAlt = state.vnavAltAtActive = altitude;
-    state.vnavPathAngle = std::atan((altitude - current) / (distNm * kFeetPerNm));
-    state.vnavTargetPos = target;
-    state.vnavTargetDistNm = distNm;
+    leg_.vnavTargetAlt = leg_.vnavAltAtActive = altitude;
+    leg_.vnavPathAngle = std::atan((altitude - current) / (distNm * kFeetPerNm));
+    leg_.vnavTargetPos = target;
+    leg_.vnavTargetDistNm = distNm;
   }
-  UpdateTitle(state.activeIdent, obsCourseMag);
-  state.directToActive = true;
+  UpdateTitle(leg_.activeIdent, obsCourseMag);
+  leg_.directToActive = true;
 }
 
 void Navigator::SetApproach(const GeoPoint& threshold, double runwayHeadingMag, const std::string& ident) {
   std::lock_guard lock(plans_.planLock);
-  state.obsCourseMag = kNoAngle;
-  state.activeKey.clear();
-  state.activeIdent = ident;
-  state.approachMode = true;
-  state.desiredTrackTrue = records_.TrueFromMagnetic(runwayHeadingMag);
-  state.legStart = DestinationPoint(threshold.lat, threshold.lon, kApproachLineRad,
-                                    PositiveModulo(state.desiredTrackTrue + 180.0, 360.0) * kRadPerDeg);
-  state.activePos = threshold;
+  leg_.obsCourseMag = kNoAngle;
+  leg_.activeKey.clear();
+  leg_.activeIdent = ident;
+  leg_.approachMode = true;
+  leg_.desiredTrackTrue = records_.TrueFromMagnetic(runwayHeadingMag);
+  leg_.legStart = DestinationPoint(threshold.lat, threshold.lon, kApproachLineRad,
+                                    PositiveModulo(leg_.desiredTrackTrue + 180.0, 360.0) * kRadPerDeg);
+  leg_.activePos = threshold;
   UpdateTitle(ident, kNoAngle);
-  state.directToActive = true;
+  leg_.directToActive = true;
 }
 
 void Navigator::ClearNavigation(bool recompute) {
   {
     std::lock_guard lock(plans_.planLock);
-    state.obsCourseMag = kNoAngle;
-    state.activePos.Reset();
-    state.legStart.Reset();
-    state.obsLineEnd.Reset();
-    state.desiredTrackTrue = kNoAngle;
-    state.activeKey.clear();
-    state.activeIdent.clear();
-    state.vnavTargetAlt = kNoAltitude;
-    state.vnavAltAtActive = kNoAltitude;
-    state.directToActive = false;
-    state.approachMode = false;
+    leg_.obsCourseMag = kNoAngle;
+    leg_.activePos.Reset();
+    leg_.legStart.Reset();
+    leg_.obsLineEnd.Reset();
+    leg_.desiredTrackTrue = kNoAngle;
+    leg_.activeKey.clear();
+    leg_.activeIdent.clear();
+    leg_.vnavTargetAlt = kNoAltitude;
+    leg_.vnavAltAtActive = kNoAltitude;
+    leg_.directToActive = false;
+    leg_.approachMode = false;
     if (plans_.plan) plans_.plan->cursorId.clear();
   }
   CloseDiagram();
@@ -364,11 +423,11 @@ void Navigator::ClearNavigation(bool recompute) {
 }
 
 void Navigator::StepActive(int direction) {
-  if (editMode_ || !state.activePos.IsValid()) return;
+  if (editMode_ || !leg_.activePos.IsValid()) return;
   std::lock_guard lock(plans_.planLock);
-  if (plans_.plan && plans_.plan->SetActiveByPosition(direction, state.activePos)) {
-    state.directToActive = false;
-    state.legStart.Reset();
+  if (plans_.plan && plans_.plan->SetActiveByPosition(direction, leg_.activePos)) {
+    leg_.directToActive = false;
+    leg_.legStart.Reset();
     UpdateFlightPlanNav();
   }
 }
@@ -380,13 +439,17 @@ void Navigator::UpdateTitle(const std::string& ident, double obs) {
     std::snprintf(text, sizeof text, ".%03d", RoundHalfAway(obs));
     title += text;
   }
-  if (state.vnavAltAtActive != kNoAltitude) title += AltitudeSuffix(state.vnavAltAtActive);
+  if (leg_.vnavAltAtActive != kNoAltitude) title += AltitudeSuffix(leg_.vnavAltAtActive);
   host_.SetDocumentTitle(title);
 }
 
 void Navigator::ResetNavigation() {
-  std::lock_guard lock(plans_.planLock);
-  state.Reset();
+  {
+    std::lock_guard lock(plans_.planLock);
+    leg_ = ActiveLeg();
+  }
+  MutexLock lock(navLock_);
+  out_ = NavigationOutputs();
   sim_.ResetMotion();
 }
 
@@ -394,7 +457,7 @@ void Navigator::MoveEditCursor(double dx, double dy) {
   const double a = std::atan2(dy, dx) * kDegPerRad;
   // The cursor moves against the picture.
   const int b = (RoundHalfAway(PositiveModulo(90.0 - a, 360.0)) + 180) % 360;
-  double t = CurrentTrack();
+  double t = TrackNow();
   if (t == kNoAngle) t = 0.0;
   const double course = records_.TrueFromMagnetic(PositiveModulo(t + b, 360.0)) * kRadPerDeg;
   editCursor_ = DestinationPoint(editCentre_.lat, editCentre_.lon, std::sqrt(dx * dx + dy * dy), course);

@@ -1,15 +1,19 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "nav/DocumentHost.h"
+#include "navdb/NavRecord.h"
 #include "nav/NavigationState.h"
 #include "nav/PlanHolder.h"
 #include "nav/RecordService.h"
 #include "nav/Simulator.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -40,16 +44,18 @@ class Navigator {
   // Called whenever the airport diagram is to close (the document drops its approach runway).
   void SetOnCloseDiagram(std::function<void()> close) { closeDiagram_ = std::move(close); }
 
-  // Accessors.
+  // Snapshots for any thread: each is a copy taken under the one lock that guards it (the
+  // plan lock for the leg, the navigation lock for the outputs and the position).
+  ActiveLeg Leg() const;
+  NavigationOutputs Outputs() const;
+  NavigationState State() const;
   GeoPoint CurrentPosition() const;
   double GroundSpeed() const;
   double CurrentTrack() const;
   int Altitude() const;
-  void SetAltitudeCorrection(int feet) { altitudeCorrection_ = feet; }
-  int AltitudeCorrection() const { return altitudeCorrection_; }
   bool IsNavigable() const;
-  double BearingToActive() const { return state.bearingToActiveMag; }
-  double DistanceToActive() const { return state.distToActiveNm; }
+  double BearingToActive() const { return Outputs().bearingToActiveMag; }
+  double DistanceToActive() const { return Outputs().distToActiveNm; }
   double DesiredTrackMag() const;
   double RadialFromActive() const;
   double SignedCrossTrack() const;
@@ -59,6 +65,17 @@ class Navigator {
   // Remaining distance along the plan (kNoDistance without ground speed); the page's rows
   // when `rows` is given.
   double RemainingRoute(std::vector<RouteRow>* rows = nullptr) const;
+
+  void SetAltitudeCorrection(int feet) { altitudeCorrection_ = feet; }
+  int AltitudeCorrection() const { return altitudeCorrection_; }
+
+  // The last direct-to record; the caller holds the plan lock.
+  const NavRecord* DirectToRecord() const { return directToRecord_.get(); }
+  void ReplaceDirectToRecord(std::unique_ptr<NavRecord> record) { directToRecord_ = std::move(record); }
+  // Moves the simulated aircraft, and switches it on (at `start`, at `altitudeFt` unless
+  // kNoAltitude) or off; under the navigation lock, as the map reads the position.
+  void PlaceSimulator(const GeoPoint& position);
+  void SwitchSimulator(bool on, const GeoPoint& start, int altitudeFt);
 
   // The per-tick step. `tracking`: the track-log switch.
   void UpdateNavigation(bool tracking);
@@ -77,8 +94,8 @@ class Navigator {
   void ResetNavigation();
 
   // Map edit mode.
-  bool EditMode() const { return editMode_; }
-  void SetEditMode(bool on) { editMode_ = on; }
+  bool EditMode() const { return editMode_.load(); }
+  void SetEditMode(bool on) { editMode_.store(on); }
   void SetEditCentre(const GeoPoint& position) { editCentre_ = position; }
   void SetEditCursor(const GeoPoint& position) { editCursor_ = position; }
   const GeoPoint& EditCursor() const { return editCursor_; }
@@ -87,12 +104,16 @@ class Navigator {
   void MoveEditCursor(double dx, double dy);
 
   double HeldTrack() const { return heldTrack_; }
-  std::mutex& NavLock() const { return navLock_; }
-
-  NavigationState state;
 
  private:
-  void ComputeLeg(const GeoPoint& p);
+  // The position, speed, track and altitude without the navigation lock: for the main
+  // thread, the only one that writes them.
+  GeoPoint PositionNow() const;
+  double SpeedNow() const;
+  double TrackNow() const;
+  int AltitudeNow() const;
+  double SignedCrossTrack(const ActiveLeg& leg, const NavigationOutputs& out) const;
+  void ComputeLeg(const GeoPoint& p) KESTRA_REQUIRES(navLock_);
   // The vertical profile toward the next constraint; true when the altitude at the active
   // waypoint changed.
   bool UpdateProfile(FlightPlan& plan, const GeoPoint& p, const PlanEntry& active, const GeoPoint& activePos);
@@ -106,10 +127,15 @@ class Navigator {
   NavigationHooks* hooks_ = nullptr;
   std::mutex* trackLock_ = nullptr;
   std::function<void()> closeDiagram_;
-  mutable std::mutex navLock_;
+  // Lock order: the plan lock may be held when the navigation lock is taken, never the reverse.
+  mutable Mutex navLock_;
+  // Plan lock (written on the main thread, which reads it without the lock).
+  ActiveLeg leg_;
+  std::unique_ptr<NavRecord> directToRecord_;
+  NavigationOutputs out_ KESTRA_GUARDED_BY(navLock_);
 
   int altitudeCorrection_ = kNoAltCorrection;
-  bool editMode_ = false;
+  std::atomic<bool> editMode_{false};
   GeoPoint editCursor_;
   GeoPoint editCentre_;
   double heldTrack_ = kNoAngle;

@@ -81,5 +81,13 @@ TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
   for (const Case& c : cases) EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.args;
 }
 
+TEST(KestraNmeaToolTest, AFilePortReplaysTheRecordingLive) {
+  // The first fix of the recording goes out at once; six ticks are three seconds.
+  ToolRun run = Tool("--port file:" + Recording("garmin48.nmea") + " --csv --ticks 6");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(",-45.4576333,167.1527500,0.00,94.50,"), std::string::npos) << run.out;
+  EXPECT_EQ(Tool("--port file:/nonexistent/recording.nmea --ticks 2").exitCode, 1);
+}
+
 }  // namespace
 }  // namespace kestra

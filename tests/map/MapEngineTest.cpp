@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "display/map/MapEngine.h"
 #include "map/MapFakes.h"
 
@@ -18,7 +20,7 @@ class MapEngineTest : public ::testing::Test, protected test::MapSourcesFixture<
     engine->SetCentre(300, 300);
     engine->SetCentreYAndRange(300, 25);
   }
-  const QImage* Render(GeoPoint at, int rotation = 0) {
+  std::shared_ptr<const QImage> Render(GeoPoint at, int rotation = 0) {
     clock.Advance(200);  // past the page cache
     IntPoint point;
     return engine->Render(at, rotation, rotation == 0 ? kNoRotation : rotation, point, rotation != 0, false, false,
@@ -44,7 +46,7 @@ TEST_F(MapEngineTest, FirstRenderRequestsAFrameThatThenShows) {
   engine->WaitIdle();
   EXPECT_EQ(engine->FramesBuilt(), 1);
   EXPECT_GT(callbacks.invalidated.load(), 0);
-  const QImage* page = Render(Deg(45, 7));
+  std::shared_ptr<const QImage> page = Render(Deg(45, 7));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->size(), QSize(600, 400));
   engine->WithCurrentFrame([](MapFrame* f) {
@@ -181,6 +183,33 @@ TEST_F(MapEngineTest, ShutsDownWhateverTheThreadsAreDoing) {
   engine->WaitIdle();
   EXPECT_EQ(engine->FramesBuilt(), 1);
   EXPECT_NE(Render(Deg(45, 7)), nullptr);
+}
+
+// A page handed out stays readable while the request thread replaces its frame and drops the
+// engine's reference to it: the odd rounds wait until the successor is current before
+// reading the page, the even ones draw it while the successor is still being built. Run
+// under `make tsan` this also shows that no page is touched by two threads at once.
+TEST_F(MapEngineTest, PagesStayValidWhileTheirFramesAreReplaced) {
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  QImage surface(600, 400, QImage::Format_RGB32);
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    const uint64_t before = engine->CurrentFrameSerial();
+    engine->Invalidate(true);
+    std::shared_ptr<const QImage> page = Render(Deg(45 + (i % 3) * 0.01, 7));
+    ASSERT_NE(page, nullptr);
+    const QImage drawn = page->copy();
+    if (i % 2) {
+      engine->WaitIdle();
+      ASSERT_NE(engine->CurrentFrameSerial(), before);  // the page's frame is no longer current
+    }
+    QPainter painter(&surface);
+    painter.drawImage(0, 0, *page);
+    painter.end();
+    EXPECT_EQ(*page, drawn);
+    EXPECT_EQ(surface, drawn);
+  }
 }
 
 }  // namespace

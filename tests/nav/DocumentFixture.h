@@ -106,7 +106,13 @@ class DocumentFixture : public ::testing::Test {
   void Plan(std::initializer_list<const char*> keys) {
     for (const char* key : keys) doc->AppendToPlan(key);
   }
-  const NavigationState& State() const { return doc->Nav().state; }
+  NavigationState State() const { return doc->Navigation(); }
+  // The plan entry with this key as the document hands it out (a default entry when absent).
+  PlanLeg PlanEntryOf(std::string_view key) const {
+    for (PlanLeg& leg : doc->PlanLegs())
+      if (leg.key == key) return leg;
+    return {};
+  }
 
   TempFolder dir;
   SettingsStore settings;

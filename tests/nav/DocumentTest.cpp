@@ -50,7 +50,8 @@ TEST_F(DocumentTest, PlanOperationsKeepTitleModifiedFlagAndCursor) {
   EXPECT_EQ(host.title, "AAA");
   EXPECT_TRUE(doc->IsCursor("f.AAA"));
   doc->AppendToPlan("v.VVV");  // after the cursor
-  EXPECT_EQ(doc->Plans().plan->EntryAt(1).id, "v.VVV");
+  ASSERT_GE(doc->PlanLegs().size(), 2u);
+  EXPECT_EQ(doc->PlanLegs()[1].key, "v.VVV");
   doc->RemoveFromPlan("v.VVV");
   EXPECT_FALSE(doc->IsInPlan("v.VVV"));
   EXPECT_EQ(host.title, "BBB") << "the cursor moved to the next entry";
@@ -62,13 +63,13 @@ TEST_F(DocumentTest, PlanOperationsKeepTitleModifiedFlagAndCursor) {
   EXPECT_TRUE(ui.enabled);
   EXPECT_FALSE(ui.checked);
   doc->OnCommand(cmd::kReversePlan);
-  EXPECT_TRUE(doc->Plans().plan->reversed());
+  EXPECT_TRUE(doc->PlanReversed());
   EXPECT_EQ(State().activeKey, "f.BBB") << "flown the other way: BBB is the first entry now";
-  EXPECT_EQ(doc->Plans().plan->Find("f.AAA")->state, PlanEntry::kAhead);
+  EXPECT_EQ(PlanEntryOf("f.AAA").state, PlanEntry::kAhead);
   EXPECT_TRUE(doc->UpdateCommand(cmd::kReversePlan, ui));
   EXPECT_TRUE(ui.checked);
   doc->ClearPlan();
-  EXPECT_EQ(doc->Plans().plan, nullptr);
+  EXPECT_FALSE(doc->HasPlan());
   EXPECT_EQ(State().activeKey, "");
 }
 

@@ -35,14 +35,14 @@ TEST_F(NavigatorTest, ObsCourseGivesTheTrackInTrueAndPositiveCrossTrackLeftOfThe
   clock.Advance(500);
   doc->UpdateNavigation();
   EXPECT_GT(State().crossTrackNm, 1.5) << "north of an eastbound course is left";
-  EXPECT_GT(doc->Nav().SignedCrossTrack(), 0.0);
+  EXPECT_GT(doc->SignedCrossTrack(), 0.0);
 
   const GeoPoint south = Offset(Offset(vor, 20, 260), 2, 170);
   TickAt(south, 120, 80);
   EXPECT_LT(State().crossTrackNm, -1.5);
   // Flying away from the course (westbound) reverses the sense.
   TickAt(south, 120, 260);
-  EXPECT_GT(doc->Nav().SignedCrossTrack(), 1.5);
+  EXPECT_GT(doc->SignedCrossTrack(), 1.5);
 }
 
 TEST_F(NavigatorTest, CrossTrackNeverExceedsTheDistanceToTheWaypoint) {
@@ -81,25 +81,25 @@ TEST_F(NavigatorTest, EtaTexts) {
   EXPECT_EQ(FormatEta(at, 86399), "10:01") << "wraps past midnight";
   EXPECT_EQ(FormatEta(at, 86400), "99:99");
   EXPECT_EQ(FormatEta(at, -1), "");
-  EXPECT_EQ(doc->Nav().EteSeconds(), -1) << "no ground speed";
-  EXPECT_EQ(doc->Nav().EtaText(), "");
+  EXPECT_EQ(doc->EteSeconds(), -1) << "no ground speed";
+  EXPECT_EQ(doc->EtaText(), "");
 }
 
 TEST_F(NavigatorTest, EteFromDistanceAndSpeed) {
   TickAt(Offset(vor, 60, 270), 120, 90);
   ASSERT_EQ(doc->DirectTo("v.VVV", "", kNoAltitude), "");
   TickAt(Offset(vor, 60, 270), 120, 90);
-  EXPECT_NEAR(doc->Nav().EteSeconds(), 1800, 1);
+  EXPECT_NEAR(doc->EteSeconds(), 1800, 1);
   TickAt(Offset(vor, 60, 270), 0, 90);
-  EXPECT_EQ(doc->Nav().EteSeconds(), -1);
+  EXPECT_EQ(doc->EteSeconds(), -1);
 }
 
 TEST_F(NavigatorTest, AltitudeAppliesTheCorrectionOnlyToAKnownAltitude) {
-  doc->Nav().SetAltitudeCorrection(150);
+  doc->SetAltitudeCorrection(150);
   EXPECT_EQ(doc->Altitude(), kNoAltitude) << "RMC gives no altitude";
   doc->SetSimulator(true);
   EXPECT_EQ(doc->Altitude(), 2150);
-  doc->Nav().SetAltitudeCorrection(kNoAltCorrection);
+  doc->SetAltitudeCorrection(kNoAltCorrection);
   EXPECT_EQ(doc->Altitude(), 2000);
 }
 
@@ -142,7 +142,7 @@ TEST_F(NavigatorTest, PlanAltitudeConstraintBeyondTheActiveWaypoint) {
   doc->Sim().headingMag = Simulator::kNoHeading;  // held in place
   doc->Sim().position = Offset(Deg(40, -75), 10, 270);
   Plan({"f.AAA", "f.BBB"});
-  doc->Plans().plan->Find("f.BBB")->altitude = 6000;
+  doc->EditPlan([](FlightPlan* plan) { plan->Find("f.BBB")->altitude = 6000; });
   clock.Advance(500);
   doc->UpdateNavigation();
   ASSERT_EQ(State().activeKey, "f.AAA");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Numbers.h"
+#include "nav/CommandIds.h"
 #include "nav/DocumentFixture.h"
 
 namespace kestra {
@@ -23,7 +24,7 @@ class SequencingTest : public test::DocumentFixture {
     MakeDoc();
     Plan({"f.AAA", "f.BBB", "f.CCC", "f.DDD"});
   }
-  int StateOf(const char* key) { return doc->Plans().plan->Find(key)->state; }
+  int StateOf(const char* key) { return PlanEntryOf(key).state; }
 
   GeoPoint a = Deg(40, -75), b = Deg(40, -74.5), c = Deg(40, -74), d = Deg(40, -73.5);
 };
@@ -84,16 +85,15 @@ TEST_F(SequencingTest, AutoSequencePicksTheWaypointOnTheNoseAndHoldsAfterAManual
 
   // The pilot goes back to BBB: scoring pauses for 15 sequencing steps.
   {
-    std::lock_guard lock(doc->Plans().planLock);
-    ASSERT_TRUE(doc->Plans().plan->SetActiveById("f.BBB"));
+    ASSERT_TRUE(doc->EditPlan([](FlightPlan* plan) { return plan->SetActiveById("f.BBB"); }));
   }
   for (int step = 1; step < 15; ++step) {
     TickAt(between, 120, 90);
     ASSERT_EQ(State().activeKey, "f.BBB") << "step " << step;
   }
-  EXPECT_FALSE(doc->Plans().plan->autoSequence);
+  EXPECT_FALSE(doc->ReadPlan([](const FlightPlan* plan) { return plan->autoSequence; }));
   TickAt(between, 120, 90);
-  EXPECT_TRUE(doc->Plans().plan->autoSequence);
+  EXPECT_TRUE(doc->ReadPlan([](const FlightPlan* plan) { return plan->autoSequence; }));
   EXPECT_EQ(State().activeKey, "f.CCC");
 }
 
@@ -157,6 +157,11 @@ TEST_F(SequencingTest, StepActiveMovesTheActiveWaypoint) {
   doc->StepActive(-1);
   EXPECT_EQ(State().activeKey, "f.BBB");
   EXPECT_EQ(StateOf("f.AAA"), PlanEntry::kPassed);
+  // The Up key steps forward along the plan, Down back.
+  ASSERT_TRUE(doc->OnCommand(cmd::kUp));
+  EXPECT_EQ(State().activeKey, "f.CCC");
+  ASSERT_TRUE(doc->OnCommand(cmd::kDown));
+  EXPECT_EQ(State().activeKey, "f.BBB");
 }
 
 TEST_F(SequencingTest, RemainingRouteRowsFollowThePlan) {

@@ -156,7 +156,7 @@ TEST_F(SimulatorTest, SwitchingOnRestartsTheHalfFlownPlan) {
   TickAt(Offset(Deg(40, -75), 0.5, 270), 120, 90);
   ASSERT_EQ(State().activeKey, "f.BBB");
   doc->SetSimulator(true);
-  EXPECT_EQ(doc->Plans().plan->Find("f.AAA")->state, PlanEntry::kAhead);
+  EXPECT_EQ(PlanEntryOf("f.AAA").state, PlanEntry::kAhead);
   Tick();
   EXPECT_EQ(State().activeKey, "f.AAA");
   doc->SetSimulator(false);

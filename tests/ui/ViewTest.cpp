@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,8 +15,10 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
+#include "core/Geodesy.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
@@ -29,60 +32,10 @@
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ViewFixture.h"
 
 namespace kestra {
 namespace {
-
-// The real application on empty data folders, with a clock the test drives and no serial
-// ports touched.
-class ViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    OverrideProgramFolder(folder_.MakeFolder("program"));
-    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
-    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
-    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
-  }
-  void TearDown() override {
-    app_.reset();
-    settings_.reset();
-    OverrideProgramFolder(std::nullopt);
-    OverrideDocumentsFolder(std::nullopt);
-  }
-
-  std::string Start(bool acknowledgeReport = true, std::string planFile = {}, bool answerDisclaimer = true) {
-    CKestraApp::Options options;
-    options.answerDisclaimer = answerDisclaimer;
-    options.acknowledgeReport = acknowledgeReport;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    options.planFile = std::move(planFile);
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
-    return app_->InitInstance();
-  }
-  // Waits (on events, not on time) for the load to end.
-  void WaitUntilReady() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
-  }
-  CKestraView& View() { return app_->View(); }
-  CKestraDoc& Doc() { return app_->Doc(); }
-  QAction* Action(int command) { return app_->Frame().ActionFor(command); }
-  // What a menu shows for an item: states are refreshed as the menu opens.
-  QAction* ShownAction(int command) {
-    app_->Frame().UpdateCommandStates();
-    return Action(command);
-  }
-  void SimulatorOn() {
-    ShownAction(cmd::kSimulator)->trigger();
-    ASSERT_TRUE(Doc().SimulatorOn());
-  }
-
-  test::TempFolder folder_;
-  ManualTickClock clock_{1000};
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CKestraApp> app_;
-};
 
 TEST_F(ViewTest, LoadReportWaitsForOkBeforeTheTickRuns) {
   ASSERT_EQ(Start(false), "");
@@ -190,6 +143,31 @@ TEST_F(ViewTest, EditModeShowsNorthUpAndRenamesGoTo) {
   EXPECT_EQ(View().Pages().CurrentPage(), kPageEfis);
 }
 
+TEST_F(ViewTest, EditModeDragPansByTheWholeOffsetFromTheDragStart) {
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  ShownAction(cmd::kEditMode)->trigger();
+  ASSERT_TRUE(Doc().MapEditOn());
+  auto send = [this](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, View().mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &event);
+  };
+  // The same 250 px drag, once in ten moves and once in one, moves the map as far.
+  auto drag = [&](int steps) {
+    const GeoPoint before = Doc().CurrentPosition();
+    send(QEvent::MouseButtonPress, QPoint(10, 300));
+    for (int i = 1; i <= steps; ++i) send(QEvent::MouseMove, QPoint(10 + 250 * i / steps, 300));
+    send(QEvent::MouseButtonRelease, QPoint(260, 300));
+    return DistanceNm(before, Doc().CurrentPosition());
+  };
+  const double inTenMoves = drag(10);
+  const double inOneMove = drag(1);
+  EXPECT_GT(inOneMove, 0.0);
+  EXPECT_NEAR(inTenMoves, inOneMove, inOneMove * 0.01);
+}
+
 TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_EQ(Start(), "");
   WaitUntilReady();
@@ -281,11 +259,8 @@ TEST_F(ViewTest, TickReschedulesItselfAndPausedTickStopsBeforeNavigation) {
 TEST_F(ViewTest, PlanFileOnTheCommandLine) {
   std::string good = folder_.Write("trip.fp", "a.KXYZ\r\nv.ABC\r\n");
   ASSERT_EQ(Start(true, good), "");
-  {
-    std::lock_guard lock(Doc().Plans().planLock);
-    ASSERT_TRUE(Doc().Plans().plan);
-    EXPECT_EQ(Doc().Plans().plan->Count(), 2u);
-  }
+  ASSERT_TRUE(Doc().HasPlan());
+  EXPECT_EQ(Doc().PlanLegs().size(), 2u);
   EXPECT_EQ(app_->Files().PlanPath(), good);
   // Saving writes the same entries back.
   std::string copy = folder_.File("copy.fp");
@@ -366,9 +341,8 @@ TEST_F(ViewTest, EnterPlanKeepsTheDialogOpenUntilTheRouteExpands) {
   EXPECT_TRUE(pausedWhileOpen);
   ASSERT_EQ(errors.size(), 1u);  // the unknown identifier, and the dialog stayed open
   EXPECT_NE(errors[0].find("NOWHERE"), std::string::npos) << errors[0];
-  std::lock_guard lock(Doc().Plans().planLock);
-  ASSERT_TRUE(Doc().Plans().plan);
-  EXPECT_EQ(Doc().Plans().plan->Count(), 1u);
+  ASSERT_TRUE(Doc().HasPlan());
+  EXPECT_EQ(Doc().PlanLegs().size(), 1u);
 }
 
 TEST(QtDisplayTest, FontsFollowTheDescriptions) {
@@ -403,6 +377,18 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--sim"}, false},  // automation options only with a screenshot
       {{"--bogus"}, false},
       {{"a.fp", "b.fp"}, false},
+      {{"--screenshot", "a.png", "--keys", "P Shift+Z", "--command", "32813", "--size", "1280x800"}, true},
+      {{"--keys", "P"}, false},  // keys only with a screenshot
+      {{"--screenshot", "a.png", "--keys", "  "}, false},
+      {{"--screenshot", "a.png", "--command", "32813x"}, false},
+      {{"--screenshot", "a.png", "--command", "-5"}, false},
+      {{"--screenshot", "a.png", "--size", "1280"}, false},
+      {{"--screenshot", "a.png", "--size", "100x100"}, false},
+      {{"--screenshot", "a.png", "--page", "5x"}, false},
+      {{"--port", "file:log.nmea"}, true},
+      {{"--screenshot", "a.png", "--port", "gpsd", "--page", "4"}, true},
+      {{"--port"}, false},
+      {{"--port", ""}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -414,6 +400,77 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+  ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
+  EXPECT_EQ(options.port, "udp://:10110");
+
+  // Keys and commands keep their order across the options.
+  ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",
+                                 "--size", "1024x600"},
+                                options),
+            "");
+  ASSERT_EQ(options.steps.size(), 4u);
+  EXPECT_EQ(options.steps[0].key, "P");
+  EXPECT_EQ(options.steps[1].key, "Shift+Z");
+  EXPECT_EQ(options.steps[2].key, "");
+  EXPECT_EQ(options.steps[2].command, cmd::kZoomIn);
+  EXPECT_EQ(options.steps[3].key, "Up");
+  EXPECT_EQ(options.windowWidth, 1024);
+  EXPECT_EQ(options.windowHeight, 600);
+}
+
+TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
+  struct Case {
+    const char* name;
+    int key;  // 0: not a key
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"P", Qt::Key_P, Qt::NoModifier},
+      {"Shift+Z", Qt::Key_Z, Qt::ShiftModifier},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+      {"Up", Qt::Key_Up, Qt::NoModifier},
+      {"Return", Qt::Key_Return, Qt::NoModifier},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+      {"F1", Qt::Key_F1, Qt::NoModifier},
+      {"+", Qt::Key_Plus, Qt::NoModifier},
+      {"Shift++", Qt::Key_Plus, Qt::ShiftModifier},
+      {"Foo", 0, {}},
+      {"Shift", 0, {}},
+      {"P,Z", 0, {}},  // two keys in one name
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<QKeyCombination> key = KeyFromName(c.name);
+    ASSERT_EQ(key.has_value(), c.key != 0) << c.name;
+    if (!key) continue;
+    EXPECT_EQ(key->key(), c.key) << c.name;
+    EXPECT_EQ(key->keyboardModifiers(), c.modifiers) << c.name;
+  }
+}
+
+TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
+  ASSERT_EQ(Start(false), "");
+  EXPECT_NE(CheckScript({{"Bogus", 0}}, app_->Router()), "");
+  EXPECT_NE(CheckScript({{"", 99999}}, app_->Router()), "");
+  ASSERT_EQ(CheckScript({{"Z", 0}, {"", cmd::kNextPage}}, app_->Router()), "");
+
+  StartOptions options;
+  options.screenshot = folder_.File("shot.png");
+  options.afterSeconds = 0;
+  options.simulator = true;
+  options.page = kPageMap;
+  options.windowWidth = 800;
+  options.windowHeight = 500;
+  // Z is a menu shortcut, P the next-page key; the command then moves one page on again.
+  options.steps = {{"Z", 0}, {"P", 0}, {"", cmd::kNextPage}};
+  new ScreenshotRun(*app_, options);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  View().AcknowledgeLoad();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  EXPECT_EQ(View().Pages().CurrentRange(), 40);  // one step in from 65 nm
+  EXPECT_EQ(View().Pages().CurrentPage(), kPageHsi);
+  QImage picture(QString::fromStdString(options.screenshot));
+  EXPECT_EQ(picture.size(), QSize(800, 500));
 }
 
 }  // namespace

@@ -206,8 +206,7 @@ std::string Field(double value, double sentinel, const char* format) {
 }
 
 std::string Row(int tick, CKestraDoc& doc, const FlyHost& host) {
-  const Navigator& nav = doc.Nav();
-  const NavigationState& s = nav.state;
+  const NavigationState s = doc.Navigation();
   const GeoPoint p = doc.CurrentPosition();
   std::string row = std::to_string(tick) + ",";
   row += (p.IsValid() ? Field(p.lat * kDegPerRad, kNoAngle, "%.6f") : "") + ",";
@@ -221,7 +220,7 @@ std::string Row(int tick, CKestraDoc& doc, const FlyHost& host) {
   row += Field(s.bearingToActiveMag, kNoAngle, "%.0f") + ",";
   row += Field(s.crossTrackNm, kNoDistance, "%.2f") + ",";
   row += Field(s.desiredTrackTrue, kNoAngle, "%.1f") + ",";
-  const int ete = nav.EteSeconds();
+  const int ete = doc.EteSeconds();
   row += (ete < 0 ? std::string() : std::to_string(ete)) + ",";
   row += host.Title();
   return row;
@@ -367,7 +366,7 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
         }
       }
       doc.UpdateNavigation();
-      const std::string& active = doc.Nav().state.activeIdent;
+      const std::string active = doc.Leg().activeIdent;
       if (active != lastActive) {
         if (!active.empty())
           out << "# sequenced " << (lastActive.empty() ? "-" : lastActive) << " -> " << active << " at tick " << tick

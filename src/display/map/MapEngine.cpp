@@ -40,10 +40,10 @@ void MapEngine::Invalidate(bool full) {
   else if (force_ < 1) force_ = 1;
 }
 
-const QImage* MapEngine::Render(const GeoPoint& position, int rotationDeg, int trackDeg, IntPoint& outPagePoint,
+std::shared_ptr<const QImage> MapEngine::Render(const GeoPoint& position, int rotationDeg, int trackDeg, IntPoint& outPagePoint,
                                 bool trackUp, bool mapOff, bool approachActive, int altitudeFt) {
   if (!position.IsValid() || page_.width <= 0 || page_.height <= 0) return nullptr;
-  const QImage* image = nullptr;
+  std::shared_ptr<const QImage> image;
   int flags = 0;
   bool haveFrame = false;
   {
@@ -64,7 +64,10 @@ const QImage* MapEngine::Render(const GeoPoint& position, int rotationDeg, int t
         if (now != kNoAltitude) lastKnownAltitude_ = now;
       }
       args.airspaceAltitudeFt = lastKnownAltitude_;
-      image = current_->Render(args, outPagePoint, flags);
+      // The page keeps its frame alive: StageDone may drop the engine's reference meanwhile.
+      if (const QImage* page = current_->Render(args, outPagePoint, flags)) {
+        image = std::shared_ptr<const QImage>(current_, page);
+      }
     }
   }
   if (!haveFrame || force_ != 0 || (flags & (kCoverNearEdge | kCoverOutside))) {
@@ -96,6 +99,11 @@ bool MapEngine::HitTest(int x, int y) {
   if (info.empty()) return false;
   callbacks_.Notify(4, info);
   return true;
+}
+
+uint64_t MapEngine::CurrentFrameSerial() {
+  std::lock_guard lock(frameLock_);
+  return currentSerial_;
 }
 
 bool MapEngine::PageToGeo(int x, int y, GeoPoint& out) {
@@ -210,6 +218,7 @@ void MapEngine::StageDone() {
       if (!keep) {
         if (current_) current_->Cancel();
         current_ = handed_;
+        ++currentSerial_;
       }
     }
   }

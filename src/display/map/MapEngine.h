@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,7 +33,9 @@ class MapEngine {
 
   // The page for the current frame (null before the first frame can be shown); asks for a new
   // frame when there is none, on a forced rebuild, or when the page nears or leaves the frame.
-  const QImage* Render(const GeoPoint& position, int rotationDeg, int trackDeg, IntPoint& outPagePoint, bool trackUp,
+  // The page shares ownership of its frame: it stays valid while the request thread replaces
+  // the frame, until the next Render on this thread draws into it again.
+  std::shared_ptr<const QImage> Render(const GeoPoint& position, int rotationDeg, int trackDeg, IntPoint& outPagePoint, bool trackUp,
                        bool mapOff, bool approachActive, int altitudeFt);
   // A map click on a label: true when something took it (reported through the callbacks).
   bool HitTest(int x, int y);
@@ -46,6 +49,9 @@ class MapEngine {
   void WaitIdle();
   // Waits until the request thread has handled every request and stage event so far.
   void WaitForRequestThread();
+  // A number that changes whenever another frame becomes the current one (0: none yet); unlike
+  // the frame's address it is never reused.
+  uint64_t CurrentFrameSerial();
   // Runs `use` with the current frame (may be null) under the frame lock.
   template <typename F>
   void WithCurrentFrame(F&& use) {
@@ -66,6 +72,7 @@ class MapEngine {
 
   std::mutex frameLock_;
   std::shared_ptr<MapFrame> current_;
+  uint64_t currentSerial_ = 0;
 
   std::mutex requestLock_;
   std::optional<FrameRequest> pending_;

@@ -191,8 +191,15 @@ void CKestraView::OpenLoadStatusFile() {
 }
 
 void CKestraView::OpenHelp() {
-  QString path = QString::fromLocal8Bit(ProgramFolder().c_str()) + "kestra.htm";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  std::optional<std::string> path = HelpFilePath();
+  if (!path) {
+    ShowError(FormatString(strings::kHelpMissing, kHelpFileName));
+    return;
+  }
+  // Without a browser (or a desktop that can open .htm files) the pilot still learns where the
+  // page is.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path->c_str()))))
+    ShowError(FormatString(strings::kHelpNoBrowser, *path));
 }
 
 void CKestraView::OnTick() {
@@ -204,6 +211,7 @@ void CKestraView::OnTick() {
   timer_.stop();
   tick_.Run();
   SyncLabels();
+  emit Ticked();
 }
 
 const QImage& CKestraView::RenderSurface() {
@@ -405,7 +413,6 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
       NearPageEdge(event->position().toPoint())) {
     dragging_ = true;
     dragStart_ = event->position().toPoint();
-    dragApplied_ = QPoint();
     setCursor(Qt::ClosedHandCursor);
   }
   QWidget::mousePressEvent(event);
@@ -414,12 +421,9 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
 void CKestraView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (dragging_) {
-    // The document's cursor moves by the growing offset from the start; only the part not
-    // yet applied is handed on.
-    QPoint offset(at.x() - dragStart_.x(), dragStart_.y() - at.y());
-    QPoint step = offset - dragApplied_;
-    dragApplied_ = offset;
-    if (!step.isNull()) PanMap(step.x(), step.y());
+    // The document places its cursor at the edit centre plus the offset, and the centre moves
+    // only when the drag ends: each move hands on the whole offset from the drag start.
+    PanMap(at.x() - dragStart_.x(), dragStart_.y() - at.y());
     return;
   }
   if (adapter_.EditMode() && NearPageEdge(at)) setCursor(Qt::OpenHandCursor);
@@ -458,10 +462,7 @@ ViewCommandState CKestraView::CommandState() const {
   s.editMode = adapter_.EditMode();
   s.simulatorOn = doc_.SimulatorOn();
   s.vantaConnected = adapter_.VantaConnected();
-  {
-    std::lock_guard lock(doc_.Plans().planLock);
-    s.directToActive = doc_.Nav().state.directToActive;
-  }
+  s.directToActive = doc_.Leg().directToActive;
   s.airportDiagramShown = AirportDiagramShown();
   auto& layers = doc_.Layers();
   s.airportsShown = layers.IsLayerShown(MapLayerSelection::Layer::kAirport);
@@ -507,6 +508,12 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
 }
 
 bool CKestraView::OnCommand(int command) {
+  // Return on the load report is its OK: the keys are the window's shortcuts, so the report's
+  // button never sees the key itself.
+  if (command == cmd::kEnter && loading_.ShowingReport()) {
+    AcknowledgeLoad();
+    return true;
+  }
   switch (command) {
     case cmd::kZoomIn: pages_.ZoomIn(); break;
     case cmd::kZoomOut: pages_.ZoomOut(); break;

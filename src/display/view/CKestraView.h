@@ -124,6 +124,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   void Ready();
   // Command states may have changed (page, edit mode, simulator).
   void CommandStatesChanged();
+  // A display tick has run (also while a modal dialog is open).
+  void Ticked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -171,7 +173,6 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;
-  QPoint dragApplied_;
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
 

@@ -9,11 +9,11 @@ class DocumentViewAdapter : public ViewDocument {
  public:
   explicit DocumentViewAdapter(CKestraDoc& doc) : doc_(doc) {}
 
-  bool EditMode() const override { return doc_.Nav().EditMode(); }
+  bool EditMode() const override { return doc_.EditMode(); }
   GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
   double GroundSpeed() const override { return doc_.GroundSpeed(); }
   double CurrentTrack() const override { return doc_.CurrentTrack(); }
-  GeoPoint ActiveWaypointPosition() const override;
+  GeoPoint ActiveWaypointPosition() const override { return doc_.Leg().ActiveWaypoint(); }
   // No attitude module is built into this program yet.
   bool VantaConnected() const override { return false; }
   bool GpsThroughVanta() const override { return false; }

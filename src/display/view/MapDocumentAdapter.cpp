@@ -39,34 +39,18 @@ std::vector<float> MapDocumentAdapter::GreatCirclePolyline(const GeoPoint& from,
 
 std::vector<std::vector<float>> MapDocumentAdapter::LegPolylines() const {
   std::vector<GeoPoint> points;
-  {
-    std::lock_guard lock(doc_.Plans().planLock);
-    if (const FlightPlan* plan = doc_.Plans().plan.get()) {
-      for (size_t i = 0; i < plan->Count(); ++i) {
-        const PlanEntry& e = plan->EntryAt(i);
-        if (e.record && e.record->position.IsValid()) points.push_back(e.record->position);
-      }
-    }
-  }
+  for (const PlanLeg& leg : doc_.PlanLegs())
+    if (leg.position.IsValid()) points.push_back(leg.position);
   std::vector<std::vector<float>> legs;
   for (size_t i = 1; i < points.size(); ++i) legs.push_back(GreatCirclePolyline(points[i - 1], points[i], kLegStepNm));
   return legs;
 }
 
-GeoPoint MapDocumentAdapter::LegStart() const {
-  std::lock_guard lock(doc_.Nav().NavLock());
-  return doc_.Nav().state.legStart;
-}
+GeoPoint MapDocumentAdapter::LegStart() const { return doc_.Leg().legStart; }
 
-GeoPoint MapDocumentAdapter::ObsLineEnd() const {
-  std::lock_guard lock(doc_.Nav().NavLock());
-  return doc_.Nav().state.obsLineEnd;
-}
+GeoPoint MapDocumentAdapter::ObsLineEnd() const { return doc_.Leg().obsLineEnd; }
 
-GeoPoint MapDocumentAdapter::ActivePosition() const {
-  std::lock_guard lock(doc_.Nav().NavLock());
-  return doc_.Nav().state.activeKey.empty() ? GeoPoint() : doc_.Nav().state.activePos;
-}
+GeoPoint MapDocumentAdapter::ActivePosition() const { return doc_.Leg().ActiveWaypoint(); }
 
 std::unique_ptr<NavRecord> MapDocumentAdapter::LookupRecord(const std::string& key) const {
   std::lock_guard lock(lookupLock_);
@@ -87,7 +71,7 @@ char MapDocumentAdapter::IcaoLetter() const {
 
 std::vector<GeoPoint> MapDocumentAdapter::TrackPointsSince() {
   std::vector<GeoPoint> points;
-  if (doc_.Recorder().TrackPointsSince(points, restart_.exchange(false))) trackReplaced_.store(true);
+  if (doc_.TrackPointsSince(points, restart_.exchange(false))) trackReplaced_.store(true);
   return points;
 }
 

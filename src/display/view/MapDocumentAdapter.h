@@ -19,7 +19,7 @@ class MapDocumentAdapter : public MapDocument {
   GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
   double GroundSpeed() const override { return doc_.GroundSpeed(); }
   int Altitude() const override { return doc_.Altitude(); }
-  bool EditMode() const override { return doc_.Nav().EditMode(); }
+  bool EditMode() const override { return doc_.EditMode(); }
   const DocumentOptions& Options() const override { return doc_.Options(); }
 
   uint32_t PlanVersion() const override { return doc_.PlanVersion(); }

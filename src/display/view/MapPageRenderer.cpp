@@ -50,8 +50,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   const int rotation = page == kPageNorthUp ? 0 : track;
 
   // A new frame's overlay starts without the track: it gets all of it at its first drawing.
-  const void* frame = nullptr;
-  engine_->WithCurrentFrame([&](MapFrame* f) { frame = f; });
+  const uint64_t frame = engine_->CurrentFrameSerial();
   if (frame != lastFrame_) {
     adapter_.StartFrame();
     lastFrame_ = frame;
@@ -59,7 +58,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   if (adapter_.TakeTrackReplaced()) engine_->Invalidate(false);
 
   IntPoint aircraft;
-  const QImage* image = engine_->Render(position, rotation, track, aircraft, trackUp, false,
+  const std::shared_ptr<const QImage> image = engine_->Render(position, rotation, track, aircraft, trackUp, false,
                                         doc_.ApproachGuidanceActive(), doc_.Altitude());
   if (double variation = adapter_.MagVarDatabase(); variation != kNoAngle) doc_.SetMagVarDatabase(variation);
   if (!image) return false;

@@ -67,7 +67,7 @@ class MapPageRenderer : public MapCallbacks {
   const TickClock& clock_;
   MapDocumentAdapter adapter_;
   std::atomic<int> mapMask_;
-  const void* lastFrame_ = nullptr;
+  uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
   std::unique_ptr<DatabaseAirspaceSource> airspace_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first
