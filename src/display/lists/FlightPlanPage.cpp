@@ -36,17 +36,17 @@ std::string FlightPlanPage::GetSelection(int& extra) const {
 }
 
 void FlightPlanPage::Draw(QPainter& p) {
-  const std::vector<RouteRow> rows = host_.RemainingRoute();
+  const std::vector<RouteRow> route = host_.RemainingRoute();
   const int dataRows = FlightPlanList::DataRows(panel_.height, metrics_.lineHeight);
   p.setFont(headerFont_);
   DrawRow(p, panel_.top, nullptr);
-  const std::vector<PlanSlot> slots = list_.Layout(rows, dataRows, LocalNow());
+  const std::vector<PlanSlot> lines = list_.Layout(route, dataRows, LocalNow());
   int highlightTop = -1;
-  for (size_t s = 0; s < slots.size(); ++s) {
+  for (size_t s = 0; s < lines.size(); ++s) {
     const int top = panel_.top + (metrics_.lineHeight - 2) * static_cast<int>(s + 1);
-    p.setFont(slots[s].passed ? passedFont_ : font_);
-    DrawRow(p, top, &slots[s]);
-    if (slots[s].highlighted) highlightTop = top;
+    p.setFont(lines[s].passed ? passedFont_ : font_);
+    DrawRow(p, top, &lines[s]);
+    if (lines[s].highlighted) highlightTop = top;
   }
   if (highlightTop >= 0) {
     p.setPen(QPen(QColor(kHighlight), 2));
