@@ -14,6 +14,7 @@ namespace kestra {
 class CKestraDoc;
 class CKestraView;
 class CMainFrame;
+class DialogCommands;
 class DocumentFileCommands;
 class LoadingBridge;
 class LoadingThread;
@@ -52,6 +53,7 @@ class CKestraApp {
   CommandRouter& Router() { return router_; }
   ColorTable& Colors() { return colors_; }
   DocumentFileCommands& Files() { return *files_; }
+  DialogCommands& Dialogs() { return *dialogs_; }
   // Screen resolution read once at start-up.
   int DotsPerInch() const { return dotsPerInch_; }
 
@@ -73,6 +75,7 @@ class CKestraApp {
   CKestraView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<ShellCommands> shell_;
   std::unique_ptr<DocumentFileCommands> files_;
+  std::unique_ptr<DialogCommands> dialogs_;
   std::unique_ptr<MapFileLoader> maps_;
   std::unique_ptr<LoadingBridge> bridge_;
   std::unique_ptr<LoadingThread> loading_;

@@ -62,6 +62,19 @@ inline constexpr int kHintEditMode = 61341;
 inline constexpr int kHintDisclaimerAccepted = 61352;
 inline constexpr int kHintFlightPlanPage = 61356;
 inline constexpr int kHintNearestPage = 61357;
+// Preferences, find, airport information and user-fix dialogs.
+inline constexpr int kAirportWord = 61213;
+inline constexpr int kSelectPortAndBaud = 61223;
+inline constexpr int kAutoSetPortHelp = 61224;
+inline constexpr int kHelpTitle = 61225;
+inline constexpr int kPortHelp = 61226;
+inline constexpr int kSpeedHelp = 61227;
+inline constexpr int kPreferencesTitle = 61264;
+inline constexpr int kAirportInfoTitle = 61282;
+inline constexpr int kViewablePages = 61330;
+inline constexpr int kSelectOnePage = 61332;
+inline constexpr int kNoNameMatches = 61377;
+inline constexpr int kSimStartHelp = 61385;
 }  // namespace strings
 
 }  // namespace kestra

@@ -36,6 +36,15 @@ GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& m
 
 GpsLinkSupervisor::~GpsLinkSupervisor() { fix_.SetReceiverLink(nullptr); }
 
+void GpsLinkSupervisor::UsePortSetting(std::string setting) {
+  gps_.Close();
+  fix_.Reset();
+  portSetting_ = std::move(setting);
+  scanIndex_ = -1;
+  scanDwellMs_ = kFirstDwellMs;
+  scanDeadline_ = 0;
+}
+
 std::string GpsLinkSupervisor::ScanSetting(const ScanEntry& entry) {
   char text[48];
   std::snprintf(text, sizeof text, "COM%d:,%d,N,8,1", entry.port, entry.baud);

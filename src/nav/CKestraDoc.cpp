@@ -255,6 +255,12 @@ std::string CKestraDoc::ResolvePlanEntries(bool splitAtSpaces) {
   return kestra::ResolvePlanEntries(plans_.plan, database_ != nullptr, splitAtSpaces, *this, planFixes_);
 }
 
+void CKestraDoc::SetAutoSequence(bool on) {
+  options_.autoSequence = on;
+  std::lock_guard lock(plans_.planLock);
+  if (plans_.plan) plans_.plan->SetAutoSequence(on);
+}
+
 std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
                                    const GeoPoint& position, bool isVrp) {
   std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp);

@@ -134,6 +134,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   void Reverse();
   void ClearPlan();
   std::string ResolvePlanEntries(bool splitAtSpaces);
+  // The "AutoSequence" option changed: the plan sequences (or stops) from its active leg on.
+  void SetAutoSequence(bool on);
 
   // Route entry: a typed route with airways expanded (the dialog's OK), the plan made from a
   // route text, and the edit text of the current plan. Error texts, empty on success.

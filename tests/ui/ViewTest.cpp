@@ -59,8 +59,9 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_FALSE(ShownAction(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isChecked());
-  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kPreferences, cmd::kEditUserFixes})
+  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kEditUserFixes})
     EXPECT_FALSE(ShownAction(later)->isEnabled()) << later;
+  EXPECT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
 
   SimulatorOn();
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isChecked());

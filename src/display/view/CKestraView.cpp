@@ -131,6 +131,11 @@ void CKestraView::ApplyColours() {
   update();
 }
 
+void CKestraView::ReloadFonts() {
+  fonts_ = DisplayFonts(FontSettings::Read(settings_), dotsPerInch_);
+  ApplyColours();
+}
+
 void CKestraView::StartUp() {
   pages_.SetPage(pages_.DefaultPage());
   QTimer::singleShot(0, this, &CKestraView::ShowDisclaimer);

@@ -75,6 +75,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void EditModeChanged(bool on);
   // After a scheme or font change: rebuild pens, fonts and caches.
   void ApplyColours();
+  // After the preferences changed "SysFont" or "FontSize": the fonts are made again.
+  void ReloadFonts();
   void Repaint() override { update(); }
 
   // Runs a modal dialog with the tick paused (only the GPS input continues meanwhile).
