@@ -23,6 +23,7 @@
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
+#include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 
@@ -100,6 +101,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QLabel* HintLine() const { return hintLine_; }
   QPushButton* OkButton() const { return okButton_; }
   QRect Alarm0Box() const { return alarm0Box_; }
+  const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
   // The flight-plan or nearest page while one is shown, else null.
   ListPanel* Panel() const { return panel_.get(); }
@@ -125,7 +127,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool ProjectFromCentre(const GeoPoint& point, int rangeNm, double& dx, double& dy) const override;
 
   // TickHost.
-  void CheckVantaAlive() override {}
+  void CheckVantaAlive() override;
   bool HasListPanel() const override { return panel_ != nullptr; }
   void UpdateHsi(double, bool) override {}
   void UpdateNavData() override {}
@@ -155,6 +157,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
  private:
   void ShowDisclaimer();
   void DrawRunningPage(QPainter& p, const std::string& status);
+  void DrawAttitudePage(QPainter& p);
   // The satellite table, the differential flag and the link status as the satellite page
   // shows them.
   SkyInput SatelliteInput(const std::string& status);
@@ -183,6 +186,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   FontSettings fontSettings_;
   DisplayFonts fonts_;
   PagePainter painter_;
+  AttitudePage attitudePage_{colors_};
   PageGeometry geometry_;
   QImage surface_;
   QTimer timer_;
