@@ -10,6 +10,8 @@ namespace {
 
 // Sorted by number (looked up by binary search); the count follows the entries.
 constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
+    {1231, "Enables display of attitude-indicator page.\n\nSelect the correct Port/Speed to which the Vanta module is connected.\nDefault is COM1 and 115200."},
+    {1232, "Select option if a gps receiver is connected directly to the Vanta module. This will override the gps settings on the Pref1 page."},
     {61211, "Error"},
     {61212, "Not found!"},
     {61213, "Airport"},
@@ -71,6 +73,9 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61377, "No entries found...you may have to get a more recent database version."},
     {61378, "If you don't see any fixes, you may have to zoom in."},
     {61379, "Invalid Port"},
+    {61382, "Wrong version\nUpdate plug-in module!"},
+    {61383, "Wrong version\nUpdate this program!"},
+    {61384, "Invalid plug-in module!"},
     {61385, "Format: Decimal with western and southern hemisphere negative.\nSet both to 0 to use default."},
     {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
     {62002, "The help page %s was not found beside the program or in the shared data folder."},

@@ -34,7 +34,10 @@ GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& m
   fix_.SetReceiverLink(this);
 }
 
-GpsLinkSupervisor::~GpsLinkSupervisor() { fix_.SetReceiverLink(nullptr); }
+GpsLinkSupervisor::~GpsLinkSupervisor() {
+  module_.SetListener(nullptr);  // the module channel's listener is a member of this object
+  fix_.SetReceiverLink(nullptr);
+}
 
 void GpsLinkSupervisor::UsePortSetting(std::string setting) {
   gps_.Close();
@@ -74,9 +77,11 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         return statusText_ = text;
       }
       module_.StartReader();
-      module_.SetListener(&fix_);
+      moduleFilter_.SetPassReceiver(ViaGyro());
+      module_.SetListener(&moduleFilter_);
       fix_.Reset();
     }
+    moduleFilter_.SetPassReceiver(ViaGyro());
     if (ViaGyro()) return statusText_ = EvaluateStatus(true);
   }
 

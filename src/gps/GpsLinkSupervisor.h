@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "gps/FixState.h"
+#include "gps/ModuleLineFilter.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
 
@@ -88,6 +89,7 @@ class GpsLinkSupervisor final : public ReceiverLink {
   SerialChannel& gps_;
   SerialChannel& module_;
   FixState& fix_;
+  ModuleLineFilter moduleFilter_{fix_};  // the module channel's listener
   GpsHost& host_;
   SettingsStore& settings_;
   const TickClock& clock_;

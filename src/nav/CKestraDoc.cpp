@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/DataFolders.h"
+#include "core/ProcessState.h"
 #include "core/StringTable.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
@@ -22,6 +23,7 @@
 #include "nav/RouteText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "plugins/VantaModule.h"
 
 namespace kestra {
 
@@ -98,12 +100,29 @@ CKestraDoc::~CKestraDoc() {
   recorder_->FinishFlightLog();
   layers_.WriteBack(settings_, options_.tracking);
   // The channels' threads deliver into the fix state: stop them first.
+  attitude_.SetShuttingDown();
   gpsChannel_.Close();
   moduleChannel_.Close();
   if (userFixes_.Modified()) {
     std::string folder = DataFolderForWriting();
     if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
   }
+}
+
+bool CKestraDoc::AttitudeModuleConnected() const {
+  return attitude_.ModuleLoaded() && ProcessState::Get().gyroConnected.load() != 0;
+}
+
+std::string CKestraDoc::AttitudeModuleVersionError() {
+  return attitude_.ModuleLoaded() ? attitude_.Module()->CheckVersion() : std::string();
+}
+
+void CKestraDoc::ResetAttitudeModule() {
+  if (!moduleChannel_.IsOpen() || !moduleChannel_.WriteByte('R')) {
+    host_.MessageBox("Reset Failed!", "Vanta", DocumentHost::Icon::kStop);
+    return;
+  }
+  if (attitude_.ModuleLoaded()) attitude_.Module()->ResetAttitude();
 }
 
 void CKestraDoc::SetDatabase(NavDatabase* database) {

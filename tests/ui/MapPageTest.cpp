@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ui/AutomatedApp.h"
 #include "terrain/MapWriter.h"
 
 namespace kestra {
@@ -29,13 +30,7 @@ class MapPageTest : public ::testing::Test {
     OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
     ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
     settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
-    CKestraApp::Options options;
-    options.answerDisclaimer = true;
-    options.acknowledgeReport = true;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
+    app_ = std::make_unique<CKestraApp>(*settings_, test::AutomatedAppOptions(clock_));
     ASSERT_EQ(app_->InitInstance(), "");
     ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
     Doc().SetSimStartFromPreferences(45.0, 7.0);

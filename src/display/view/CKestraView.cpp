@@ -20,6 +20,7 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
+#include "plugins/VantaModule.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -214,6 +215,8 @@ void CKestraView::OnTick() {
     ~Restart() { timer.start(kTickMs); }
   } restart{timer_};
   timer_.stop();
+  // Attitude sentences reach the library only while its page is on screen.
+  doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
   SyncLabels();
   emit Ticked();
@@ -253,6 +256,11 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     painter_.DrawWarning(p, surface_.size(), warning);
     return;
   }
+  if (page == kPageVanta) {
+    DrawAttitudePage(p);
+    alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+    return;
+  }
   const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
   if (!mapPage || !map_->Draw(p, geometry_, page, pages_.CurrentRange(), tick_.Position(), track))
     painter_.DrawPageBase(p, geometry_, page);
@@ -261,6 +269,16 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     ShowHint(strings::kHintMapPage);
   }
   alarm0Box_ = page == kPageSatellite ? QRect() : painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+}
+
+void CKestraView::DrawAttitudePage(QPainter& p) {
+  const bool approach = doc_.ApproachGuidanceActive();
+  const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
+  attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach);
+}
+
+void CKestraView::CheckVantaAlive() {
+  if (VantaModule* module = doc_.AttitudeModule()) module->CheckAlive();
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
@@ -453,6 +471,14 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
   }
   if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
     update();
+    return;
+  }
+  // The attitude page takes no other click than its RESET.
+  if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
+    if (attitudePage_.InResetArea(at)) {
+      TickPause pause(tick_);  // a failure is told in a message box
+      doc_.ResetAttitudeModule();
+    }
     return;
   }
 }

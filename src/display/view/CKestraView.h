@@ -22,6 +22,7 @@
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
+#include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 
@@ -99,6 +100,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   QLabel* HintLine() const { return hintLine_; }
   QPushButton* OkButton() const { return okButton_; }
   QRect Alarm0Box() const { return alarm0Box_; }
+  const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
 
   // PageHost.
@@ -110,7 +112,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool ProjectFromCentre(const GeoPoint& point, int rangeNm, double& dx, double& dy) const override;
 
   // TickHost.
-  void CheckVantaAlive() override {}
+  void CheckVantaAlive() override;
   bool HasListPanel() const override { return false; }
   void UpdateHsi(double, bool) override {}
   void UpdateNavData() override {}
@@ -140,6 +142,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
  private:
   void ShowDisclaimer();
   void DrawRunningPage(QPainter& p);
+  void DrawAttitudePage(QPainter& p);
   void OnDirectionKey(int command);
   void PanMap(int dx, int dy);
   void SyncLabels();
@@ -162,6 +165,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   LoadingProgress loading_;
   DisplayFonts fonts_;
   PagePainter painter_;
+  AttitudePage attitudePage_{colors_};
   PageGeometry geometry_;
   QImage surface_;
   QTimer timer_;
