@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "display/model/DisplayPage.h"
+#include "display/satellites/SatellitePainter.h"
 #include "display/view/QtDisplay.h"
 #include "display/view/SplashImage.h"
 
@@ -45,15 +46,15 @@ void PagePainter::DrawLoading(QPainter& p, QSize client, const LoadingProgress& 
   p.drawText(body, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
-void PagePainter::DrawStatus(QPainter& p, QSize client, const std::string& status) {
+void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellites) {
   EnsureSplash(client);
   p.drawImage(0, 0, splash_);
-  p.setPen(QColor(kLoadingText));
-  p.setFont(fonts_[DisplayFonts::kLarge]);
-  QString text = FromEngine(status);
-  text.remove('\r');
-  p.drawText(QRect(0, client.height() / 2 - 110, client.width(), 220), Qt::AlignCenter | Qt::TextWordWrap,
-             QString(" %1 ").arg(text));
+  SatellitePainter::Paint(p, client, fonts_[DisplayFonts::kFixed], satellites);
+}
+
+void PagePainter::DrawSatellites(QPainter& p, QSize client, const SkyInput& satellites) {
+  p.fillRect(QRect(QPoint(0, 0), client), Qt::black);
+  SatellitePainter::Paint(p, client, fonts_[DisplayFonts::kFixed], satellites);
 }
 
 void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {

@@ -10,6 +10,7 @@
 #include "display/model/DisplayFonts.h"
 #include "display/model/LoadingProgress.h"
 #include "display/model/PageHost.h"
+#include "display/satellites/SkyPlot.h"
 
 namespace kestra {
 
@@ -26,8 +27,10 @@ class PagePainter {
 
   // The loading screen (progress bar) or, with the report, its heading and text.
   void DrawLoading(QPainter& p, QSize client, const LoadingProgress& loading, int dotsPerInch);
-  // Before a receiver has been found: the splash and the status text.
-  void DrawStatus(QPainter& p, QSize client, const std::string& status);
+  // Before a receiver has been found: the satellite page over the splash.
+  void DrawStatus(QPainter& p, QSize client, const SkyInput& satellites);
+  // The satellite page.
+  void DrawSatellites(QPainter& p, QSize client, const SkyInput& satellites);
   // A page whose drawing has no subsystem yet: its background and its name.
   void DrawPageBase(QPainter& p, const PageGeometry& g, int page);
   // A due alarm or the gear warning over the whole page.
