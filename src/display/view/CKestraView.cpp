@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -414,6 +415,10 @@ void CKestraView::EditModeChanged(bool on) {
 }
 
 void CKestraView::ShowError(const std::string& text) {
+  if (quiet_) {
+    std::fprintf(stderr, "%s: %s\n", LoadString(strings::kError).c_str(), text.c_str());
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, FromEngine(LoadString(strings::kError)), FromEngine(text), QMessageBox::Ok,
                   this);
   TickPause pause(tick_);
