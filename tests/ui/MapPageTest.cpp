@@ -7,7 +7,6 @@
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/CKestraView.h"
-#include "display/view/DatabaseAirspaceSource.h"
 #include "map/MapFakes.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Folders.h"
@@ -124,46 +123,6 @@ TEST_F(MapPageTest, CreateFixPutsAUserFixUnderThePagePoint) {
   // Off the map, nothing is made.
   EXPECT_FALSE(View().Map().CreateFixAt(QPoint(-5, -5)));
   EXPECT_EQ(Doc().UserFixList().All().size(), 1u);
-}
-
-}  // namespace
-}  // namespace kestra
-
-namespace kestra {
-namespace {
-
-// The data side's airspaces become the map's shapes: style by the data side's rules, limits
-// with their sentinels, the information text and the outline kept.
-TEST(DatabaseAirspaceSourceTest, ShapesKeepStyleLimitsAndOutline) {
-  struct Case {
-    int kind;
-    int classOrType;
-    AirspaceShape::Style style;
-  };
-  const Case cases[] = {
-      {AirspaceRecord::kKindSua, 2, AirspaceShape::kSua},
-      {AirspaceRecord::kKindControlArea, 1, AirspaceShape::kClassB},
-      {AirspaceRecord::kKindControlArea, 2, AirspaceShape::kClassC},
-      {AirspaceRecord::kKindControlZone, 3, AirspaceShape::kClassD},
-      {AirspaceRecord::kKindControlArea, 4, AirspaceShape::kOther},
-  };
-  for (const Case& c : cases) {
-    AirspaceOutline outline;
-    outline.record.kind = c.kind;
-    outline.record.classOrType = c.classOrType;
-    outline.record.lower = AirspaceRecord::kSurface;
-    outline.record.upper = 8000;
-    outline.record.name = "R-4001";
-    outline.parts = {{test::Deg(45, 7), test::Deg(45.1, 7.1), test::Deg(45, 7.2)}};
-    const std::string info = outline.record.InfoText();
-    AirspaceShape shape = DatabaseAirspaceSource::ShapeOf(outline);
-    EXPECT_EQ(shape.style, c.style) << c.kind << "/" << c.classOrType;
-    EXPECT_EQ(shape.lowerFt, AirspaceShape::kSurface);
-    EXPECT_EQ(shape.upperFt, 8000);
-    EXPECT_EQ(shape.info, info);
-    ASSERT_EQ(shape.parts.size(), 1u);
-    EXPECT_EQ(shape.parts[0].size(), 3u);
-  }
 }
 
 }  // namespace

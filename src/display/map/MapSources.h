@@ -1,9 +1,9 @@
 #pragma once
-#include "display/map/AirspaceSource.h"
 #include "display/map/MapDocument.h"
 #include "display/model/ColorTable.h"
 #include "display/model/DisplayFonts.h"
 #include "navdb/NavDatabase.h"
+#include "navdb/airspace/AirspaceFinder.h"
 #include "platform/Clock.h"
 #include "terrain/BaseMapSet.h"
 
@@ -16,7 +16,7 @@ struct MapSources {
   const ColorTable* colours = nullptr;
   BaseMapSet* baseMap = nullptr;
   NavDatabase* database = nullptr;
-  AirspaceSource* airspace = nullptr;
+  const AirspaceOutlineSource* airspace = nullptr;
   const TickClock* clock = nullptr;  // null: the process clock
   FontDescription normalFont{"Arial Narrow", 18, 700};
   FontDescription statusFont{"Arial Narrow", 16, 700};

@@ -28,7 +28,7 @@ bool MapPageRenderer::EnsureEngine() {
   sources.colours = &colours_;
   sources.baseMap = &database->BaseMap();
   sources.database = database;
-  airspace_ = std::make_unique<DatabaseAirspaceSource>(database->BinarySet());
+  airspace_ = std::make_unique<AirspaceFinder>(database->BinarySet());
   sources.airspace = airspace_.get();
   sources.clock = &clock_;
   engine_ = std::make_unique<MapEngine>(*this, sources);

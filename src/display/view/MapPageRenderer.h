@@ -11,7 +11,6 @@
 #include "display/model/ColorTable.h"
 #include "display/model/DisplayFonts.h"
 #include "display/model/PageHost.h"
-#include "display/view/DatabaseAirspaceSource.h"
 #include "display/view/MapDocumentAdapter.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Clock.h"
@@ -69,7 +68,7 @@ class MapPageRenderer : public MapCallbacks {
   std::atomic<int> mapMask_;
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
-  std::unique_ptr<DatabaseAirspaceSource> airspace_;
+  std::unique_ptr<AirspaceFinder> airspace_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first
 };
 
