@@ -61,7 +61,20 @@ bool GpsLinkSupervisor::LocalGpsdAnswers() const {
          TcpAnswers(name->host, name->port, kGpsdProbeMs);
 }
 
-GpsLinkSupervisor::~GpsLinkSupervisor() { fix_.SetReceiverLink(nullptr); }
+GpsLinkSupervisor::~GpsLinkSupervisor() {
+  module_.SetListener(nullptr);  // the module channel's listener is a member of this object
+  fix_.SetReceiverLink(nullptr);
+}
+
+void GpsLinkSupervisor::UsePortSetting(std::string setting) {
+  gps_.Close();
+  fix_.Reset();
+  SetPortSetting(std::move(setting));
+  onLocalGpsd_ = false;
+  scanIndex_ = -1;
+  scanDwellMs_ = kFirstDwellMs;
+  scanDeadline_ = 0;
+}
 
 std::string GpsLinkSupervisor::ScanSetting(const ScanEntry& entry) {
   char text[48];
@@ -92,9 +105,11 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         return statusText_ = text;
       }
       module_.StartReader();
-      module_.SetListener(&fix_);
+      moduleFilter_.SetPassReceiver(ViaGyro());
+      module_.SetListener(&moduleFilter_);
       fix_.Reset();
     }
+    moduleFilter_.SetPassReceiver(ViaGyro());
     if (ViaGyro()) return statusText_ = EvaluateStatus(true);
   }
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "gps/KestraNmeaRun.h"
 #include "gps/LoopbackPeers.h"
 #include "gps/PseudoTerminal.h"
 #include "platform/AtomicFile.h"
@@ -12,24 +11,9 @@
 namespace kestra {
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using test::ToolRun;
 
-// Runs kestra-nmea with `args` (already quoted for the shell); stdout only.
-ToolRun Tool(const std::string& args) {
-  std::string command = std::string(KESTRA_NMEA_TOOL) + " " + args + " 2>/dev/null";
-  ToolRun run{-1, {}};
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun Tool(const std::string& args) { return test::RunKestraNmea(args); }
 
 std::string Recording(const char* name) { return std::string(KESTRA_TEST_DATA) + "/nmea/" + name; }
 
