@@ -6,6 +6,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/dialogs/DialogCommands.h"
 #include "app/ShellCommands.h"
 #include "app/WindowPlacement.h"
 #include "core/DataFolders.h"
@@ -18,6 +19,7 @@
 #include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "navdb/FixRecord.h"
+#include "plugins/VantaModule.h"
 
 namespace kestra {
 
@@ -37,6 +39,8 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
   doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
+  vanta_ = std::make_unique<VantaModule>();
+  doc_->SetAttitudeModule(vanta_.get());
 }
 
 CKestraApp::~CKestraApp() {
@@ -44,6 +48,7 @@ CKestraApp::~CKestraApp() {
   loading_.reset();  // waits for the loading thread
   if (shell_) router_.Remove(shell_.get());
   if (files_) router_.Remove(files_.get());
+  if (dialogs_) router_.Remove(dialogs_.get());
   if (view_) router_.Remove(view_);
   router_.Remove(doc_.get());
   if (frame_) {
@@ -51,6 +56,7 @@ CKestraApp::~CKestraApp() {
     settings_.Profile().Flush();
   }
   files_.reset();
+  dialogs_.reset();
   frame_.reset();  // the view goes with it and writes its settings
   doc_.reset();
   NavDatabase::Publish(nullptr);
@@ -66,10 +72,12 @@ std::string CKestraApp::InitInstance() {
   host_.Attach(frame_.get(), view_);
   shell_ = std::make_unique<ShellCommands>(*frame_);
   files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_);
+  dialogs_ = std::make_unique<DialogCommands>(*doc_, *view_, settings_, colors_);
   // View, then document, then frame and application.
   router_.Append(view_);
   router_.Append(doc_.get());
   router_.Append(files_.get());
+  router_.Append(dialogs_.get());
   router_.Append(shell_.get());
 
   if (!options_.planFile.empty()) {

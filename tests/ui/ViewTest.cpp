@@ -59,8 +59,9 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_FALSE(ShownAction(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isChecked());
-  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kPreferences, cmd::kEditUserFixes})
+  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kEditUserFixes})
     EXPECT_FALSE(ShownAction(later)->isEnabled()) << later;
+  EXPECT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
 
   SimulatorOn();
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isChecked());
@@ -199,6 +200,28 @@ TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_FALSE(box.isEmpty());
   QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
   EXPECT_TRUE(View().Alarms().Slot(0)->Running());
+}
+
+TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
+  settings_->SetString("Alarms", "0", "1|0|60|Tea|", true);
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  View().RenderSurface();
+  QRect box = View().Alarm0Box();
+  ASSERT_FALSE(box.isEmpty());
+  // "SIM-MODE" fills the top band of the map pages; the box sits below it.
+  EXPECT_GE(box.top(), 50);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
+  ASSERT_TRUE(View().Alarms().Slot(0)->Running());
+  clock_.Advance(61000);
+  // The message blinks, the box stays: a click on either paint stops the countdown.
+  for (int paint = 0; paint < 2; ++paint) {
+    View().RenderSurface();
+    EXPECT_FALSE(View().Alarm0Box().isEmpty()) << "paint " << paint;
+  }
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Alarm0Box().center());
+  EXPECT_FALSE(View().Alarms().Slot(0)->Running());
 }
 
 TEST_F(ViewTest, DueAlarmBlinksOverThePageUntilAKeyAcknowledgesIt) {
@@ -385,6 +408,10 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--screenshot", "a.png", "--size", "1280"}, false},
       {{"--screenshot", "a.png", "--size", "100x100"}, false},
       {{"--screenshot", "a.png", "--page", "5x"}, false},
+      {{"--port", "file:log.nmea"}, true},
+      {{"--screenshot", "a.png", "--port", "gpsd", "--page", "4"}, true},
+      {{"--port"}, false},
+      {{"--port", ""}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -396,6 +423,8 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+  ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
+  EXPECT_EQ(options.port, "udp://:10110");
 
   // Keys and commands keep their order across the options.
   ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",
