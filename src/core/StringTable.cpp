@@ -9,7 +9,7 @@ namespace kestra {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
+constexpr std::array<std::pair<int, const char*>, 51> kStrings = {{
     {61211, "Error"},
     {61212, "Not found!"},
     {61214, "Invalid time!"},
@@ -53,6 +53,7 @@ constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
     {61357, "Nearest: the arrow keys choose, Enter flies direct to the choice, N returns."},
     {61359, "Runway-extension not available for this runway!\nClick OK on next window for airport bearing (not as precise)."},
     {61360, "Approach-mode NOT available for this runway!"},
+    {61363, "DVS"},
     {61364, "Invalid altitude. Format is feet in hundreds (e.g. 1.2 = 120 ft)."},
     {61366, "WARNING"},
     {61367, "Runway (TDZE) elevation not available. Use Airport elevation?"},

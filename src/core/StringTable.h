@@ -35,6 +35,8 @@ inline constexpr int kNoApproachForRunway = 61360;
 inline constexpr int kWarning = 61366;
 inline constexpr int kUseAirportElevation = 61367;
 inline constexpr int kFixZoomHint = 61378;
+// The caption of the required vertical speed.
+inline constexpr int kDvs = 61363;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;
 inline constexpr int kSpecifyMessage = 61215;

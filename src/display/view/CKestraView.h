@@ -22,6 +22,7 @@
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
+#include "display/view/instruments/InstrumentPages.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 
@@ -98,6 +99,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   QPushButton* OkButton() const { return okButton_; }
   QRect Alarm0Box() const { return alarm0Box_; }
   MapPageRenderer& Map() { return *map_; }
+  const InstrumentPages& Instruments() const { return instruments_; }
 
   // PageHost.
   void PageArea(int& width, int& height) const override;
@@ -110,7 +112,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   // TickHost.
   void CheckVantaAlive() override {}
   bool HasListPanel() const override { return false; }
-  void UpdateHsi(double, bool) override {}
+  void UpdateHsi(double track, bool toHsi) override;
   void UpdateNavData() override {}
   bool AirportDiagramShown() const override { return false; }
   void OpenAirportDiagram(const std::string&) override {}
@@ -160,6 +162,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   LoadingProgress loading_;
   DisplayFonts fonts_;
   PagePainter painter_;
+  InstrumentPages instruments_;
   PageGeometry geometry_;
   QImage surface_;
   QTimer timer_;
