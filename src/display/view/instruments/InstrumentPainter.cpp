@@ -79,7 +79,8 @@ void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double trac
 
 void InstrumentPainter::DrawTrackBox(QPainter& p, int centreX, int top, double track) const {
   p.save();
-  const QRect box = ToQRect(TrackBoxRect(centreX, top, trackBoxHalfWidth_, trackBoxHeight_));
+  p.setRenderHint(QPainter::Antialiasing, false);  // a crisp one-pixel frame
+  const QRect box = ToQRect(TrackBoxAt(centreX, top));
   p.fillRect(box, background_);
   p.setPen(QPen(track_, 1));
   p.setBrush(Qt::NoBrush);

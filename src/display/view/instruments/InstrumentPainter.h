@@ -28,6 +28,10 @@ class InstrumentPainter {
   void DrawEfisArc(QPainter& p, const EfisArc& arc, double track, double bearing, double crossTrackNm) const;
   // The track box with its top at `top`, centred on `centreX`.
   void DrawTrackBox(QPainter& p, int centreX, int top, double track) const;
+  // Where DrawTrackBox draws.
+  PixelRect TrackBoxAt(int centreX, int top) const {
+    return TrackBoxRect(centreX, top, trackBoxHalfWidth_, trackBoxHeight_);
+  }
   // The top that puts the track box on the arc's top edge, for an arc whose gap is `gap`.
   int TrackBoxTopOnArc(int gap) const { return gap - trackBoxHeight_ / 2 + 3; }
   // Needles (or the vnav bar), scale and texts around `centre`.
