@@ -39,7 +39,11 @@ std::string CheckScript(const std::vector<ScriptStep>& steps, const CommandRoute
 
 ScreenshotRun::ScreenshotRun(CKestraApp& app, StartOptions options)
     : QObject(&app.View()), app_(app), options_(std::move(options)) {
-  if (options_.windowWidth > 0) app_.Frame().resize(options_.windowWidth, options_.windowHeight);
+  if (options_.windowWidth > 0) {
+    // A size asked for wins over the placement of the last run, maximized or not.
+    app_.Frame().setWindowState(Qt::WindowNoState);
+    app_.Frame().resize(options_.windowWidth, options_.windowHeight);
+  }
   connect(&app_.View(), &CKestraView::Ready, this, &ScreenshotRun::Begin);
   // Queued: a step may open a modal dialog, which must not run inside the tick that sent it.
   connect(&app_.View(), &CKestraView::Ticked, this, &ScreenshotRun::OnTicked, Qt::QueuedConnection);

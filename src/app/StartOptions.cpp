@@ -16,9 +16,12 @@ bool ParseWholeInt(std::string_view text, int& value) {
 }  // namespace
 
 const char* StartOptions::Usage() {
-  return "usage: kestra [FLIGHTPLAN.fp]\n"
+  return "usage: kestra [--port NAME] [FLIGHTPLAN.fp]\n"
          "       kestra --screenshot FILE.png [--after SECONDS] [--sim] [--page N]\n"
-         "                      [--size WIDTHxHEIGHT] [--keys \"K1 K2 ...\"] [--command ID] [FLIGHTPLAN.fp]\n"
+         "                      [--size WIDTHxHEIGHT] [--keys \"K1 K2 ...\"] [--command ID] [--port NAME] [FLIGHTPLAN.fp]\n"
+         "  --port NAME            read the receiver from NAME for this run: COM3, /dev/ttyUSB0 (4800 baud\n"
+         "                         unless NAME:,BAUD,N,8,1), gpsd, gpsd://HOST:PORT, tcp://HOST:PORT,\n"
+         "                         udp://:PORT or file:RECORDING.nmea\n"
          "  --screenshot FILE.png  start, answer the disclaimer and the load report, run the display\n"
          "                         for SECONDS (default 3), write a picture of the window and exit\n"
          "  --sim                  switch the simulator on first\n"
@@ -54,6 +57,8 @@ std::string StartOptions::Parse(const std::vector<std::string>& args, StartOptio
     } else if (a == "--sim") {
       automationOption = true;
       out.simulator = true;
+    } else if (a == "--port") {
+      if (!value(out.port) || out.port.empty()) return "--port needs a port name";
     } else if (a == "--page") {
       automationOption = true;
       int page = 0;

@@ -22,6 +22,9 @@ struct StartOptions {
   int windowWidth = 0;  // --size: the main window's size; 0 keeps the usual one
   int windowHeight = 0;
   std::vector<ScriptStep> steps;  // --keys and --command in the order given
+  // A receiver port for this run instead of kestra.ini's Port (not saved): a Port setting
+  // such as "COM3:,9600,N,8,1", "gpsd" or "file:recording.nmea".
+  std::string port;
   bool help = false;
 
   // The error text of a bad command line, empty when it parsed.

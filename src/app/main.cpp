@@ -7,6 +7,8 @@
 #include "app/CKestraApp.h"
 #include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
+#include "gps/PortName.h"
+#include "nav/CKestraDoc.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/view/QtDisplay.h"
@@ -65,6 +67,7 @@ int main(int argc, char* argv[]) {
     if (!screenshot) QMessageBox::critical(nullptr, "Error", kestra::FromEngine(error));
     return 1;
   }
+  if (!options.port.empty()) app.Doc().Supervisor().SetPortSetting(kestra::PortSettingFor(options.port, 4800));
   if (screenshot) {
     if (std::string error = kestra::CheckScript(options.steps, app.Router()); !error.empty()) {
       std::fprintf(stderr, "kestra: %s\n%s", error.c_str(), kestra::StartOptions::Usage());

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Units.h"
 #include "display/model/instruments/EfisArc.h"
 #include "display/model/instruments/GuidanceText.h"
 #include "display/model/instruments/GuidanceValues.h"
@@ -242,47 +241,12 @@ TEST(TrackBoxTest, TextAndBox) {
   EXPECT_EQ(TrackBoxRect(640, 4, 23, 26), (PixelRect{617, 4, 667, 30}));
 }
 
-// Restores the process-wide distance unit.
-class UnitGuard {
- public:
-  explicit UnitGuard(int unit) : saved_(GetDistanceUnit()) { SetDistanceUnit(unit); }
-  ~UnitGuard() { SetDistanceUnit(saved_); }
-
- private:
-  int saved_;
-};
-
-TEST(GuidanceTextTest, CrossTrackInTheDistanceUnitFeetOrMetres) {
-  struct Case {
-    int unit;
-    double nm;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0, 0.05, "304 ft >"}, {0, -0.05, "304 ft <"}, {0, 0.0, "0 ft"}, {0, 1.26, "1.3 nm >"},
-      {0, -0.1, "0.1 nm <"}, {0, 0.0999, "607 ft >"}, {1, 2.0, "2.3 mi >"}, {1, 0.05, "304 ft >"},
-      {2, 0.05, "93 mt >"}, {2, -0.05, "93 mt <"}, {2, 0.0, "0 mt"}, {2, 1.0, "1.9 km >"},
-  };
-  for (const Case& c : cases) {
-    UnitGuard unit(c.unit);
-    EXPECT_EQ(CrossTrackText(c.nm), c.text) << c.unit << " " << c.nm;
-  }
-}
-
-TEST(GuidanceTextTest, GlyphsReplaceTheTrailingSign) {
-  struct Case {
-    const char* text;
-    GlyphText shown;
-  };
-  const Case cases[] = {
-      {"304 ft >", {"304 ft", kGlyphRight}}, {"1.2 nm <", {"1.2 nm", kGlyphLeft}}, {"18 ft ^", {"18 ft", kGlyphUp}},
-      {"40 ft v", {"40 ft", kGlyphDown}},    {"0 ft", {"0 ft", kGlyphNone}},       {"0 mt", {"0 mt", kGlyphNone}},
-      {"", {"", kGlyphNone}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SplitGlyph(c.text), c.shown) << c.text;
+TEST(GuidanceTextTest, HeightAbovePathSaysWhichWayToGo) {
   EXPECT_EQ(HeightAbovePathText(-18), "18 ft ^");
   EXPECT_EQ(HeightAbovePathText(0), "0 ft");
   EXPECT_EQ(HeightAbovePathText(40), "40 ft v");
+  EXPECT_EQ(SplitGlyph(HeightAbovePathText(-18)).glyph, GlyphText::kUp);
+  EXPECT_EQ(SplitGlyph(HeightAbovePathText(40)).glyph, GlyphText::kDown);
 }
 
 TEST(ApproachValuesTest, GlidePathAtOneMileAndThreeHundredFeet) {

@@ -18,6 +18,7 @@
 #include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
+#include "core/Geodesy.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
@@ -31,60 +32,10 @@
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ViewFixture.h"
 
 namespace kestra {
 namespace {
-
-// The real application on empty data folders, with a clock the test drives and no serial
-// ports touched.
-class ViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    OverrideProgramFolder(folder_.MakeFolder("program"));
-    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
-    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
-    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
-  }
-  void TearDown() override {
-    app_.reset();
-    settings_.reset();
-    OverrideProgramFolder(std::nullopt);
-    OverrideDocumentsFolder(std::nullopt);
-  }
-
-  std::string Start(bool acknowledgeReport = true, std::string planFile = {}, bool answerDisclaimer = true) {
-    CKestraApp::Options options;
-    options.answerDisclaimer = answerDisclaimer;
-    options.acknowledgeReport = acknowledgeReport;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    options.planFile = std::move(planFile);
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
-    return app_->InitInstance();
-  }
-  // Waits (on events, not on time) for the load to end.
-  void WaitUntilReady() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
-  }
-  CKestraView& View() { return app_->View(); }
-  CKestraDoc& Doc() { return app_->Doc(); }
-  QAction* Action(int command) { return app_->Frame().ActionFor(command); }
-  // What a menu shows for an item: states are refreshed as the menu opens.
-  QAction* ShownAction(int command) {
-    app_->Frame().UpdateCommandStates();
-    return Action(command);
-  }
-  void SimulatorOn() {
-    ShownAction(cmd::kSimulator)->trigger();
-    ASSERT_TRUE(Doc().SimulatorOn());
-  }
-
-  test::TempFolder folder_;
-  ManualTickClock clock_{1000};
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CKestraApp> app_;
-};
 
 TEST_F(ViewTest, LoadReportWaitsForOkBeforeTheTickRuns) {
   ASSERT_EQ(Start(false), "");
@@ -108,8 +59,9 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_FALSE(ShownAction(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isChecked());
-  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kPreferences, cmd::kEditUserFixes})
+  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kEditUserFixes})
     EXPECT_FALSE(ShownAction(later)->isEnabled()) << later;
+  EXPECT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
 
   SimulatorOn();
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isChecked());
@@ -192,6 +144,31 @@ TEST_F(ViewTest, EditModeShowsNorthUpAndRenamesGoTo) {
   EXPECT_EQ(View().Pages().CurrentPage(), kPageEfis);
 }
 
+TEST_F(ViewTest, EditModeDragPansByTheWholeOffsetFromTheDragStart) {
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  ShownAction(cmd::kEditMode)->trigger();
+  ASSERT_TRUE(Doc().MapEditOn());
+  auto send = [this](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, View().mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &event);
+  };
+  // The same 250 px drag, once in ten moves and once in one, moves the map as far.
+  auto drag = [&](int steps) {
+    const GeoPoint before = Doc().CurrentPosition();
+    send(QEvent::MouseButtonPress, QPoint(10, 300));
+    for (int i = 1; i <= steps; ++i) send(QEvent::MouseMove, QPoint(10 + 250 * i / steps, 300));
+    send(QEvent::MouseButtonRelease, QPoint(260, 300));
+    return DistanceNm(before, Doc().CurrentPosition());
+  };
+  const double inTenMoves = drag(10);
+  const double inOneMove = drag(1);
+  EXPECT_GT(inOneMove, 0.0);
+  EXPECT_NEAR(inTenMoves, inOneMove, inOneMove * 0.01);
+}
+
 TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_EQ(Start(), "");
   WaitUntilReady();
@@ -223,6 +200,28 @@ TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_FALSE(box.isEmpty());
   QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
   EXPECT_TRUE(View().Alarms().Slot(0)->Running());
+}
+
+TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
+  settings_->SetString("Alarms", "0", "1|0|60|Tea|", true);
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  View().RenderSurface();
+  QRect box = View().Alarm0Box();
+  ASSERT_FALSE(box.isEmpty());
+  // "SIM-MODE" fills the top band of the map pages; the box sits below it.
+  EXPECT_GE(box.top(), 50);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
+  ASSERT_TRUE(View().Alarms().Slot(0)->Running());
+  clock_.Advance(61000);
+  // The message blinks, the box stays: a click on either paint stops the countdown.
+  for (int paint = 0; paint < 2; ++paint) {
+    View().RenderSurface();
+    EXPECT_FALSE(View().Alarm0Box().isEmpty()) << "paint " << paint;
+  }
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Alarm0Box().center());
+  EXPECT_FALSE(View().Alarms().Slot(0)->Running());
 }
 
 TEST_F(ViewTest, DueAlarmBlinksOverThePageUntilAKeyAcknowledgesIt) {
@@ -409,6 +408,10 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--screenshot", "a.png", "--size", "1280"}, false},
       {{"--screenshot", "a.png", "--size", "100x100"}, false},
       {{"--screenshot", "a.png", "--page", "5x"}, false},
+      {{"--port", "file:log.nmea"}, true},
+      {{"--screenshot", "a.png", "--port", "gpsd", "--page", "4"}, true},
+      {{"--port"}, false},
+      {{"--port", ""}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -420,6 +423,8 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+  ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
+  EXPECT_EQ(options.port, "udp://:10110");
 
   // Keys and commands keep their order across the options.
   ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",
