@@ -19,6 +19,7 @@
 #include "display/model/TickHost.h"
 #include "display/model/ViewCommands.h"
 #include "display/model/ViewTick.h"
+#include "display/lists/ListPanel.h"
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
@@ -35,7 +36,7 @@ namespace kestra {
 // window in one blit, the start-up screens (disclaimer, loading, load report), the message
 // and hint labels, the alarms and the gear warning, and the view's commands. The page and
 // tick logic is the display model's; this class draws and routes.
-class CKestraView : public QWidget, public PageHost, public TickHost, public CommandTarget {
+class CKestraView : public QWidget, public PageHost, public TickHost, public PanelHost, public CommandTarget {
   Q_OBJECT
 
  public:
@@ -102,6 +103,20 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   QRect Alarm0Box() const { return alarm0Box_; }
   const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
+  // The flight-plan or nearest page while one is shown, else null.
+  ListPanel* Panel() const { return panel_.get(); }
+
+  // PanelHost.
+  GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
+  std::vector<RouteRow> RemainingRoute() const override;
+  NavDatabase* Database() const override { return doc_.Database(); }
+  const UserFixes* UserFixList() const override { return &doc_.UserFixList(); }
+  double TrackMagnetic(double trueDeg) const override { return doc_.TrackMagnetic(trueDeg); }
+  QWidget* ControlParent() override { return this; }
+  SettingsStore& Settings() override { return settings_; }
+  const ColorTable& Colors() const override { return colors_; }
+  const FontSettings& Fonts() const override { return fontSettings_; }
+  int DotsPerInch() const override { return dotsPerInch_; }
 
   // PageHost.
   void PageArea(int& width, int& height) const override;
@@ -113,12 +128,12 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
 
   // TickHost.
   void CheckVantaAlive() override;
-  bool HasListPanel() const override { return false; }
+  bool HasListPanel() const override { return panel_ != nullptr; }
   void UpdateHsi(double, bool) override {}
   void UpdateNavData() override {}
   bool AirportDiagramShown() const override { return false; }
   void OpenAirportDiagram(const std::string&) override {}
-  void InvalidatePanel() override { update(); }
+  void InvalidatePanel() override;
   void InvalidateAll() override { update(); }
 
  signals:
@@ -141,9 +156,16 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
 
  private:
   void ShowDisclaimer();
-  void DrawRunningPage(QPainter& p);
+  void DrawRunningPage(QPainter& p, const std::string& status);
   void DrawAttitudePage(QPainter& p);
+  // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
+  void DrawAlarm0Box(QPainter& p, bool belowSimMode);
+  // The satellite table, the differential flag and the link status as the satellite page
+  // shows them.
+  SkyInput SatelliteInput(const std::string& status);
   void OnDirectionKey(int command);
+  // The Action key on a list panel: direct to its selection.
+  void ActOnPanelSelection();
   void PanMap(int dx, int dy);
   void SyncLabels();
   void PlaceReportButtons();
@@ -163,6 +185,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   PageController pages_;
   ViewTick tick_;
   LoadingProgress loading_;
+  FontSettings fontSettings_;
   DisplayFonts fonts_;
   PagePainter painter_;
   AttitudePage attitudePage_{colors_};
@@ -179,6 +202,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;
+  std::unique_ptr<ListPanel> panel_;  // its controls are children of this window
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
 
