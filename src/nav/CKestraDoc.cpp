@@ -24,6 +24,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "plugins/VantaModule.h"
+#include "terrain/RelativeAltitude.h"
 
 namespace kestra {
 
@@ -335,6 +336,16 @@ void CKestraDoc::ToggleEditMode() {
   }
   host_.EditModeChanged(entering);
   nav_.ClearNavigation(true);
+}
+
+int CKestraDoc::RelativeAltitude() const {
+  RelativeAltitudeInputs in;
+  in.editMode = EditMode();
+  in.altMode = options_.altMode;
+  in.groundSpeedKt = GroundSpeed();
+  in.approachSetting = options_.approach;
+  in.altitudeFt = Altitude();  // kNoAltitude is INT_MIN: absolute colours without an altitude
+  return kestra::RelativeAltitude(in);
 }
 
 void CKestraDoc::SimStartPosition(double& lat, double& lon) const {

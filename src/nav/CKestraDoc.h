@@ -72,6 +72,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   double GroundSpeed() const { return nav_.GroundSpeed(); }
   double CurrentTrack() const { return nav_.CurrentTrack(); }
   int Altitude() const { return nav_.Altitude(); }
+  // The altitude the map colours terrain against, or INT_MIN for absolute colours ("AltMode"
+  // 0, edit mode, or taxiing).
+  int RelativeAltitude() const;
   bool IsNavigable() const { return nav_.IsNavigable(); }
   bool EditMode() const { return nav_.EditMode(); }
   // The active leg (TO waypoint, FROM point, OBS course, direct-to, approach, profile).

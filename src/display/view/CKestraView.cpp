@@ -279,7 +279,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   }
   if (page == kPageVanta) {
     DrawAttitudePage(p);
-    alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+    DrawAlarm0Box(p, false);
     return;
   }
   const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
@@ -294,7 +294,16 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
   }
-  alarm0Box_ = page == kPageSatellite ? QRect() : painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+  DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
+}
+
+void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
+  // The box is measured on the text of an even paint, so it keeps its rectangle while a due
+  // message blinks.
+  const Tick now = clock_.Now();
+  const std::string text = alarms_.Alarm0Text(now, 0);
+  const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
+  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
 }
 
 void CKestraView::DrawAttitudePage(QPainter& p) {

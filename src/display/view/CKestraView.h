@@ -158,6 +158,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void ShowDisclaimer();
   void DrawRunningPage(QPainter& p, const std::string& status);
   void DrawAttitudePage(QPainter& p);
+  // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
+  void DrawAlarm0Box(QPainter& p, bool belowSimMode);
   // The satellite table, the differential flag and the link status as the satellite page
   // shows them.
   SkyInput SatelliteInput(const std::string& status);
