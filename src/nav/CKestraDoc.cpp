@@ -100,10 +100,13 @@ CKestraDoc::~CKestraDoc() {
   // The channels' threads deliver into the fix state: stop them first.
   gpsChannel_.Close();
   moduleChannel_.Close();
-  if (userFixes_.Modified()) {
-    std::string folder = DataFolderForWriting();
-    if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
-  }
+  SaveUserFixes();
+}
+
+bool CKestraDoc::SaveUserFixes() {
+  if (!userFixes_.Modified()) return true;
+  std::string folder = DataFolderForWriting();
+  return !folder.empty() && userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
 }
 
 void CKestraDoc::SetDatabase(NavDatabase* database) {
@@ -262,8 +265,8 @@ void CKestraDoc::SetAutoSequence(bool on) {
 }
 
 std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
-                                   const GeoPoint& position, bool isVrp) {
-  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp);
+                                   const GeoPoint& position, bool isVrp, std::string* createdKey) {
+  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp, createdKey);
   if (error.empty()) host_.RequestRepaint();
   return error;
 }
