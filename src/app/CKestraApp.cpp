@@ -19,6 +19,7 @@
 #include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "navdb/FixRecord.h"
+#include "plugins/VantaModule.h"
 
 namespace kestra {
 
@@ -38,6 +39,8 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
   doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
+  vanta_ = std::make_unique<VantaModule>();
+  doc_->SetAttitudeModule(vanta_.get());
 }
 
 CKestraApp::~CKestraApp() {

@@ -22,6 +22,7 @@ class MapFileLoader;
 class NavDatabase;
 class ShellCommands;
 class UserFixList;
+class VantaModule;
 
 // The application object: it sets up the shared resources in their order (screen
 // resolution, fonts, colour schemes), creates the document, the main frame and the view,
@@ -68,6 +69,8 @@ class CKestraApp {
   CommandRouter router_;
   RecentFileList recentFiles_;
   AppDocumentHost host_;
+  // The attitude module, loaded at start-up from the program's folder; outlives the document.
+  std::unique_ptr<VantaModule> vanta_;
   std::unique_ptr<NavDatabase> database_;
   std::unique_ptr<UserFixList> loadedFixes_;
   std::unique_ptr<CKestraDoc> doc_;

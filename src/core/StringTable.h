@@ -47,6 +47,14 @@ inline constexpr int kAutoZoomEnabled = 61278;
 inline constexpr int kAutoZoomDisabledFor = 61279;  // "%d" seconds
 inline constexpr int kPage = 61328;
 inline constexpr int kSimMode = 61374;
+// The list pages and the satellite page.
+inline constexpr int kConnected = 61277;
+inline constexpr int kDistHeader = 61287;
+inline constexpr int kEteHeader = 61288;
+inline constexpr int kEtaHeader = 61289;
+inline constexpr int kIncludeUserAirports = 61310;
+inline constexpr int kHardSurfaceOnly = 61311;
+inline constexpr int kMinRunwayLength = 61312;
 // Hints, each shown once per run.
 inline constexpr int kHintLoadAcknowledged = 61338;
 inline constexpr int kHintMapPage = 61340;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "gps/GpsTexts.h"
+
 namespace kestra {
 
 namespace {
@@ -148,7 +150,7 @@ ssize_t FileReplay::Read(char* out, size_t capacity) {
 
 std::string FileReplay::Problem() const {
   std::lock_guard lock(problemLock_);
-  return ended_ ? "End of the recording " + path_ : std::string();
+  return ended_ ? gpstext::FormatText(gpstext::kEndOfRecording, path_) : std::string();
 }
 
 }  // namespace kestra

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/DataFolders.h"
+#include "core/ProcessState.h"
 #include "core/StringTable.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
@@ -22,6 +23,8 @@
 #include "nav/RouteText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "plugins/VantaModule.h"
+#include "terrain/RelativeAltitude.h"
 
 namespace kestra {
 
@@ -98,6 +101,7 @@ CKestraDoc::~CKestraDoc() {
   recorder_->FinishFlightLog();
   layers_.WriteBack(settings_, options_.tracking);
   // The channels' threads deliver into the fix state: stop them first.
+  attitude_.SetShuttingDown();
   gpsChannel_.Close();
   moduleChannel_.Close();
   SaveUserFixes();
@@ -107,6 +111,22 @@ bool CKestraDoc::SaveUserFixes() {
   if (!userFixes_.Modified()) return true;
   std::string folder = DataFolderForWriting();
   return !folder.empty() && userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
+}
+
+bool CKestraDoc::AttitudeModuleConnected() const {
+  return attitude_.ModuleLoaded() && ProcessState::Get().gyroConnected.load() != 0;
+}
+
+std::string CKestraDoc::AttitudeModuleVersionError() {
+  return attitude_.ModuleLoaded() ? attitude_.Module()->CheckVersion() : std::string();
+}
+
+void CKestraDoc::ResetAttitudeModule() {
+  if (!moduleChannel_.IsOpen() || !moduleChannel_.WriteByte('R')) {
+    host_.MessageBox("Reset Failed!", "Vanta", DocumentHost::Icon::kStop);
+    return;
+  }
+  if (attitude_.ModuleLoaded()) attitude_.Module()->ResetAttitude();
 }
 
 void CKestraDoc::SetDatabase(NavDatabase* database) {
@@ -319,6 +339,16 @@ void CKestraDoc::ToggleEditMode() {
   }
   host_.EditModeChanged(entering);
   nav_.ClearNavigation(true);
+}
+
+int CKestraDoc::RelativeAltitude() const {
+  RelativeAltitudeInputs in;
+  in.editMode = EditMode();
+  in.altMode = options_.altMode;
+  in.groundSpeedKt = GroundSpeed();
+  in.approachSetting = options_.approach;
+  in.altitudeFt = Altitude();  // kNoAltitude is INT_MIN: absolute colours without an altitude
+  return kestra::RelativeAltitude(in);
 }
 
 void CKestraDoc::SimStartPosition(double& lat, double& lon) const {

@@ -13,4 +13,5 @@ grep -q '^ Depends:.*fonts-liberation' <<<"$info" || { echo "$info"; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 grep -q './usr/bin/kestra$' <<<"$contents" || { echo "the program is not in the package"; exit 1; }
 grep -q './usr/share/kestra/kestra-demo.ng2$' <<<"$contents" || { echo "the demo region is not in the package"; exit 1; }
+grep -q './usr/bin/libVanta_dll.so$' <<<"$contents" || { echo "the attitude library is not beside the program"; exit 1; }
 echo "package $(basename "$deb") is readable"

@@ -203,6 +203,28 @@ TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   EXPECT_TRUE(View().Alarms().Slot(0)->Running());
 }
 
+TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
+  settings_->SetString("Alarms", "0", "1|0|60|Tea|", true);
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  View().RenderSurface();
+  QRect box = View().Alarm0Box();
+  ASSERT_FALSE(box.isEmpty());
+  // "SIM-MODE" fills the top band of the map pages; the box sits below it.
+  EXPECT_GE(box.top(), 50);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
+  ASSERT_TRUE(View().Alarms().Slot(0)->Running());
+  clock_.Advance(61000);
+  // The message blinks, the box stays: a click on either paint stops the countdown.
+  for (int paint = 0; paint < 2; ++paint) {
+    View().RenderSurface();
+    EXPECT_FALSE(View().Alarm0Box().isEmpty()) << "paint " << paint;
+  }
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Alarm0Box().center());
+  EXPECT_FALSE(View().Alarms().Slot(0)->Running());
+}
+
 TEST_F(ViewTest, DueAlarmBlinksOverThePageUntilAKeyAcknowledgesIt) {
   settings_->SetString("Alarms", "1", "1|0|60|Check fuel|", true);
   ASSERT_EQ(Start(), "");
