@@ -215,7 +215,11 @@ void NearestPage::DrawList(QPainter& p, QRect area, const AirportFilter& filter)
       const int align = (column == NearestColumn::kNumber ? Qt::AlignHCenter : leftAligned ? Qt::AlignLeft : Qt::AlignRight) |
                         Qt::AlignVCenter | Qt::TextSingleLine;
       p.setPen(selected ? background : text);
-      p.drawText(cell.adjusted(2, 0, -2, 0), align, FromEngine(CellText(found[k], column, k + 1)));
+      const QRect inset = cell.adjusted(2, 0, -2, 0);
+      // A long name ends in an ellipsis rather than in the middle of a letter.
+      const QString shown = p.fontMetrics().elidedText(FromEngine(CellText(found[k], column, k + 1)), Qt::ElideRight,
+                                                       std::max(0, inset.width()));
+      p.drawText(inset, align, shown);
       p.setPen(selected ? highlight : border);
       if (c + 1 < layout.columns.size()) p.drawLine(cell.right(), row.top() + 1, cell.right(), row.bottom() - 1);
       before += layout.columns[c].percent;
