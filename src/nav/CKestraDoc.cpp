@@ -24,6 +24,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "plugins/VantaModule.h"
+#include "terrain/RelativeAltitude.h"
 
 namespace kestra {
 
@@ -103,10 +104,13 @@ CKestraDoc::~CKestraDoc() {
   attitude_.SetShuttingDown();
   gpsChannel_.Close();
   moduleChannel_.Close();
-  if (userFixes_.Modified()) {
-    std::string folder = DataFolderForWriting();
-    if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
-  }
+  SaveUserFixes();
+}
+
+bool CKestraDoc::SaveUserFixes() {
+  if (!userFixes_.Modified()) return true;
+  std::string folder = DataFolderForWriting();
+  return !folder.empty() && userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
 }
 
 bool CKestraDoc::AttitudeModuleConnected() const {
@@ -281,8 +285,8 @@ void CKestraDoc::SetAutoSequence(bool on) {
 }
 
 std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
-                                   const GeoPoint& position, bool isVrp) {
-  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp);
+                                   const GeoPoint& position, bool isVrp, std::string* createdKey) {
+  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp, createdKey);
   if (error.empty()) host_.RequestRepaint();
   return error;
 }
@@ -335,6 +339,16 @@ void CKestraDoc::ToggleEditMode() {
   }
   host_.EditModeChanged(entering);
   nav_.ClearNavigation(true);
+}
+
+int CKestraDoc::RelativeAltitude() const {
+  RelativeAltitudeInputs in;
+  in.editMode = EditMode();
+  in.altMode = options_.altMode;
+  in.groundSpeedKt = GroundSpeed();
+  in.approachSetting = options_.approach;
+  in.altitudeFt = Altitude();  // kNoAltitude is INT_MIN: absolute colours without an altitude
+  return kestra::RelativeAltitude(in);
 }
 
 void CKestraDoc::SimStartPosition(double& lat, double& lon) const {

@@ -72,6 +72,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   double GroundSpeed() const { return nav_.GroundSpeed(); }
   double CurrentTrack() const { return nav_.CurrentTrack(); }
   int Altitude() const { return nav_.Altitude(); }
+  // The altitude the map colours terrain against, or INT_MIN for absolute colours ("AltMode"
+  // 0, edit mode, or taxiing).
+  int RelativeAltitude() const;
   bool IsNavigable() const { return nav_.IsNavigable(); }
   bool EditMode() const { return nav_.EditMode(); }
   // The active leg (TO waypoint, FROM point, OBS course, direct-to, approach, profile).
@@ -161,8 +164,11 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
   // User fixes.
   std::string CanDeleteUserFix(std::string_view key) const { return userFixes_.CanDeleteUserFix(key); }
+  // `createdKey` receives the key of the fix made (useful when its name was generated).
   std::string SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName, const GeoPoint& position,
-                         bool isVrp);
+                         bool isVrp, std::string* createdKey = nullptr);
+  // Writes UserFix.NDB (replacing it atomically) when the fixes changed; false when that failed.
+  bool SaveUserFixes();
   // The map's "Create Fix": a fix named U.FIXn, and the fix layer shown.
   void CreateFixAt(const GeoPoint& position);
   UserFixes& UserFixList() { return userFixes_; }

@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "gps/KestraNmeaRun.h"
+#include "gps/LoopbackPeers.h"
+#include "gps/PseudoTerminal.h"
+#include "platform/AtomicFile.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using test::ToolRun;
 
-// Runs kestra-nmea with `args` (already quoted for the shell); stdout only.
-ToolRun Tool(const std::string& args) {
-  std::string command = std::string(KESTRA_NMEA_TOOL) + " " + args + " 2>/dev/null";
-  ToolRun run{-1, {}};
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun Tool(const std::string& args) { return test::RunKestraNmea(args); }
 
 std::string Recording(const char* name) { return std::string(KESTRA_TEST_DATA) + "/nmea/" + name; }
 
@@ -87,6 +74,41 @@ TEST(KestraNmeaToolTest, AFilePortReplaysTheRecordingLive) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find(",-45.4576333,167.1527500,0.00,94.50,"), std::string::npos) << run.out;
   EXPECT_EQ(Tool("--port file:/nonexistent/recording.nmea --ticks 2").exitCode, 1);
+}
+
+std::string RecordingBytes(const char* name) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(Recording(name), bytes));
+  return bytes;
+}
+
+// The row of the recording's last fix, as in ReplayPrintsTheFixOfARecordingAsCsv.
+constexpr const char* kGarmin48Fix = ",-45.4576333,167.1527500,0.00,94.50,";
+
+TEST(KestraNmeaToolTest, ARecordingPlayedThroughGpsdOrToAUdpPortGivesItsFixes) {
+  {
+    const int port = test::FreePort(SOCK_DGRAM);
+    test::UdpSender sender;
+    test::RepeatingPlayer player(RecordingBytes("garmin48.nmea"),
+                                 [&](std::string_view line) { sender.SendTo(port, line); });
+    ToolRun run = Tool("--port udp://:" + std::to_string(port) + " --csv --ticks 6");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find(kGarmin48Fix), std::string::npos) << run.out;
+  }
+  const std::string gpsd = test::FindGpsd();
+  if (gpsd.empty()) GTEST_SKIP() << "gpsd is not installed (scripts/install-deps installs it)";
+  test::PseudoTerminal receiver;
+  ASSERT_TRUE(receiver.Ok());
+  const int port = test::FreePort(SOCK_STREAM);
+  test::GpsdDaemon daemon(gpsd, port, receiver.SlavePath());
+  ASSERT_TRUE(daemon.WaitUntilListening());
+  test::RepeatingPlayer player(RecordingBytes("garmin48.nmea"), [&receiver](std::string_view line) {
+    receiver.Send(line);
+    receiver.DiscardInput();
+  });
+  ToolRun run = Tool("--port gpsd://127.0.0.1:" + std::to_string(port) + " --csv --ticks 6");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(kGarmin48Fix), std::string::npos) << run.out;
 }
 
 }  // namespace

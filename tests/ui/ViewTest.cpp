@@ -59,9 +59,10 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_FALSE(ShownAction(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isChecked());
-  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kEditUserFixes})
+  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo})
     EXPECT_FALSE(ShownAction(later)->isEnabled()) << later;
   EXPECT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
+  EXPECT_TRUE(ShownAction(cmd::kEditUserFixes)->isEnabled());
 
   SimulatorOn();
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isChecked());
@@ -200,6 +201,28 @@ TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_FALSE(box.isEmpty());
   QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
   EXPECT_TRUE(View().Alarms().Slot(0)->Running());
+}
+
+TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
+  settings_->SetString("Alarms", "0", "1|0|60|Tea|", true);
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  View().RenderSurface();
+  QRect box = View().Alarm0Box();
+  ASSERT_FALSE(box.isEmpty());
+  // "SIM-MODE" fills the top band of the map pages; the box sits below it.
+  EXPECT_GE(box.top(), 50);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
+  ASSERT_TRUE(View().Alarms().Slot(0)->Running());
+  clock_.Advance(61000);
+  // The message blinks, the box stays: a click on either paint stops the countdown.
+  for (int paint = 0; paint < 2; ++paint) {
+    View().RenderSurface();
+    EXPECT_FALSE(View().Alarm0Box().isEmpty()) << "paint " << paint;
+  }
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Alarm0Box().center());
+  EXPECT_FALSE(View().Alarms().Slot(0)->Running());
 }
 
 TEST_F(ViewTest, DueAlarmBlinksOverThePageUntilAKeyAcknowledgesIt) {

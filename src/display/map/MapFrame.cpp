@@ -60,7 +60,7 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
   }
   if (!Cancelled() && sources_.baseMap) {
     auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
-                                                sources_.metres);
+                                                sources_.metres && sources_.metres->load());
     bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
     baseMap_ = std::move(layer);
     if (drawn) baseMapReady_.store(true, std::memory_order_release);

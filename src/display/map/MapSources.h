@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "display/map/MapDocument.h"
 #include "display/model/ColorTable.h"
 #include "display/model/DisplayFonts.h"
@@ -20,7 +22,9 @@ struct MapSources {
   const TickClock* clock = nullptr;  // null: the process clock
   FontDescription normalFont{"Arial Narrow", 18, 700};
   FontDescription statusFont{"Arial Narrow", 16, 700};
-  bool metres = false;  // spot heights in metres
+  // Spot heights in metres ("AltUnit" 1) rather than feet; read as each frame is built, so a
+  // changed unit shows with the next frame. Null: feet.
+  const std::atomic<bool>* metres = nullptr;
 };
 
 }  // namespace kestra

@@ -66,6 +66,7 @@ class MapPageRenderer : public MapCallbacks {
   const TickClock& clock_;
   MapDocumentAdapter adapter_;
   std::atomic<int> mapMask_;
+  std::atomic<bool> metres_;
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
   std::unique_ptr<AirspaceFinder> airspace_;

@@ -98,24 +98,25 @@ void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeom
   p.setFont(fonts_[DisplayFonts::kNormal]);
   QFontMetrics metrics(p.font());
   const int tw = metrics.horizontalAdvance(text) + 4;
-  const int th = std::min(50, metrics.height());
-  QRect box(g.width - tw, (50 - th) / 2, tw, th);
+  const int th = std::min(kSimModeBand, metrics.height());
+  QRect box(g.width - tw, (kSimModeBand - th) / 2, tw, th);
   p.fillRect(box, background);
   p.setPen(Qt::red);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text) {
+QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text, bool shown, int top) {
   if (text.empty()) return {};
   p.setFont(fonts_[DisplayFonts::kSmall]);
   QFontMetrics metrics(p.font());
-  const QString shown = FromEngine(text);
-  const int w = metrics.horizontalAdvance(shown) + 8;
+  const QString label = FromEngine(text);
+  const int w = metrics.horizontalAdvance(label) + 8;
   const int h = metrics.height() + 4;
-  QRect box(client.width() - 10 - w, 10, w, h);
+  QRect box(client.width() - 10 - w, top, w, h);
+  if (!shown) return box;
   p.fillRect(box, SchemeColor(colors_, "geo.land"));
   p.setPen(SchemeColor(colors_, "hsi.numeral"));
-  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
   return box;
 }
 
