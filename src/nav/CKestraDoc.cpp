@@ -7,6 +7,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
 #include "navdb/FixRecord.h"
@@ -31,13 +32,6 @@ namespace kestra {
 namespace {
 
 constexpr double kNotSet = 1000.0;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string CoordinateSetting(double value) {
   if (value == kNotSet) return {};
@@ -104,10 +98,13 @@ CKestraDoc::~CKestraDoc() {
   attitude_.SetShuttingDown();
   gpsChannel_.Close();
   moduleChannel_.Close();
-  if (userFixes_.Modified()) {
-    std::string folder = DataFolderForWriting();
-    if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
-  }
+  SaveUserFixes();
+}
+
+bool CKestraDoc::SaveUserFixes() {
+  if (!userFixes_.Modified()) return true;
+  std::string folder = DataFolderForWriting();
+  return !folder.empty() && userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
 }
 
 bool CKestraDoc::AttitudeModuleConnected() const {
@@ -144,10 +141,10 @@ void CKestraDoc::NavigationReset() {
 
 bool CKestraDoc::FixInUse(std::string_view key) const {
   std::lock_guard lock(plans_.planLock);
-  if (EqualNoCase(key, nav_.Leg().activeKey)) return true;
+  if (EqualsIgnoringCase(key, nav_.Leg().activeKey)) return true;
   if (const FlightPlan* plan = plans_.plan.get())
     for (size_t i = 0; i < plan->Count(); ++i)
-      if (EqualNoCase(key, plan->EntryAt(i).id)) return true;
+      if (EqualsIgnoringCase(key, plan->EntryAt(i).id)) return true;
   return false;
 }
 
@@ -282,8 +279,8 @@ void CKestraDoc::SetAutoSequence(bool on) {
 }
 
 std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
-                                   const GeoPoint& position, bool isVrp) {
-  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp);
+                                   const GeoPoint& position, bool isVrp, std::string* createdKey) {
+  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp, createdKey);
   if (error.empty()) host_.RequestRepaint();
   return error;
 }

@@ -166,8 +166,11 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
   // User fixes.
   std::string CanDeleteUserFix(std::string_view key) const { return userFixes_.CanDeleteUserFix(key); }
+  // `createdKey` receives the key of the fix made (useful when its name was generated).
   std::string SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName, const GeoPoint& position,
-                         bool isVrp);
+                         bool isVrp, std::string* createdKey = nullptr);
+  // Writes UserFix.NDB (replacing it atomically) when the fixes changed; false when that failed.
+  bool SaveUserFixes();
   // The map's "Create Fix": a fix named U.FIXn, and the fix layer shown.
   void CreateFixAt(const GeoPoint& position);
   UserFixes& UserFixList() { return userFixes_; }

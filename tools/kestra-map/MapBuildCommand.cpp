@@ -1,13 +1,12 @@
 #include "MapBuildCommand.h"
 
-#include <strings.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "core/TextCase.h"
 #include "terrain/MapWriter.h"
 #include "terrain/import/BaseMapBuilder.h"
 
@@ -22,11 +21,6 @@ bool Number(const std::string& text, double& value) {
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "kestra-map build: %s\n%s", problem.c_str(), kMapBuildUsage);
   return 2;
-}
-
-bool EndsWith(const std::string& text, const char* suffix) {
-  size_t n = std::char_traits<char>::length(suffix);
-  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
 }
 
 const std::map<std::string, MapLayerKind>& LayerOptions() {
@@ -52,6 +46,7 @@ const char* const kMapBuildUsage =
     "    places (named points; larger places shown first), boundaries\n"
     "  --band-step FT        height of one elevation band (default 250)\n"
     "  --dem-resolution S    grid the bands are traced on, arc seconds (default 15)\n"
+    "  With --land and no --water, the region minus the land becomes water (sea, large lakes).\n"
     "  Places no elevation model covers get no bands and a maximum elevation of 0.\n";
 
 int RunMapBuild(const std::vector<std::string>& args) {
@@ -105,14 +100,15 @@ int RunMapBuild(const std::vector<std::string>& args) {
       std::vector<std::string> list = files();
       if (list.empty()) return Usage(arg + " needs one or more files");
       for (const std::string& f : list) sources.layers.emplace_back(it->second, f);
+      if (arg == "--water") sources.waterFromLand = false;  // the sea is given, not made
     } else {
       return Usage("unknown argument '" + arg + "'");
     }
   }
   if (out.empty()) return Usage("--out FILE.map is needed");
   if (!hasBox) return Usage("--bbox WEST EAST SOUTH NORTH is needed");
-  if (!EndsWith(out, ".map")) return Usage("the output name must end in .map or .hi.map");
-  bool hiMap = EndsWith(out, ".hi.map");
+  if (!EndsWithIgnoringCase(out, ".map")) return Usage("the output name must end in .map or .hi.map");
+  bool hiMap = EndsWithIgnoringCase(out, ".hi.map");
   if (hiMap && (sources.region.west != std::floor(sources.region.west) || sources.region.east != std::floor(sources.region.east) ||
                 sources.region.south != std::floor(sources.region.south) ||
                 sources.region.north != std::floor(sources.region.north))) {
@@ -135,8 +131,8 @@ int RunMapBuild(const std::vector<std::string>& args) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("Wrote %s and its elevation file: %zu features, %zu places, %zu elevation bands (step %d ft), "
-              "terrain known over %.0f%% of the region, highest %u ft; %zu pieces left out; %.1f s\n",
-              out.c_str(), summary.features, summary.places, summary.bands, sources.elevation.bandStepFt,
+              "%zu spot heights, terrain known over %.0f%% of the region, highest %u ft; %zu pieces left out; %.1f s\n",
+              out.c_str(), summary.features, summary.places, summary.bands, sources.elevation.bandStepFt, summary.summits,
               summary.elevationCoverage * 100, summary.highestFt, summary.skipped, seconds);
   return 0;
 }

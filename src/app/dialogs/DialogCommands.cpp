@@ -6,6 +6,7 @@
 #include "app/dialogs/PreferencePages.h"
 #include "app/dialogs/PreferencesCycle.h"
 #include "app/dialogs/TouchLayout.h"
+#include "app/dialogs/UserFixDialogs.h"
 #include "display/view/CKestraView.h"
 #include "display/model/ViewOptions.h"
 #include "nav/CommandIds.h"
@@ -72,17 +73,31 @@ void DialogCommands::OnPreferences() {
   view_.update();
 }
 
-bool DialogCommands::HandlesCommand(int command) const { return command == cmd::kPreferences; }
+void DialogCommands::OnEditUserFixes() {
+  UserFixListForm form(doc_);
+  CUserFixListDialog dialog(form, view_.window());
+  touch::FitToScreen(&dialog);
+  view_.RunModal(dialog);
+  view_.update();
+}
+
+bool DialogCommands::HandlesCommand(int command) const {
+  return command == cmd::kPreferences || command == cmd::kEditUserFixes;
+}
 
 bool DialogCommands::UpdateCommand(int command, CommandUi& ui) {
-  if (command != cmd::kPreferences) return false;
-  ui.enabled = true;
-  return true;
+  switch (command) {
+    case cmd::kPreferences: ui.enabled = true; return true;
+    // The pilot's fixes are read with the databases.
+    case cmd::kEditUserFixes: ui.enabled = view_.Loading().ViewReady(); return true;
+    default: return false;
+  }
 }
 
 bool DialogCommands::OnCommand(int command) {
   switch (command) {
     case cmd::kPreferences: OnPreferences(); return true;
+    case cmd::kEditUserFixes: OnEditUserFixes(); return true;
     default: return false;
   }
 }
