@@ -6,6 +6,7 @@
 #include "gps/ModuleLineFilter.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
+#include "platform/HostLookup.h"
 
 namespace kestra {
 
@@ -107,7 +108,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool LocalGpsdAnswers() const;
   bool ModulePathActive();
   bool ViaGyro();
-  std::string OpenGpsPort();
+  bool SettingToOpen(std::string& setting);
+  std::string OpenGpsPort(const std::string& fixedSetting);
   std::string EvaluateStatus(bool moduleWatched);
   std::string WithDescription(bool gps, const char* text);
 
@@ -123,6 +125,7 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool networkPort_ = false;  // the Port setting names gpsd, TCP or UDP
   ReconnectPause reconnect_;
   std::string lastProblem_;  // why the network port failed, shown until it is opened again
+  HostLookup lookup_;        // of the network port's host, away from the display tick
   std::string localGpsd_ = "gpsd://127.0.0.1:2947";
   bool onLocalGpsd_ = false;
   int scanIndex_ = -1;

@@ -29,6 +29,7 @@ inline constexpr const char* kConnectionClosed = "%s closed the connection";
 inline constexpr const char* kConnectionLost = "Connection to %s lost: %s";
 inline constexpr const char* kCannotListen = "Cannot listen on %s: %s";
 inline constexpr const char* kGpsdJsonOnly = "gpsd at %s sends no NMEA sentences (JSON only)";
+inline constexpr const char* kLookingUp = "Looking up %s";
 inline constexpr const char* kEndOfRecording = "End of the recording %s";
 inline constexpr const char* kModulePortError = "Vanta Port Open Error\n%s!";
 

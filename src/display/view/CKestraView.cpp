@@ -101,6 +101,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   hintLine_->installEventFilter(this);
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName(QString("c%1").arg(view_cmd::kLoadOk));
+  okButton_->setAutoDefault(true);  // Return on the focused button answers the report
   okButton_->hide();
   connect(okButton_, &QPushButton::clicked, this, &CKestraView::AcknowledgeLoad);
   statusButton_ = new QPushButton("?", this);
@@ -161,6 +162,9 @@ void CKestraView::ShowDisclaimer() {
     emit CloseRequested();
     return;
   }
+  // The report may have come while the disclaimer was up: its OK takes the keys again.
+  if (window()) window()->activateWindow();
+  if (okButton_->isVisible()) okButton_->setFocus();
   ShowHint(strings::kHintDisclaimerAccepted);
 }
 
