@@ -86,6 +86,8 @@ TEST_F(NearestSearchTest, ListsClosestFirstAndKeepsOnlyTheRowsOnScreen) {
   EXPECT_NEAR(search.Rows()[0].distance, 2.0, 0.01);
   EXPECT_EQ(search.Rows()[0].identifier, "NEAR");
   EXPECT_EQ(search.Rows()[0].name, "NEAR name");
+  EXPECT_EQ(search.Rows()[0].bearing, 10);
+  EXPECT_EQ(search.Rows()[1].bearing, 100);
 }
 
 TEST_F(NearestSearchTest, EqualDistancesKeepTheOrderTheyCameIn) {
