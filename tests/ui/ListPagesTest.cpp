@@ -81,6 +81,39 @@ TEST_F(ListPagesTest, NearestPageListsTheClosestAirportsAndEnterFliesDirectToThe
   EXPECT_EQ(View().Panel(), nullptr);
 }
 
+TEST_F(ListPagesTest, TouchesPickRowsAndTabs) {
+  StartFlying();
+  AddAirport("KONE", 2, 0);
+  AddAirport("KTWO", 4, 0);
+  AddAirport("KSIX", 6, 0);
+  Run(cmd::kNearestPage);
+  View().RenderSurface();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Nearest()->RowRect(2).center());
+  EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
+  View().RenderSurface();
+  EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
+  // A row beyond the finds changes nothing.
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Nearest()->RowRect(5).center());
+  EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
+  // The third tab of the strip.
+  const QRect strip = Nearest()->StripRect();
+  const auto& widths = Nearest()->Model().Strip().Widths();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(strip.left() + widths[0] + widths[1] + 3, strip.center().y()));
+  EXPECT_EQ(Nearest()->Model().SelectedTab(), kTabFix);
+
+  ASSERT_EQ(Doc().SetRouteText("KONE KTWO KSIX", true, true), "");
+  Run(cmd::kFlightPlanPage);
+  ASSERT_NE(Plan(), nullptr);
+  View().RenderSurface();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Plan()->SlotRect(1).center());
+  EXPECT_EQ(Plan()->List().SelectionKey(), "a.KTWO");
+  // The header picks nothing.
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Plan()->SlotRect(-1).center());
+  EXPECT_EQ(Plan()->List().SelectionKey(), "a.KTWO");
+  View().RenderSurface();
+  EXPECT_EQ(Plan()->List().SelectedIndex(), 1);
+}
+
 TEST_F(ListPagesTest, NearestTabsChangeWithLeftAndRightAndTheFiltersAreKept) {
   StartFlying();
   Run(cmd::kNearestPage);
