@@ -211,8 +211,10 @@ std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
     gps_.Close();
     return result;
   }
-  gps_.StartReader();
+  // The listener first: lines read before it is set would wait for the next chunk, and a
+  // short recording has none.
   gps_.SetListener(&fix_);
+  gps_.StartReader();
   return {};
 }
 
