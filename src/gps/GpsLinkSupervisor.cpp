@@ -148,11 +148,13 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
 
 bool GpsLinkSupervisor::SettingToOpen(std::string& setting) {
   setting = portSetting_;
+  lookingUp_ = false;
   std::string ignored;
   std::optional<PortName> name = ParsePortName(portSetting_, ignored);
   if (!networkPort_ || !name || !HostLookup::NeedsLookup(name->host)) return true;
   switch (lookup_.Lookup(name->host)) {
     case HostLookup::State::kPending:
+      lookingUp_ = true;
       statusText_ = WithDescription(true, gpstext::FormatText(gpstext::kLookingUp, name->host).c_str());
       return false;
     case HostLookup::State::kFailed:
@@ -209,8 +211,10 @@ std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
     gps_.Close();
     return result;
   }
-  gps_.StartReader();
+  // The listener first: lines read before it is set would wait for the next chunk, and a
+  // short recording has none.
   gps_.SetListener(&fix_);
+  gps_.StartReader();
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
 #include "navdb/FixRecord.h"
@@ -31,13 +32,6 @@ namespace kestra {
 namespace {
 
 constexpr double kNotSet = 1000.0;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string CoordinateSetting(double value) {
   if (value == kNotSet) return {};
@@ -147,10 +141,10 @@ void CKestraDoc::NavigationReset() {
 
 bool CKestraDoc::FixInUse(std::string_view key) const {
   std::lock_guard lock(plans_.planLock);
-  if (EqualNoCase(key, nav_.Leg().activeKey)) return true;
+  if (EqualsIgnoringCase(key, nav_.Leg().activeKey)) return true;
   if (const FlightPlan* plan = plans_.plan.get())
     for (size_t i = 0; i < plan->Count(); ++i)
-      if (EqualNoCase(key, plan->EntryAt(i).id)) return true;
+      if (EqualsIgnoringCase(key, plan->EntryAt(i).id)) return true;
   return false;
 }
 

@@ -218,6 +218,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // The RESET of the attitude page: "R" to the module, the library told; "Reset Failed!"
   // when the module's port is not open.
   void ResetAttitudeModule();
+  // The module's port closes; the link supervision opens it again from the settings (a new
+  // port or speed) while the module stays connected.
+  void CloseAttitudePort() { moduleChannel_.Close(); }
   void HandAttitudeLine(std::string_view line) override { attitude_.Offer(line); }
   bool AttitudeModuleLoaded() const override { return attitude_.ModuleLoaded(); }
   std::string AttitudeModuleVersionError() override;

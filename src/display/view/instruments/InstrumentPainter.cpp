@@ -95,10 +95,11 @@ void InstrumentPainter::DrawGuidance(QPainter& p, IntPoint centre, int pageUnit,
                                      bool vnavStyle) const {
   p.save();
   const GuidanceLayout layout(centre, pageUnit, vnavStyle);
-  p.setPen(needlePen_);
-  for (const Segment& needle : layout.Needles(verticalOffset, lateralOffset)) DrawSegment(p, needle);
+  // The needles over the scale, so a needle on the centre mark stays in sight.
   p.setPen(scalePen_);
   for (const Segment& tick : layout.Scale()) DrawSegment(p, tick);
+  p.setPen(needlePen_);
+  for (const Segment& needle : layout.Needles(verticalOffset, lateralOffset)) DrawSegment(p, needle);
   p.setFont(normal_);
   const QFontMetrics metrics(normal_);
   if (!vnavStyle && !crossTrackText.empty()) {
