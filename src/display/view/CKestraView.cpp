@@ -1,5 +1,6 @@
 #include "display/view/CKestraView.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
@@ -687,6 +688,11 @@ void CKestraView::InvalidatePanel() {
 
 void CKestraView::ActOnPanelSelection() {
   if (!panel_) return;
+  // Enter in a panel's own control (the runway length) ends the typing; it does not fly.
+  if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && isAncestorOf(focused)) {
+    setFocus();
+    return;
+  }
   int extra = kNoAltitude;
   const std::string key = panel_->GetSelection(extra);
   std::string error = pages_.ActOnSelection(
