@@ -1,11 +1,14 @@
 #include "app/CKestraApp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/dialogs/DialogCommands.h"
 #include "app/ShellCommands.h"
+#include "app/WindowPlacement.h"
 #include "core/DataFolders.h"
 #include "display/view/CKestraView.h"
 #include "display/view/LoadingBridge.h"
@@ -16,11 +19,18 @@
 #include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "navdb/FixRecord.h"
+#include "plugins/VantaModule.h"
 
 namespace kestra {
 
 CKestraApp::CKestraApp(SettingsStore& settings, Options options)
     : settings_(settings), options_(std::move(options)), recentFiles_(settings.Profile()) {
+  // The desktop finds the entry (and its icon) by this name; windows and dialogs show the icon.
+  QGuiApplication::setDesktopFileName("kestra");
+  QIcon icon = QIcon::fromTheme("kestra");
+  if (icon.isNull())
+    for (int size : {32, 64, 256}) icon.addFile(QString(":/icons/kestra-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     dotsPerInch_ = std::max(1, static_cast<int>(screen->logicalDotsPerInchY() + 0.5));
   colors_.LoadColorScheme(settings_);
@@ -29,6 +39,8 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
   doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
+  vanta_ = std::make_unique<VantaModule>();
+  doc_->SetAttitudeModule(vanta_.get());
 }
 
 CKestraApp::~CKestraApp() {
@@ -36,9 +48,15 @@ CKestraApp::~CKestraApp() {
   loading_.reset();  // waits for the loading thread
   if (shell_) router_.Remove(shell_.get());
   if (files_) router_.Remove(files_.get());
+  if (dialogs_) router_.Remove(dialogs_.get());
   if (view_) router_.Remove(view_);
   router_.Remove(doc_.get());
+  if (frame_) {
+    WindowPlacement::Of(*frame_).Store(settings_.Profile());
+    settings_.Profile().Flush();
+  }
   files_.reset();
+  dialogs_.reset();
   frame_.reset();  // the view goes with it and writes its settings
   doc_.reset();
   NavDatabase::Publish(nullptr);
@@ -54,10 +72,12 @@ std::string CKestraApp::InitInstance() {
   host_.Attach(frame_.get(), view_);
   shell_ = std::make_unique<ShellCommands>(*frame_);
   files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_);
+  dialogs_ = std::make_unique<DialogCommands>(*doc_, *view_, settings_, colors_);
   // View, then document, then frame and application.
   router_.Append(view_);
   router_.Append(doc_.get());
   router_.Append(files_.get());
+  router_.Append(dialogs_.get());
   router_.Append(shell_.get());
 
   if (!options_.planFile.empty()) {
@@ -69,7 +89,9 @@ std::string CKestraApp::InitInstance() {
   QObject::connect(frame_.get(), &CMainFrame::RecentFileChosen, view_, [this](const QString& path) {
     files_->OpenPlanFileShowingErrors(path.toLocal8Bit().toStdString());
   });
-  frame_->resize(1024, 700);
+  QRect available(0, 0, 1024, 700);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry();
+  StartPlacement(settings_.Profile(), available).ApplyTo(*frame_);
   frame_->UpdateCommandStates();
   frame_->show();
   view_->StartUp();

@@ -14,6 +14,7 @@ namespace kestra {
 class CKestraDoc;
 class CKestraView;
 class CMainFrame;
+class DialogCommands;
 class DocumentFileCommands;
 class LoadingBridge;
 class LoadingThread;
@@ -21,6 +22,7 @@ class MapFileLoader;
 class NavDatabase;
 class ShellCommands;
 class UserFixList;
+class VantaModule;
 
 // The application object: it sets up the shared resources in their order (screen
 // resolution, fonts, colour schemes), creates the document, the main frame and the view,
@@ -52,6 +54,7 @@ class CKestraApp {
   CommandRouter& Router() { return router_; }
   ColorTable& Colors() { return colors_; }
   DocumentFileCommands& Files() { return *files_; }
+  DialogCommands& Dialogs() { return *dialogs_; }
   // Screen resolution read once at start-up.
   int DotsPerInch() const { return dotsPerInch_; }
 
@@ -66,6 +69,8 @@ class CKestraApp {
   CommandRouter router_;
   RecentFileList recentFiles_;
   AppDocumentHost host_;
+  // The attitude module, loaded at start-up from the program's folder; outlives the document.
+  std::unique_ptr<VantaModule> vanta_;
   std::unique_ptr<NavDatabase> database_;
   std::unique_ptr<UserFixList> loadedFixes_;
   std::unique_ptr<CKestraDoc> doc_;
@@ -73,6 +78,7 @@ class CKestraApp {
   CKestraView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<ShellCommands> shell_;
   std::unique_ptr<DocumentFileCommands> files_;
+  std::unique_ptr<DialogCommands> dialogs_;
   std::unique_ptr<MapFileLoader> maps_;
   std::unique_ptr<LoadingBridge> bridge_;
   std::unique_ptr<LoadingThread> loading_;

@@ -50,12 +50,17 @@ CMainFrame::CMainFrame(SettingsStore& settings, CommandRouter& router, RecentFil
   BuildExtraKeys();
   statusBar()->setObjectName("statusBar");
   statusBar()->showMessage("Ready");
+  // The menu follows the list at once, also when a file is opened from the menu itself.
+  recentFiles_.SetOnChange([this] { RebuildRecentFiles(); });
 
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &CMainFrame::HelpRequested);
 }
 
-CMainFrame::~CMainFrame() { StoreToolBarStyle(); }
+CMainFrame::~CMainFrame() {
+  recentFiles_.SetOnChange(nullptr);
+  StoreToolBarStyle();
+}
 
 QAction* CMainFrame::MakeAction(int command, const QString& text, const QString& key) {
   auto* action = new QAction(text, this);
@@ -138,6 +143,7 @@ void CMainFrame::RebuildRecentFiles() {
   if (!recentMenuAnchor_) return;
   for (QAction* action : recentActions_) {
     recentMenuAnchor_->removeAction(action);
+    action->setObjectName({});  // gone from the menu now, deleted later (it may be the one running)
     action->deleteLater();
   }
   recentActions_.clear();

@@ -1,5 +1,6 @@
 #include "app/DocumentFileCommands.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include "display/view/CKestraView.h"
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
+#include "platform/Folders.h"
 
 namespace kestra {
 
@@ -60,8 +62,17 @@ void DocumentFileCommands::SetTitleFromPath() {
   frame_.setWindowTitle(QFileInfo(QString::fromLocal8Bit(planPath_.c_str())).fileName() + " - Kestra Pro");
 }
 
+QString DocumentFileCommands::StartFolder() {
+  // The pilot's own files live in the documents folder; the program's folder may not be
+  // writable at all once Kestra is installed.
+  if (std::optional<std::string> documents = DocumentsFolder()) return QString::fromLocal8Bit(documents->c_str());
+  return QDir::homePath();
+}
+
 std::string DocumentFileCommands::AskFileName(const char* title, const char* filter, const char* suffix, bool save) {
   QFileDialog dialog(&frame_, title);
+  dialog.setObjectName("FileDialog");
+  dialog.setDirectory(StartFolder());
   dialog.setNameFilters(QString(filter).split(";;"));
   if (suffix) dialog.setDefaultSuffix(suffix);
   if (save) {

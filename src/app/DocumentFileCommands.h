@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <string>
 
 #include "app/RecentFileList.h"
@@ -40,6 +41,8 @@ class DocumentFileCommands : public CommandTarget {
   // A file name from a dialog, with the tick paused; empty when the pilot cancels.
   std::string AskFileName(const char* title, const char* filter, const char* suffix, bool save);
   void SetTitleFromPath();
+  // Where the file dialogs open: the documents folder, else the home folder.
+  static QString StartFolder();
 
   CKestraDoc& doc_;
   CKestraView& view_;

@@ -31,6 +31,7 @@ void RecentFileList::Remove(const std::string& path) {
 void RecentFileList::Store() {
   for (size_t i = 0; i < kSize; ++i) profile_.WriteString(kSection, KeyOf(i), i < files_.size() ? files_[i] : "");
   profile_.Flush();
+  if (onChange_) onChange_();
 }
 
 }  // namespace kestra

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,14 @@ class RecentFileList {
   // Puts a file at the top (once; names compared exactly) and stores the list.
   void Add(const std::string& path);
   void Remove(const std::string& path);
+  // Called after every change of the list (the menu that shows it rebuilds); empty for none.
+  void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
  private:
   void Store();
   ProfileStore& profile_;
   std::vector<std::string> files_;
+  std::function<void()> onChange_;
 };
 
 }  // namespace kestra

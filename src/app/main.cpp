@@ -1,19 +1,17 @@
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/CKestraApp.h"
-#include "app/CMainFrame.h"
+#include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
+#include "gps/PortName.h"
+#include "nav/CKestraDoc.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
-#include "display/view/CKestraView.h"
 #include "display/view/QtDisplay.h"
-#include "nav/CKestraDoc.h"
-#include "nav/CommandIds.h"
 
 namespace {
 
@@ -21,28 +19,6 @@ bool WantsScreenshot(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--screenshot") == 0) return true;
   return false;
-}
-
-// After the load report: the simulator and the page asked for, the real tick for the given
-// time, then the picture of the whole main window.
-void ScheduleScreenshot(kestra::CKestraApp& app, const kestra::StartOptions& options, int& exitCode) {
-  QObject::connect(&app.View(), &kestra::CKestraView::Ready, &app.View(), [&app, options, &exitCode] {
-    if (options.simulator && !app.Doc().SimulatorOn()) app.Router().Execute(kestra::cmd::kSimulator);
-    if (options.page) {
-      app.View().Pages().SetPage(*options.page);
-      // Auto-view would choose its own page at once; the page asked for stays for 30 s.
-      app.View().Pages().SuspendAutoZoom();
-    }
-    app.Frame().UpdateCommandStates();
-    QTimer::singleShot(static_cast<int>(options.afterSeconds * 1000), &app.View(), [&app, options, &exitCode] {
-      QPixmap picture = app.Frame().grab();
-      if (!picture.save(QString::fromLocal8Bit(options.screenshot.c_str()), "PNG")) {
-        std::fprintf(stderr, "kestra: cannot write %s\n", options.screenshot.c_str());
-        exitCode = 1;
-      }
-      QApplication::exit(exitCode);
-    });
-  });
 }
 
 }  // namespace
@@ -91,8 +67,13 @@ int main(int argc, char* argv[]) {
     if (!screenshot) QMessageBox::critical(nullptr, "Error", kestra::FromEngine(error));
     return 1;
   }
-  int exitCode = 0;
-  if (screenshot) ScheduleScreenshot(app, options, exitCode);
-  int result = qtApp.exec();
-  return screenshot ? exitCode : result;
+  if (!options.port.empty()) app.Doc().Supervisor().SetPortSetting(kestra::PortSettingFor(options.port, 4800));
+  if (screenshot) {
+    if (std::string error = kestra::CheckScript(options.steps, app.Router()); !error.empty()) {
+      std::fprintf(stderr, "kestra: %s\n%s", error.c_str(), kestra::StartOptions::Usage());
+      return 2;
+    }
+    new kestra::ScreenshotRun(app, options);  // owned by the view
+  }
+  return qtApp.exec();
 }

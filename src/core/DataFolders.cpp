@@ -1,21 +1,38 @@
 #include "core/DataFolders.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "core/ProcessState.h"
 #include "platform/Folders.h"
 
 namespace kestra {
 
 std::string BuildDataSearchPath() {
-  std::string program = ProgramFolder();
-  if (auto documents = DocumentsFolder()) return *documents + ";" + program;
-  return program;
+  std::string path = ProgramFolder();
+  if (auto documents = DocumentsFolder()) path = *documents + ";" + path;
+  if (auto shared = SharedDataFolder()) path += ";" + *shared;
+  return path;
 }
 
 std::string DataFolder(bool first) {
   std::string path = BuildDataSearchPath();
   size_t split = path.find(';');
   if (split == std::string::npos) return path;
-  return first ? path.substr(0, split) : path.substr(split + 1);
+  if (first) return path.substr(0, split);
+  size_t end = path.find(';', split + 1);
+  return path.substr(split + 1, end == std::string::npos ? std::string::npos : end - split - 1);
+}
+
+std::optional<std::string> HelpFilePath() {
+  std::vector<std::string> folders{ProgramFolder()};
+  if (auto shared = SharedDataFolder()) folders.push_back(*shared);
+  for (const std::string& folder : folders) {
+    std::string path = folder + kHelpFileName;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return path;
+  }
+  return std::nullopt;
 }
 
 std::string DataSearchPath() { return ProcessState::Get().DataSearchPath(); }

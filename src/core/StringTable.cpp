@@ -8,12 +8,20 @@ namespace kestra {
 
 namespace {
 
-// Sorted by number.
-constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
+// Sorted by number (looked up by binary search); the count follows the entries.
+constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
+    {1231, "Enables display of attitude-indicator page.\n\nSelect the correct Port/Speed to which the Vanta module is connected.\nDefault is COM1 and 115200."},
+    {1232, "Select option if a gps receiver is connected directly to the Vanta module. This will override the gps settings on the Pref1 page."},
     {61211, "Error"},
     {61212, "Not found!"},
+    {61213, "Airport"},
     {61214, "Invalid time!"},
     {61215, "Specify message!"},
+    {61223, "Select Port AND Baud rate!"},
+    {61224, "Check Auto-set to let Kestra find the receiver: it tries the serial ports at the usual speeds until NMEA data arrives, then keeps the port that worked."},
+    {61225, "Help"},
+    {61226, "The port the GPS receiver is connected to. Type a name that is not in the list into the field."},
+    {61227, "The speed (baud rate) the GPS receiver sends at; most receivers send NMEA at 4800."},
     {61228, "Loading"},
     {61229, "Aborting"},
     {61231, "No Kestra database(s) found in"},
@@ -31,18 +39,29 @@ constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
     {61261, "No trailing fix found for %s airway!"},
     {61262, "Fix %s of %s airway not found!"},
     {61263, "%s navaid not found!"},
+    {61264, "Preferences"},
     {61271, "Failed..fix in use!"},
     {61272, "No more entries allowed!"},
     {61274, "Database(s) Load Status"},
     {61275, "Gear Down!"},
+    {61277, "Connected!"},
     {61278, "Auto-zoom/view enabled"},
     {61279, "Auto-zoom/view disabled for %d secs."},
+    {61282, "Airport Info"},
+    {61287, "DIST"},
+    {61288, "ETE"},
+    {61289, "ETA"},
     {61293, "Added '%s'"},
     {61294, "Invalid OBS!"},
     {61308, "Invalid format!"},
     {61309, "Unsupported file-type!"},
+    {61310, "Include User-Created Airports"},
+    {61311, "Hard-Surface Only"},
+    {61312, "Min. Rwy Len (ft)"},
     {61313, "Expired Database...approach-mode disabled!"},
     {61328, "Page"},
+    {61330, "Select Viewable Display-Pages:"},
+    {61332, "You have to select at-least one page!"},
     {61337, "Enter the identifiers in the flight-plan separated by SPACE key.\nYou can include Victor/Jetway identifiers.\nIf airport has same identifier as nav-aid, prefix icao-code for airport."},
     {61338, "P shows the next page, Z and Shift+Z zoom, G opens Go To. Click a hint to close it."},
     {61340, "Click a symbol on the map for its details; Left and Right zoom out and in."},
@@ -58,9 +77,16 @@ constexpr std::array<std::pair<int, const char*>, 50> kStrings = {{
     {61367, "Runway (TDZE) elevation not available. Use Airport elevation?"},
     {61369, "WARNING: User database entry."},
     {61374, "SIM-MODE"},
+    {61377, "No entries found...you may have to get a more recent database version."},
     {61378, "If you don't see any fixes, you may have to zoom in."},
     {61379, "Invalid Port"},
-}};
+    {61382, "Wrong version\nUpdate plug-in module!"},
+    {61383, "Wrong version\nUpdate this program!"},
+    {61384, "Invalid plug-in module!"},
+    {61385, "Format: Decimal with western and southern hemisphere negative.\nSet both to 0 to use default."},
+    {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
+    {62002, "The help page %s was not found beside the program or in the shared data folder."},
+});
 
 }  // namespace
 

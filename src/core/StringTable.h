@@ -35,6 +35,8 @@ inline constexpr int kNoApproachForRunway = 61360;
 inline constexpr int kWarning = 61366;
 inline constexpr int kUseAirportElevation = 61367;
 inline constexpr int kFixZoomHint = 61378;
+inline constexpr int kHelpNoBrowser = 62001;
+inline constexpr int kHelpMissing = 62002;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;
 inline constexpr int kSpecifyMessage = 61215;
@@ -45,6 +47,14 @@ inline constexpr int kAutoZoomEnabled = 61278;
 inline constexpr int kAutoZoomDisabledFor = 61279;  // "%d" seconds
 inline constexpr int kPage = 61328;
 inline constexpr int kSimMode = 61374;
+// The list pages and the satellite page.
+inline constexpr int kConnected = 61277;
+inline constexpr int kDistHeader = 61287;
+inline constexpr int kEteHeader = 61288;
+inline constexpr int kEtaHeader = 61289;
+inline constexpr int kIncludeUserAirports = 61310;
+inline constexpr int kHardSurfaceOnly = 61311;
+inline constexpr int kMinRunwayLength = 61312;
 // Hints, each shown once per run.
 inline constexpr int kHintLoadAcknowledged = 61338;
 inline constexpr int kHintMapPage = 61340;
@@ -52,6 +62,19 @@ inline constexpr int kHintEditMode = 61341;
 inline constexpr int kHintDisclaimerAccepted = 61352;
 inline constexpr int kHintFlightPlanPage = 61356;
 inline constexpr int kHintNearestPage = 61357;
+// Preferences, find, airport information and user-fix dialogs.
+inline constexpr int kAirportWord = 61213;
+inline constexpr int kSelectPortAndBaud = 61223;
+inline constexpr int kAutoSetPortHelp = 61224;
+inline constexpr int kHelpTitle = 61225;
+inline constexpr int kPortHelp = 61226;
+inline constexpr int kSpeedHelp = 61227;
+inline constexpr int kPreferencesTitle = 61264;
+inline constexpr int kAirportInfoTitle = 61282;
+inline constexpr int kViewablePages = 61330;
+inline constexpr int kSelectOnePage = 61332;
+inline constexpr int kNoNameMatches = 61377;
+inline constexpr int kSimStartHelp = 61385;
 }  // namespace strings
 
 }  // namespace kestra

@@ -8,6 +8,7 @@
 #include "gps/FixState.h"
 #include "gps/GpsHost.h"
 #include "gps/GpsTexts.h"
+#include "gps/PortName.h"
 #include "gps/SerialChannel.h"
 
 namespace kestra {
@@ -33,7 +34,19 @@ GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& m
   fix_.SetReceiverLink(this);
 }
 
-GpsLinkSupervisor::~GpsLinkSupervisor() { fix_.SetReceiverLink(nullptr); }
+GpsLinkSupervisor::~GpsLinkSupervisor() {
+  module_.SetListener(nullptr);  // the module channel's listener is a member of this object
+  fix_.SetReceiverLink(nullptr);
+}
+
+void GpsLinkSupervisor::UsePortSetting(std::string setting) {
+  gps_.Close();
+  fix_.Reset();
+  portSetting_ = std::move(setting);
+  scanIndex_ = -1;
+  scanDwellMs_ = kFirstDwellMs;
+  scanDeadline_ = 0;
+}
 
 std::string GpsLinkSupervisor::ScanSetting(const ScanEntry& entry) {
   char text[48];
@@ -64,9 +77,11 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         return statusText_ = text;
       }
       module_.StartReader();
-      module_.SetListener(&fix_);
+      moduleFilter_.SetPassReceiver(ViaGyro());
+      module_.SetListener(&moduleFilter_);
       fix_.Reset();
     }
+    moduleFilter_.SetPassReceiver(ViaGyro());
     if (ViaGyro()) return statusText_ = EvaluateStatus(true);
   }
 
@@ -166,6 +181,9 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
   if (!gps)
     return settings_.GetString(kSection, "PortGyro", "") + " " + settings_.GetString(kSection, "BaudGyro", "");
   if (!portSetting_.empty()) {
+    std::string ignored;
+    if (auto name = ParsePortName(portSetting_, ignored); name && name->kind != PortName::Kind::kSerial)
+      return name->Text();
     // "name:,baud,..." shows as "name baud".
     size_t colon = portSetting_.find(':');
     if (colon == std::string::npos || colon == 0) return portSetting_;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "gps/FixState.h"
+#include "gps/ModuleLineFilter.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
 
@@ -57,6 +58,9 @@ class GpsLinkSupervisor final : public ReceiverLink {
 
   // A new Port setting (empty: scan) from the preferences, used at the next opening.
   void SetPortSetting(std::string setting) { portSetting_ = std::move(setting); }
+  // The preferences chose another port: the open one is closed, and the next status call
+  // opens the new one (or starts the scan over at its first entry and first dwell).
+  void UsePortSetting(std::string setting);
   const std::string& PortSetting() const { return portSetting_; }
   // The navigation reset starts each scan entry at the first dwell time again.
   void ResetScanDwell() { scanDwellMs_ = kFirstDwellMs; }
@@ -85,6 +89,7 @@ class GpsLinkSupervisor final : public ReceiverLink {
   SerialChannel& gps_;
   SerialChannel& module_;
   FixState& fix_;
+  ModuleLineFilter moduleFilter_{fix_};  // the module channel's listener
   GpsHost& host_;
   SettingsStore& settings_;
   const TickClock& clock_;

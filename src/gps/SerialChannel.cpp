@@ -12,6 +12,9 @@
 #include "core/ProcessState.h"
 #include "gps/GpsTexts.h"
 #include "gps/ISerialListener.h"
+#include "gps/PortEndpoint.h"
+#include "gps/PortEndpoints.h"
+#include "gps/PortName.h"
 #include "gps/ReadFailureCount.h"
 #include "platform/SerialDevice.h"
 
@@ -95,6 +98,10 @@ std::string SerialChannel::ResolveDevice(const std::string& portName, std::strin
 
 std::string SerialChannel::Open(const std::string& setting) {
   if (IsOpen()) return gpstext::kPortAlreadyOpen;
+  std::string nameError;
+  std::optional<PortName> name = ParsePortName(setting, nameError);
+  if (!name) return nameError;
+  if (name->kind != PortName::Kind::kSerial) return OpenEndpoint(*name, setting);
   size_t comma = setting.find(',');
   if (comma == std::string::npos || comma >= static_cast<size_t>(kMaxPortName))
     return gpstext::kBadSetting;
@@ -134,6 +141,33 @@ std::string SerialChannel::Open(const std::string& setting) {
   return {};
 }
 
+std::string SerialChannel::OpenEndpoint(const PortName& name, const std::string& setting) {
+  std::string error;
+  std::unique_ptr<PortEndpoint> endpoint = OpenPortEndpoint(name, error);
+  if (!endpoint) return error;
+  {
+    std::lock_guard lock(txLock_);
+    txPending_ = endpoint->Greeting();
+    port_ = endpoint->Fd();
+    endpoint_ = std::move(endpoint);
+  }
+  baud_ = 0;
+  deviceName_ = name.kind == PortName::Kind::kFile ? name.path : name.Address();
+  setting_ = setting;
+  portNumber_ = 0;
+  return {};
+}
+
+std::string SerialChannel::PortProblem() const { return endpoint_ ? endpoint_->Problem() : std::string(); }
+
+ssize_t SerialChannel::ReadPort(char* out, size_t capacity) {
+  return endpoint_ ? endpoint_->Read(out, capacity) : ::read(port_, out, capacity);
+}
+
+ssize_t SerialChannel::WritePort(const char* bytes, size_t length) {
+  return endpoint_ ? endpoint_->Write(bytes, length) : ::write(port_, bytes, length);
+}
+
 void SerialChannel::StartReader() {
   if (!IsOpen() || thread_.joinable()) return;
   {
@@ -166,7 +200,10 @@ void SerialChannel::Close() {
     {
       // Under the write lock, so that a writer on another thread never meets a closed port.
       std::lock_guard lock(txLock_);
-      ::close(port_);  // also gives up the device lock
+      if (endpoint_)
+        endpoint_.reset();  // closes its own descriptor
+      else
+        ::close(port_);  // also gives up the device lock
       port_ = -1;
     }
     deviceName_.clear();
@@ -183,7 +220,7 @@ void SerialChannel::Close() {
 bool SerialChannel::Write(const void* bytes, int length) {
   if (length < 1) return true;
   std::lock_guard lock(txLock_);
-  if (!IsOpen()) return true;
+  if (!IsOpen() || (endpoint_ && !endpoint_->TakesWrites())) return true;
   if (txPending_.size() + static_cast<size_t>(length) <= kMaxPendingWrite)
     txPending_.append(static_cast<const char*>(bytes), static_cast<size_t>(length));
   if (wakeFd_ >= 0) {
@@ -191,7 +228,7 @@ bool SerialChannel::Write(const void* bytes, int length) {
     (void)!::write(wakeFd_, &one, sizeof one);
   } else {
     // No I/O thread yet: hand the bytes to the driver now, as far as it takes them.
-    (void)!::write(port_, txPending_.data(), txPending_.size());
+    (void)!WritePort(txPending_.data(), txPending_.size());
     txPending_.clear();
   }
   return true;
@@ -243,14 +280,17 @@ void SerialChannel::Run() {
 void SerialChannel::ReadPass(bool hungUp) {
   char chunk[LineAssembler::kCapacity];
   for (;;) {
-    ssize_t n = ::read(port_, chunk, sizeof chunk);
+    ssize_t n = ReadPort(chunk, sizeof chunk);
     if (n > 0) {
       readErrors_.OnSuccess();
       OnBytes(chunk, static_cast<int>(n));
       if (n == static_cast<ssize_t>(sizeof chunk)) continue;
       break;
     }
-    if (n == 0) break;
+    if (n == 0) {
+      if (endpoint_ && endpoint_->Closed()) hungUp = true;
+      break;
+    }
     auto verdict = readErrors_.OnError(errno);
     if (verdict == ReadFailureCount::Verdict::kRetry) break;
     if (verdict == ReadFailureCount::Verdict::kFailed) {
@@ -301,7 +341,7 @@ void SerialChannel::FlushWrites() {
   }
   size_t done = 0;
   while (done < bytes.size() && !stop_) {
-    ssize_t n = ::write(port_, bytes.data() + done, bytes.size() - done);
+    ssize_t n = WritePort(bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
       continue;

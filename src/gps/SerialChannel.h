@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +14,9 @@
 namespace kestra {
 
 class ISerialListener;
+class PortEndpoint;
 class SettingsStore;
+struct PortName;
 
 // One serial port: opened from a setting string "COM%d:,%d,N,8,1", read and written by its
 // own I/O thread, its input cut into lines at "\r\n" and handed to one listener. Knows
@@ -21,7 +24,9 @@ class SettingsStore;
 //
 // Port names: an entry "Ports.COMn" of the settings store names the device of COMn;
 // otherwise COMn is the n-th present device of /dev/ttyUSB*, /dev/ttyACM*, /dev/rfcomm*,
-// /dev/ttyS*; a name that is a path ("/dev/ttyUSB0:") is used as it stands.
+// /dev/ttyS*; a name that is a path ("/dev/ttyUSB0:") is used as it stands. The other kinds
+// of PortName (gpsd, TCP, UDP, a replayed file) are read and written through a PortEndpoint
+// by the same I/O thread; a setting for them is the name alone ("gpsd://host:2947").
 class SerialChannel {
  public:
   static constexpr int kMaxLine = 159;
@@ -57,6 +62,9 @@ class SerialChannel {
   static void ForgetReceiveActivity();
 
   bool Failed() const { return failed_.load(); }
+  // What is wrong with a port that is no serial device (a refused connection, the end of a
+  // recording); empty for serial ports and while nothing is. Main thread.
+  std::string PortProblem() const;
   // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
   bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
   const std::string& DeviceName() const { return deviceName_; }
@@ -66,6 +74,9 @@ class SerialChannel {
 
  private:
   std::string ResolveDevice(const std::string& portName, std::string& error);
+  std::string OpenEndpoint(const PortName& name, const std::string& setting);
+  ssize_t ReadPort(char* out, size_t capacity);
+  ssize_t WritePort(const char* bytes, size_t length);
   void Run();
   void ReadPass(bool hungUp);
   void OnBytes(const char* chunk, int n);
@@ -78,6 +89,8 @@ class SerialChannel {
 
   // Changed only by the main thread (Open, Close); read by the I/O thread and by writers.
   std::atomic<int> port_{-1};
+  // Set with port_ for the kinds that are no serial device; changed under txLock_.
+  std::unique_ptr<PortEndpoint> endpoint_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   int wakeFd_ = -1;  // eventfd: stop or pending write; changed under txLock_ while no I/O thread runs

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/DataFolders.h"
+#include "core/ProcessState.h"
 #include "core/StringTable.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
@@ -22,6 +23,8 @@
 #include "nav/RouteText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "plugins/VantaModule.h"
+#include "terrain/RelativeAltitude.h"
 
 namespace kestra {
 
@@ -98,12 +101,29 @@ CKestraDoc::~CKestraDoc() {
   recorder_->FinishFlightLog();
   layers_.WriteBack(settings_, options_.tracking);
   // The channels' threads deliver into the fix state: stop them first.
+  attitude_.SetShuttingDown();
   gpsChannel_.Close();
   moduleChannel_.Close();
   if (userFixes_.Modified()) {
     std::string folder = DataFolderForWriting();
     if (!folder.empty()) userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
   }
+}
+
+bool CKestraDoc::AttitudeModuleConnected() const {
+  return attitude_.ModuleLoaded() && ProcessState::Get().gyroConnected.load() != 0;
+}
+
+std::string CKestraDoc::AttitudeModuleVersionError() {
+  return attitude_.ModuleLoaded() ? attitude_.Module()->CheckVersion() : std::string();
+}
+
+void CKestraDoc::ResetAttitudeModule() {
+  if (!moduleChannel_.IsOpen() || !moduleChannel_.WriteByte('R')) {
+    host_.MessageBox("Reset Failed!", "Vanta", DocumentHost::Icon::kStop);
+    return;
+  }
+  if (attitude_.ModuleLoaded()) attitude_.Module()->ResetAttitude();
 }
 
 void CKestraDoc::SetDatabase(NavDatabase* database) {
@@ -255,6 +275,12 @@ std::string CKestraDoc::ResolvePlanEntries(bool splitAtSpaces) {
   return kestra::ResolvePlanEntries(plans_.plan, database_ != nullptr, splitAtSpaces, *this, planFixes_);
 }
 
+void CKestraDoc::SetAutoSequence(bool on) {
+  options_.autoSequence = on;
+  std::lock_guard lock(plans_.planLock);
+  if (plans_.plan) plans_.plan->SetAutoSequence(on);
+}
+
 std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
                                    const GeoPoint& position, bool isVrp) {
   std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp);
@@ -310,6 +336,16 @@ void CKestraDoc::ToggleEditMode() {
   }
   host_.EditModeChanged(entering);
   nav_.ClearNavigation(true);
+}
+
+int CKestraDoc::RelativeAltitude() const {
+  RelativeAltitudeInputs in;
+  in.editMode = EditMode();
+  in.altMode = options_.altMode;
+  in.groundSpeedKt = GroundSpeed();
+  in.approachSetting = options_.approach;
+  in.altitudeFt = Altitude();  // kNoAltitude is INT_MIN: absolute colours without an altitude
+  return kestra::RelativeAltitude(in);
 }
 
 void CKestraDoc::SimStartPosition(double& lat, double& lon) const {
@@ -398,8 +434,8 @@ bool CKestraDoc::OnCommand(int command) {
     case cmd::kKeyS: sim_.SlowDown(); return true;
     case cmd::kKeyO: sim_.ToggleAutoSteer(); return true;
     case cmd::kResumeNav: DirectTo("", "", kNoAltitude); return true;
-    case cmd::kUp: StepActive(-1); return true;
-    case cmd::kDown: StepActive(1); return true;
+    case cmd::kUp: StepActive(1); return true;
+    case cmd::kDown: StepActive(-1); return true;
     case cmd::kReversePlan: Reverse(); return true;
     case cmd::kPlanClear: ClearPlan(); return true;
     case cmd::kTrackEnable: ToggleTracking(); return true;

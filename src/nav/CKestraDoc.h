@@ -24,6 +24,7 @@
 #include "nav/Simulator.h"
 #include "nav/UserFixes.h"
 #include "platform/Clock.h"
+#include "plugins/AttitudeFeed.h"
 
 namespace kestra {
 
@@ -55,8 +56,11 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // The track and flight logs; null for none.
   void SetNavigationHooks(NavigationHooks* hooks);
 
-  // The tick's steps.
-  FixState::SilenceCause ProcessGpsInput() { return fix_.ProcessGpsInput(); }
+  // The tick's steps. The attitude module's sentences go to its library first.
+  FixState::SilenceCause ProcessGpsInput() {
+    attitude_.Deliver();
+    return fix_.ProcessGpsInput();
+  }
   void UpdateNavigation() { nav_.UpdateNavigation(options_.tracking); }
   std::string ConnectionStatus(bool connect) { return supervisor_.ConnectionStatus(connect); }
   int HasFix(bool require3D) const { return fix_.HasFix(require3D); }
@@ -68,6 +72,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   double GroundSpeed() const { return nav_.GroundSpeed(); }
   double CurrentTrack() const { return nav_.CurrentTrack(); }
   int Altitude() const { return nav_.Altitude(); }
+  // The altitude the map colours terrain against, or INT_MIN for absolute colours ("AltMode"
+  // 0, edit mode, or taxiing).
+  int RelativeAltitude() const;
   bool IsNavigable() const { return nav_.IsNavigable(); }
   bool EditMode() const { return nav_.EditMode(); }
   // The active leg (TO waypoint, FROM point, OBS course, direct-to, approach, profile).
@@ -134,6 +141,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   void Reverse();
   void ClearPlan();
   std::string ResolvePlanEntries(bool splitAtSpaces);
+  // The "AutoSequence" option changed: the plan sequences (or stops) from its active leg on.
+  void SetAutoSequence(bool on);
 
   // Route entry: a typed route with airways expanded (the dialog's OK), the plan made from a
   // route text, and the edit text of the current plan. Error texts, empty on success.
@@ -196,6 +205,20 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   double MagVarDatabase() const override { return magVarDatabase_; }
   bool IgnoreMagVar() const override { return options_.ignoreMagVar != 0; }
 
+  // The attitude module (null or not loaded: none); set once before the first tick.
+  void SetAttitudeModule(VantaModule* module) { attitude_.SetModule(module); }
+  VantaModule* AttitudeModule() const { return attitude_.Module(); }
+  // The module's library is loaded and "GyroConn" is on: its page can be shown.
+  bool AttitudeModuleConnected() const;
+  // The attitude page is on screen (only then do its sentences reach the library).
+  void SetAttitudePageShown(bool shown) { attitude_.SetPageShown(shown); }
+  // The RESET of the attitude page: "R" to the module, the library told; "Reset Failed!"
+  // when the module's port is not open.
+  void ResetAttitudeModule();
+  void HandAttitudeLine(std::string_view line) override { attitude_.Offer(line); }
+  bool AttitudeModuleLoaded() const override { return attitude_.ModuleLoaded(); }
+  std::string AttitudeModuleVersionError() override;
+
   // CommandTarget: the layer, simulator, resume, step and plan commands.
   bool OnCommand(int command) override;
   bool UpdateCommand(int command, CommandUi& ui) override;
@@ -227,6 +250,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string userFixFolder_;
   DocumentOptions options_;
   MapLayerSelection layers_;
+  AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
   SerialChannel gpsChannel_;
   SerialChannel moduleChannel_;
   FixState fix_;

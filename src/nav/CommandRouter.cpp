@@ -19,9 +19,12 @@ CommandUi CommandRouter::Update(int command) const {
   CommandUi ui;
   for (CommandTarget* target : targets_)
     if (target->UpdateCommand(command, ui)) return ui;
-  ui.enabled = std::any_of(targets_.begin(), targets_.end(),
-                           [command](CommandTarget* t) { return t->HandlesCommand(command); });
+  ui.enabled = Handles(command);
   return ui;
+}
+
+bool CommandRouter::Handles(int command) const {
+  return std::any_of(targets_.begin(), targets_.end(), [command](CommandTarget* t) { return t->HandlesCommand(command); });
 }
 
 }  // namespace kestra

@@ -35,6 +35,8 @@ class CommandRouter {
   void Remove(CommandTarget* target);
   bool Execute(int command);
   CommandUi Update(int command) const;
+  // True when some target carries the command out, whatever its state now.
+  bool Handles(int command) const;
 
  private:
   std::vector<CommandTarget*> targets_;

@@ -37,14 +37,18 @@ double LongitudeDeg(double lonRad) { return PositiveModulo(lonRad * kDegPerRad +
 
 }  // namespace
 
+AreaBox AreaBoxAround(const GeoPoint& centre, double radiusNm) {
+  const double radius = radiusNm / kNmPerRad;
+  GeoPoint northWest = DestinationPoint(centre.lat, centre.lon, radius, 315 * kRadPerDeg);
+  GeoPoint southEast = DestinationPoint(centre.lat, centre.lon, radius, 135 * kRadPerDeg);
+  return AreaBox{LongitudeDeg(northWest.lon), LongitudeDeg(southEast.lon), southEast.lat * kDegPerRad,
+                 northWest.lat * kDegPerRad};
+}
+
 std::unique_ptr<NavRecord> FindNearestRecord(NavDatabase& database, const GeoPoint& position, bool fixMode,
                                              const UserFixes* userFixes) {
   if (!position.IsValid()) return nullptr;
-  const double radius = (fixMode ? kFixRadiusNm : kAirportRadiusNm) / kNmPerRad;
-  GeoPoint northWest = DestinationPoint(position.lat, position.lon, radius, 315 * kRadPerDeg);
-  GeoPoint southEast = DestinationPoint(position.lat, position.lon, radius, 135 * kRadPerDeg);
-  AreaBox box{LongitudeDeg(northWest.lon), LongitudeDeg(southEast.lon), southEast.lat * kDegPerRad,
-              northWest.lat * kDegPerRad};
+  const AreaBox box = AreaBoxAround(position, fixMode ? kFixRadiusNm : kAirportRadiusNm);
   ClosestVisitor visitor(position);
   database.SearchArea(box, visitor, nullptr, true, fixMode ? kFixKind : kAirportKind);
   if (fixMode && userFixes) {

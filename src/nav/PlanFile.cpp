@@ -50,9 +50,10 @@ bool ConvertWaypoint(const std::string& fields, const PlanFile::Lookup& lookup, 
     std::snprintf(text, sizeof text, "@%.1lf", altitude * 0.01);
     suffix = text;
   }
-  if (type == 'i' || type == '?') type = 'f';
-  std::string key = (type == 'a' || type == 'v' || type == 'n' || type == 'f') ? std::string{type, '.'} + ident
-                                                                               : std::string(ident);
+  // Airports, VORs and NDBs keep their letter, intersections and unknown fixes become fixes;
+  // any other letter (FliteStar's own 'f' included) means the identifier has no type.
+  char prefix = (type == 'a' || type == 'v' || type == 'n') ? type : (type == 'i' || type == '?') ? 'f' : 0;
+  std::string key = prefix ? std::string{prefix, '.'} + ident : std::string(ident);
   auto asSystemFix = [&] { return "f.F-" + std::string(ident) + suffix + " " + FormatDecimal(position) + "\r\n"; };
   if (source == 'p') {
     const NavRecord* record = lookup ? lookup(key) : nullptr;

@@ -34,7 +34,8 @@ std::string SetRouteText(std::unique_ptr<FlightPlan>& plan, std::string_view tex
                          PlanFixes& planFixes) {
   std::unique_ptr<FlightPlan> old = std::move(plan);
   plan = std::make_unique<FlightPlan>(service, autoSequence);
-  const std::string_view separators = splitAtSpaces ? "\n ," : "\n";
+  // Lines may end with CR, LF or CR LF; the empty token between CR and LF is skipped.
+  const std::string_view separators = splitAtSpaces ? "\r\n ," : "\r\n";
   std::string token;
   auto flush = [&] {
     std::string_view trimmed = Trim(token);
@@ -42,7 +43,6 @@ std::string SetRouteText(std::unique_ptr<FlightPlan>& plan, std::string_view tex
     token.clear();
   };
   for (char c : text) {
-    if (c == '\r') continue;
     if (separators.find(c) != std::string_view::npos) flush();
     else token += c;
   }

@@ -1,12 +1,14 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
+#include <ctime>
 
 #include "platform/ReadOnlyFile.h"
 
@@ -26,21 +28,75 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+constexpr std::string_view kTemporarySuffix = ".kestra-tmp";
+constexpr int kRandomLength = 6;
+
+// Creates PATH.XXXXXX.kestra-tmp with a fresh random part. Unlike mkstemp (always 0600) the
+// file is created 0666 so that the kernel applies the process's umask, as to any new file.
+int CreateTemporary(const std::string& path, std::string& name) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kRandomLength];
+    if (::getentropy(random, sizeof random) != 0) return -1;
+    name = path + ".";
+    for (unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+    name += kTemporarySuffix;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes temporaries left by a writer that died before its rename. A live writer holds a lock
+// on its temporary from creation to rename; the age check covers the instant between the two.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsAtomicWriteTemporary(entry->d_name)) continue;
+    std::string full = folder + "/" + entry->d_name;
+    int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleTemporarySeconds &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(full.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
+bool IsAtomicWriteTemporary(std::string_view name) {
+  // NAME.XXXXXX.kestra-tmp, with a non-empty NAME.
+  const size_t tail = 1 + kRandomLength + kTemporarySuffix.size();
+  return name.size() > tail && name.ends_with(kTemporarySuffix) && name[name.size() - tail] == '.';
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-  std::string pattern = path + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  RemoveStaleTemporaries(FolderOf(path));
+  std::string name;
+  int fd = CreateTemporary(path, name);
   if (fd < 0) return false;
-  // Keep the permissions of the file being replaced; a new file gets the usual 0644.
+  ::flock(fd, LOCK_EX);
+  // Keep the permissions of the file being replaced; a new file keeps what creation gave it.
   struct stat old {};
-  mode_t mode = (::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
-  ::unlink(name.data());
+  bool ok = (::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+            WriteAll(fd, contents) && ::fsync(fd) == 0;
+  // Renamed while still open, so the lock covers the temporary until it has its final name.
+  ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
+  ::close(fd);
+  if (ok) return true;
+  ::unlink(name.c_str());
   return false;
 }
 

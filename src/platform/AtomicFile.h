@@ -8,8 +8,16 @@ namespace kestra {
 // Replaces the file at `path` with `contents`: the bytes go to a temporary file in the same
 // folder, are flushed to disk and then renamed over the old file, so a crash or a full disk
 // leaves either the old file or the new one, never half of either. False when any step fails
-// (the temporary file is removed again and the old file is untouched).
+// (the temporary file is removed again and the old file is untouched). A new file gets mode
+// 0666 less the umask. Temporaries are named NAME.XXXXXX.kestra-tmp; those that a killed writer
+// left in the folder are removed by the next write into that folder.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// True for the name (without folder) of a temporary file of WriteFileAtomically.
+bool IsAtomicWriteTemporary(std::string_view name);
+
+// A temporary older than this whose writer holds no lock on it any more is left over.
+inline constexpr int kStaleTemporarySeconds = 10;
 
 // Files read whole (settings, plans, tracks, recordings, import tables) are far below this; a
 // larger file is refused rather than exhausting memory.

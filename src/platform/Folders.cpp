@@ -69,6 +69,13 @@ std::string ProgramFolder() {
   return WithTrailingSlash(exe.parent_path().string());
 }
 
+std::optional<std::string> SharedDataFolder() {
+  std::error_code error;
+  std::filesystem::path shared = std::filesystem::weakly_canonical(ProgramFolder() + "../share/kestra", error);
+  if (error || !IsFolder(shared.string())) return std::nullopt;
+  return WithTrailingSlash(shared.string());
+}
+
 std::optional<std::string> DocumentsFolder() {
   {
     std::lock_guard lock(Overrides().mutex);

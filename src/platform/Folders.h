@@ -7,6 +7,10 @@ namespace kestra {
 // Folder of the running program, ending in "/".
 std::string ProgramFolder();
 
+// The data folder of an installed copy: PREFIX/share/kestra/ beside PREFIX/bin/ (in the build
+// tree, build/share/kestra/), ending in "/"; none when it does not exist.
+std::optional<std::string> SharedDataFolder();
+
 // The user's documents folder, ending in "/": XDG_DOCUMENTS_DIR of
 // $XDG_CONFIG_HOME/user-dirs.dirs when it names an existing folder other than the home
 // folder, else $HOME/Documents when it exists; none otherwise.

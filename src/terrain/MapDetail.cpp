@@ -88,4 +88,17 @@ int PointLabelFlags(int featureClass, double pixelsPerNm, bool labelBit) {
   return flags;
 }
 
+namespace {
+constexpr int kFirstPass[] = {14, 10, 4, 1, 5, kBoundaries, 7, 6, 3, 2, kEndOfPass};
+constexpr int kSecondPass[] = {8, 9, 10, 4, 1, 5, 7, 6, 3, 2, 12, 13, kEndOfPass};
+}  // namespace
+
+const int* PassOrder(int pass) { return pass == 0 ? kFirstPass : kSecondPass; }
+
+bool DrawnInPass(int featureClass, int pass) {
+  for (const int* c = PassOrder(pass); *c != kEndOfPass; ++c)
+    if (*c == featureClass) return true;
+  return false;
+}
+
 }  // namespace kestra::mapdetail

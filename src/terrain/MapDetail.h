@@ -26,5 +26,13 @@ double DetailThreshold(double pixelsPerNm, double midLatitudeDeg);
 // 1 (scale >= label 2) or 2 (>= label 1), plus 4 (>= label 4) or 8 (>= label 3).
 int PointLabelFlags(int featureClass, double pixelsPerNm, bool labelBit);
 
+// The order classes are drawn in one pass (0 the ".map" files, 1 the ".hi.map" files);
+// kBoundaries stands for the boundary lines collected during the area classes of pass 0.
+inline constexpr int kBoundaries = -1;
+inline constexpr int kEndOfPass = -2;
+const int* PassOrder(int pass);
+// Whether files of a pass draw a class at all.
+bool DrawnInPass(int featureClass, int pass);
+
 }  // namespace mapdetail
 }  // namespace kestra

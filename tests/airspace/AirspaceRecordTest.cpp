@@ -15,6 +15,7 @@ TEST(AirspaceTexts, LabelShowsHundredsOfFeet) {
   } cases[] = {
       {kSfc, kUnl, "SFC+"},       {1500, 10000, "100\n15"}, {kSfc, 7000, "70\nSFC"},
       {18000, kUnl, "180+"},      {0, 550, "05\n00"},       {1250, 2999, "29\n12"},
+      {kSfc, 2500, "25\nSFC"},    {500, 900, "09\n05"},
   };
   for (const Case& c : cases) {
     AirspaceRecord r;

@@ -43,6 +43,25 @@ TEST_F(DataFoldersTest, SearchPathIsDocumentsThenProgram) {
   EXPECT_EQ(DataFolder(false), program.Path());
 }
 
+TEST(DataFolders, InstalledCopyAlsoSearchesItsSharedDataFolderLast) {
+  test::TempFolder prefix;
+  const std::string bin = prefix.MakeFolder("bin");
+  const std::string shared = prefix.MakeFolder("share/kestra");
+  prefix.Write("share/kestra/demo.ng2", "demo");
+  prefix.Write("share/kestra/kestra.htm", "<html>");
+  prefix.Write("bin/demo.NG2", "beside the program");
+  OverrideProgramFolder(bin);
+  OverrideDocumentsFolder(std::optional<std::string>());
+  EXPECT_EQ(BuildDataSearchPath(), bin + ";" + shared);
+  EXPECT_EQ(DataFolder(false), shared) << "the second of the folders, not the rest of the path";
+  EXPECT_EQ(AllFound(FileFinder(BuildDataSearchPath(), "*.ng2")), (std::vector<std::string>{bin + "demo.NG2"}));
+  EXPECT_EQ(HelpFilePath(), shared + "kestra.htm");
+  prefix.Write("bin/kestra.htm", "<html>");
+  EXPECT_EQ(HelpFilePath(), bin + "kestra.htm") << "a page beside the program comes first";
+  OverrideProgramFolder(std::nullopt);
+  OverrideDocumentsFolder(std::nullopt);
+}
+
 TEST_F(DataFoldersTest, DocumentsHideProgramIgnoringCaseAndUnderscoresNeverShow) {
   documents.Write("A.NG2", "docs");
   documents.Write("_test.ng2", "");

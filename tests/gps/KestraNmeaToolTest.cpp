@@ -1,32 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "gps/KestraNmeaRun.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using test::ToolRun;
 
-// Runs kestra-nmea with `args` (already quoted for the shell); stdout only.
-ToolRun Tool(const std::string& args) {
-  std::string command = std::string(KESTRA_NMEA_TOOL) + " " + args + " 2>/dev/null";
-  ToolRun run{-1, {}};
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun Tool(const std::string& args) { return test::RunKestraNmea(args); }
 
 std::string Recording(const char* name) { return std::string(KESTRA_TEST_DATA) + "/nmea/" + name; }
 
@@ -79,6 +63,14 @@ TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
       {"--help", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.args;
+}
+
+TEST(KestraNmeaToolTest, AFilePortReplaysTheRecordingLive) {
+  // The first fix of the recording goes out at once; six ticks are three seconds.
+  ToolRun run = Tool("--port file:" + Recording("garmin48.nmea") + " --csv --ticks 6");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(",-45.4576333,167.1527500,0.00,94.50,"), std::string::npos) << run.out;
+  EXPECT_EQ(Tool("--port file:/nonexistent/recording.nmea --ticks 2").exitCode, 1);
 }
 
 }  // namespace

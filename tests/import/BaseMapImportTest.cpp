@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 
 #include "terrain/BaseMapSet.h"
+#include "terrain/MapDetail.h"
 #include "terrain/StringReportSink.h"
 #include "support/TempFolder.h"
 
@@ -13,6 +16,24 @@ namespace {
 
 const std::string kData = std::string(KESTRA_TEST_DATA) + "/import/";
 const MapArea kRegion{-74.1, -73.5, 40.5, 41.2};
+
+// Even-odd test of a point against one ring.
+bool InRing(const LonLat& p, const std::vector<LonLat>& ring) {
+  bool inside = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const LonLat &a = ring[i], &b = ring[j];
+    if ((a.latDeg > p.latDeg) != (b.latDeg > p.latDeg) &&
+        p.lonDeg < (b.lonDeg - a.lonDeg) * (p.latDeg - a.latDeg) / (b.latDeg - a.latDeg) + a.lonDeg)
+      inside = !inside;
+  }
+  return inside;
+}
+
+bool InFeature(const LonLat& p, const MapFeatureData& f) {
+  bool inside = false;
+  for (const auto& ring : f.rings) inside = inside != InRing(p, ring);
+  return inside;
+}
 
 bool Inside(const LonLat& p, const MapArea& a) {
   const double e = 1e-9;
@@ -107,8 +128,44 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
     }
   }
   std::sort(levels.begin(), levels.end());
-  EXPECT_EQ(levels.front(), 250);
-  EXPECT_EQ(levels.back(), 1000);  // the 1000-1250 ft band holds the 1103 ft summit
+  // Each band takes its ceiling: the 250-500 ft band shows as 500, and the 1000-1250 ft band
+  // that holds the 1103 ft summit as 1250, never lower than the terrain in it.
+  EXPECT_EQ(levels.front(), 500);
+  EXPECT_EQ(levels.back(), 1250);
+  // The summit itself is labelled once, with its own height at the model's highest post.
+  ASSERT_EQ(result.summits.size(), 1u);
+  const MapFeatureData& summit = result.summits[0];
+  EXPECT_EQ(summit.featureClass, 4);
+  EXPECT_EQ(summit.elevationFt, 1102);  // 336 m
+  ASSERT_TRUE(summit.size);
+  EXPECT_LT(*summit.size, 1e-9f) << "smaller than any pixel: always a spot height, never an area";
+  for (const auto& band : result.bands) {
+    ASSERT_TRUE(band.size);
+    EXPECT_GE(*band.size, 1.0f) << "a band patch is always filled, never turned into a spot height";
+  }
+  // Against the model: every post (away from the excerpt's cut edges, where bands stop half a
+  // contour cell short) lies in a band at least as high as the post.
+  std::ifstream model(kData + "dem/N41W074-excerpt.asc");
+  std::string word;
+  int columns = 0, rows = 0;
+  double west = 0, south = 0, step = 0, noData = 0;
+  model >> word >> columns >> word >> rows >> word >> west >> word >> south >> word >> step >> word >> noData;
+  const double margin = 30.0 / 3600;
+  int checked = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      double metres = 0;
+      model >> metres;
+      const LonLat post{west + column * step, south + (rows - 1 - row) * step};
+      const double feet = metres * 3.28084;
+      if (feet < 500 || !Inside(post, MapArea{-74.0 + margin, -73.9 - margin, 41.25 + margin, 41.35 - margin})) continue;
+      ++checked;
+      for (const auto& band : result.bands) {
+        if (InFeature(post, band)) EXPECT_GE(band.elevationFt, feet) << post.latDeg << " " << post.lonDeg;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
 
   // Without any model: no bands, no grid, no error.
   ElevationResult none;
@@ -170,6 +227,84 @@ TEST(BaseMapBuild, HiMapTilesEachHoldTheirOwnPartOfTheRegion) {
 
   sources.region = MapArea{-74.5, -73, 41, 42};
   EXPECT_FALSE(BuildHiMap(sources, data, summary, error));
+}
+
+TEST(BaseMapBuild, WaterIsTheRegionMinusTheLandWhenNoWaterIsGiven) {
+  // Staten Island and Manhattan in New York harbour.
+  BaseMapSources sources;
+  sources.region = MapArea{-74.1, -73.9, 40.55, 40.9};
+  sources.layers = {{MapLayerKind::Land, kData + "naturalearth/land.geojson"}};
+  for (bool hiMap : {false, true}) {
+    sources.hiMap = hiMap;
+    MapSheetData sheet;
+    BaseMapSummary summary;
+    std::string error;
+    ASSERT_TRUE(BuildBaseMap(sources, sheet, summary, error)) << error;
+    std::vector<const MapFeatureData*> water, land;
+    for (const auto& f : sheet.features) (f.featureClass == (hiMap ? 8 : 1) ? water : land).push_back(&f);
+    ASSERT_FALSE(water.empty());
+    auto wet = [&](LonLat p) {
+      return std::any_of(water.begin(), water.end(), [&](const MapFeatureData* f) { return InFeature(p, *f); });
+    };
+    EXPECT_TRUE(wet({-74.04, 40.66})) << "the Upper Bay";
+    EXPECT_TRUE(wet({-73.95, 40.60})) << "the Lower Bay";
+    EXPECT_FALSE(wet({-73.97, 40.78})) << "Central Park, Manhattan";
+    EXPECT_FALSE(wet({-74.15 + 0.07, 40.58})) << "Staten Island";
+  }
+
+  // A water layer of its own covers the sea: nothing is made then.
+  sources.hiMap = false;
+  sources.waterFromLand = false;
+  MapSheetData sheet;
+  BaseMapSummary summary;
+  std::string error;
+  ASSERT_TRUE(BuildBaseMap(sources, sheet, summary, error)) << error;
+  for (const auto& f : sheet.features) EXPECT_NE(f.featureClass, 1);
+}
+
+TEST(BaseMapBuild, EveryLayerGoesToAClassItsFileKindDraws) {
+  BaseMapSources sources;
+  sources.region = MapArea{-74, -73, 40, 42};
+  sources.layers = {{MapLayerKind::Land, kData + "naturalearth/land.geojson"},
+                    {MapLayerKind::Boundaries, kData + "naturalearth/boundaries.geojson"},
+                    {MapLayerKind::Railroads, kData + "naturalearth/railroads.geojson"},
+                    {MapLayerKind::Urban, kData + "naturalearth/urban.geojson"}};
+  sources.elevationModels = {kData + "dem/N41W074-excerpt.asc"};
+  MapSheetData sheet;
+  BaseMapSummary summary;
+  std::string error;
+  ASSERT_TRUE(BuildBaseMap(sources, sheet, summary, error)) << error;
+  std::set<int> classes;
+  for (const auto& f : sheet.features) {
+    classes.insert(f.featureClass);
+    EXPECT_TRUE(mapdetail::DrawnInPass(f.featureClass, 0)) << "class " << f.featureClass << " in a .map";
+  }
+  EXPECT_EQ(classes, (std::set<int>{1, 4, 5, 6, 14}));
+  // A ".map" draws boundaries as the flagged outlines of its land class: the line goes out and
+  // back along itself, so it fills nothing.
+  int boundaries = 0;
+  for (const auto& f : sheet.features) {
+    if (f.featureClass != 14 || !f.flag) continue;
+    ++boundaries;
+    const auto& ring = f.rings[0];
+    ASSERT_EQ(ring.size() % 2, 1u);
+    for (size_t i = 0; i < ring.size(); ++i) {
+      EXPECT_DOUBLE_EQ(ring[i].lonDeg, ring[ring.size() - 1 - i].lonDeg);
+      EXPECT_DOUBLE_EQ(ring[i].latDeg, ring[ring.size() - 1 - i].latDeg);
+    }
+  }
+  EXPECT_GT(boundaries, 0);
+
+  HiMapData tiles;
+  ASSERT_TRUE(BuildHiMap(sources, tiles, summary, error)) << error;
+  classes.clear();
+  for (const auto& [key, tile] : tiles.tiles) {
+    for (const auto& f : tile.features) {
+      classes.insert(f.featureClass);
+      EXPECT_TRUE(mapdetail::DrawnInPass(f.featureClass, 1)) << "class " << f.featureClass << " in a .hi.map";
+    }
+  }
+  EXPECT_EQ(classes, (std::set<int>{4, 5, 6, 8, 9, 13}));
 }
 
 }  // namespace

@@ -150,6 +150,49 @@ TEST(OurAirportsRows, BadRowsAreReportedWithFileAndLineAndSkipped) {
   EXPECT_EQ(report.Lines(), expected);
 }
 
+TEST(OurAirportsRows, IdentifiersPilotsKnowAndTowerFlags) {
+  const std::string airports =
+      "id,ident,type,name,latitude_deg,longitude_deg,elevation_ft,gps_code,local_code\n"
+      "20612,US-11537,small_airport,Numbered,41.0359,-75.1608,476,,NY99\n"
+      "20618,US-11538,small_airport,Nameless,41.577,-73.732349,338,,\n"
+      "1,KHPN,medium_airport,Westchester,41.067,-73.7076,439,KHPN,HPN\n"
+      "2,K0W3,small_airport,Harford,39.5668,-76.2024,409,K0W3,0W3\n"
+      "3,US-0001,small_airport,Taken,41.1,-74.1,100,KHPN,\n";
+  const std::string frequencies =
+      "id,airport_ref,airport_ident,type,description,frequency_mhz\n"
+      "1,1,KHPN,TWR,TOWER,119.7\n"
+      "2,2,K0W3,CTAF,CTAF,123.0\n"
+      "3,20612,US-11537,UNIC,UNICOM,122.8\n";
+  ImportReport report;
+  OurAirportsImporter importer(report, ImportBox());
+  importer.ImportTexts(airports, "", frequencies, "");
+  ASSERT_EQ(importer.Airports().size(), 5u);
+  struct Case {
+    const char* key;
+    uint32_t tower;  // 1 yes, 2 no
+  } cases[] = {
+      {"a.NY99", 2},       // OurAirports' number replaced by the local code; its frequencies: no tower
+      {"a.US-11538", 2},   // no code of its own: kept, but off the long ranges
+      {"a.KHPN", 1},       // a tower frequency
+      {"a.K0W3", 2},       // frequencies, but none of a tower
+      {"a.US-0001", 2},    // its GPS code belongs to another field already
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& a = importer.Airports()[i];
+    EXPECT_EQ(std::string(a.record.GetKey()), cases[i].key);
+    EXPECT_EQ(a.record.airportId, std::string(cases[i].key).substr(2));
+    EXPECT_EQ(importer.TowerBits(a), cases[i].tower) << cases[i].key;
+  }
+  // The frequency of the numbered field still reached it through the table's own ident.
+  EXPECT_EQ(importer.Airports()[0].details.frequencies.size(), 1u);
+
+  // Without a frequency table nothing is known of towers.
+  OurAirportsImporter noFrequencies(report, ImportBox());
+  noFrequencies.ImportTexts(airports, "", "", "");
+  EXPECT_EQ(noFrequencies.TowerBits(noFrequencies.Airports()[2]), 0u);
+  EXPECT_EQ(noFrequencies.TowerBits(noFrequencies.Airports()[1]), 2u) << "a bare number stays off the long ranges";
+}
+
 TEST(OurAirportsRows, WithoutAKnownVariationRunwayHeadingsStayUnknown) {
   ImportReport report;
   OurAirportsImporter importer(report, ImportBox());

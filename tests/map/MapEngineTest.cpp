@@ -134,15 +134,9 @@ TEST_F(MapEngineTest, PageToGeoAndAutoZoomProjection) {
 }
 
 TEST_F(MapEngineTest, AirspaceFilterKeepsTheLastKnownAltitude) {
-  AirspaceShape high;
-  high.style = AirspaceShape::kSua;
-  high.lowerFt = 8000;
-  high.upperFt = 12000;
-  high.info = "RESTRICTED";
-  high.boxCorner1 = Deg(45.1, 6.9);
-  high.boxCorner2 = Deg(44.95, 7.1);
-  high.parts = {{Deg(45.1, 6.9), Deg(45.1, 7.1), Deg(44.95, 7.1), Deg(44.95, 6.9), Deg(45.1, 6.9)}};
-  airspace.shapes = {high};
+  AirspaceOutline high = test::FakeAirspace::Box(AirspaceRecord::kKindSua, 2, 8000, 12000, 45.1, 6.9, 44.95, 7.1);
+  airspace.outlines = {high};
+  const std::string info = high.record.InfoText();
   document.options.intelliBdryAlt = 2000;
   Render(Deg(45, 7));
   engine->WaitIdle();
@@ -155,7 +149,7 @@ TEST_F(MapEngineTest, AirspaceFilterKeepsTheLastKnownAltitude) {
   document.altitude = 7000;  // within 2000 ft of its floor: drawn and labelled
   EXPECT_TRUE(tapLabel());
   ASSERT_FALSE(callbacks.notes.empty());
-  EXPECT_EQ(callbacks.notes.back(), (std::pair<int, std::string>{4, "RESTRICTED"}));
+  EXPECT_EQ(callbacks.notes.back(), (std::pair<int, std::string>{4, info}));
   document.altitude = 5000;
   EXPECT_FALSE(tapLabel());
   document.altitude = kNoAltitude;  // altitude lost: the filter keeps 5000 ft

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/map/AirspaceSource.h"
+#include "navdb/airspace/AirspaceFinder.h"
 #include "display/map/MapCallbacks.h"
 #include "display/map/MapDocument.h"
 #include "display/model/ColorTable.h"
@@ -107,14 +107,14 @@ class FakeCallbacks : public MapCallbacks {
 
 // Airspaces given by the test. With `hold` set, the build waits inside Find until the test
 // opens the gate, so the test can look at the engine between stage 1 and the base map.
-class FakeAirspace : public AirspaceSource {
+class FakeAirspace : public AirspaceOutlineSource {
  public:
-  std::vector<AirspaceShape> Find(const MapArea&, double, const std::atomic<bool>&) override {
+  std::vector<AirspaceOutline> Find(const AreaBox&, double, const std::atomic<bool>*) const override {
     std::unique_lock lock(mutex);
     ++entered;
     changed.notify_all();
     changed.wait(lock, [&] { return !hold; });
-    return shapes;
+    return outlines;
   }
   void WaitEntered(int count) {
     std::unique_lock lock(mutex);
@@ -125,11 +125,24 @@ class FakeAirspace : public AirspaceSource {
     hold = false;
     changed.notify_all();
   }
-  std::vector<AirspaceShape> shapes;
-  std::mutex mutex;
-  std::condition_variable changed;
+  // A closed outline through the corners of a box (degrees), with its record's box.
+  static AirspaceOutline Box(int kind, int classOrType, int lowerFt, int upperFt, double north, double west,
+                             double south, double east) {
+    AirspaceOutline a;
+    a.record.kind = kind;
+    a.record.classOrType = classOrType;
+    a.record.lower = lowerFt;
+    a.record.upper = upperFt;
+    a.record.boxCorner1 = Deg(north, west);
+    a.record.boxCorner2 = Deg(south, east);
+    a.parts = {{Deg(north, west), Deg(north, east), Deg(south, east), Deg(south, west), Deg(north, west)}};
+    return a;
+  }
+  std::vector<AirspaceOutline> outlines;
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
   bool hold = false;
-  int entered = 0;
+  mutable int entered = 0;
 };
 
 template <typename R>

@@ -2,20 +2,12 @@
 
 #include <thread>
 
-#include "display/map/AirspaceSource.h"
 #include "display/map/BaseMapMask.h"
 #include "display/map/EngineSignals.h"
 #include "display/map/LineClipper.h"
 
 namespace kestra {
 namespace {
-
-TEST(AirspaceLabel, LimitsInHundredsOfFeet) {
-  EXPECT_EQ(AirspaceLabel(AirspaceShape::kSurface, AirspaceShape::kUnlimited), "SFC+");
-  EXPECT_EQ(AirspaceLabel(1500, 10000), "100\n15");
-  EXPECT_EQ(AirspaceLabel(AirspaceShape::kSurface, 2500), "25\nSFC");
-  EXPECT_EQ(AirspaceLabel(500, 900), "09\n05");
-}
 
 TEST(BaseMapMask, FromMapMask2) {
   // The default: everything on, labels for the items that have them.

@@ -156,34 +156,89 @@ TEST_F(MapOverlayTest, TrackBreaksIntoTwoLinesAndThePlanIsDrawn) {
 }
 
 TEST_F(MapOverlayTest, AirspaceLabelsOnTheRenderedPage) {
-  AirspaceShape d;
-  d.style = AirspaceShape::kClassD;
-  d.lowerFt = 1500;
-  d.upperFt = 10000;
-  d.info = "TOWER\r\n\r\nCLASS-D";
-  d.boxCorner1 = Deg(45.1, 6.9);
-  d.boxCorner2 = Deg(44.95, 7.1);
-  d.parts = {{Deg(45.1, 6.9), Deg(45.1, 7.1), Deg(44.95, 7.1), Deg(44.95, 6.9), Deg(45.1, 6.9)}};
-  airspace.shapes = {d};
+  AirspaceOutline d = test::FakeAirspace::Box(AirspaceRecord::kKindControlZone, 3, 1500, 10000, 45.1, 6.9, 44.95, 7.1);
+  d.record.name = "TOWER";
+  const std::string info = d.record.InfoText();
+  airspace.outlines = {d};
   auto frame = Build(25);
   const QImage* image = Render(*frame);
   // The label is anchored at the last visible outline point, the north-west corner.
   IntPoint anchor = frame->Projection().GeoToPage(Deg(45.1, 6.9));
-  EXPECT_EQ(frame->Airspace().HitLabel(anchor.x + 3, anchor.y + 5), d.info);
+  EXPECT_EQ(frame->AirspaceInfoAt(anchor.x + 3, anchor.y + 5), info);
   EXPECT_TRUE(test::AnyPixel(*image, QRect(anchor.x, anchor.y, 30, 40), Colour("map.class_d")));
-  EXPECT_EQ(frame->Airspace().HitLabel(anchor.x - 30, anchor.y - 30), "");
+  EXPECT_EQ(frame->AirspaceInfoAt(anchor.x - 30, anchor.y - 30), "");
 
   // Filtered by altitude: 2000 ft margin at 5000 ft keeps 6500-12000, drops 8000-12000.
   document.options.intelliBdryAlt = 2000;
   for (auto [lower, shown] : {std::pair{8000, false}, std::pair{6500, true}}) {
-    airspace.shapes[0].lowerFt = lower;
-    airspace.shapes[0].upperFt = 12000;
+    airspace.outlines[0].record.lower = lower;
+    airspace.outlines[0].record.upper = 12000;
     auto filtered = Build(25);
     Render(*filtered);
-    EXPECT_EQ(filtered->Airspace().HitLabel(anchor.x + 3, anchor.y + 5).empty(), !shown) << lower;
+    EXPECT_EQ(filtered->AirspaceInfoAt(anchor.x + 3, anchor.y + 5).empty(), !shown) << lower;
   }
   // None at 250 nm.
-  EXPECT_EQ(Build(250)->Airspace().Count(), 0u);
+  EXPECT_EQ(Build(250)->AirspaceCount(), 0u);
+}
+
+// What the program paints for each kind of airspace: class C and D dashed, the others solid,
+// in their own colours, thinner as the range grows.
+TEST_F(MapOverlayTest, AirspaceStrokesAsPainted) {
+  struct Case {
+    int kind, classOrType;
+    const char* colour;
+    bool dashed;
+  };
+  const Case kinds[] = {
+      {AirspaceRecord::kKindControlZone, 3, "map.class_d", true},
+      {AirspaceRecord::kKindControlArea, 2, "map.class_c", true},
+      {AirspaceRecord::kKindTerminalArea, 1, "map.class_b", false},
+      {AirspaceRecord::kKindSua, 2, "map.sua", false},
+      {AirspaceRecord::kKindControlArea, 4, "map.class_x", false},
+  };
+  const std::pair<int, int> widths[] = {{10, 4}, {25, 3}, {40, 2}, {100, 1}};
+  for (const Case& c : kinds) {
+    airspace.outlines = {test::FakeAirspace::Box(c.kind, c.classOrType, AirspaceRecord::kSurface, 2500, 45.02,
+                                                 6.98, 44.98, 7.02)};
+    for (auto [range, width] : widths) {
+      auto frame = Build(range);
+      Render(*frame);
+      const AirspaceDrawing& drawn = frame->LastAirspaceDrawing();
+      ASSERT_FALSE(drawn.strokes.empty()) << c.colour << " at " << range;
+      for (const AirspaceStroke& s : drawn.strokes) {
+        EXPECT_EQ(s.colourKey, c.colour);
+        EXPECT_EQ(s.dashed, c.dashed) << c.colour;
+        EXPECT_EQ(s.width, width) << c.colour << " at " << range;
+      }
+    }
+  }
+}
+
+// A class D outline along a parallel is dashed on the page: its colour comes and goes along
+// the line, where a solid class B line is unbroken.
+TEST_F(MapOverlayTest, ClassDOutlineIsDashedOnThePage) {
+  auto runOf = [&](int kind, int classOrType) {
+    airspace.outlines = {test::FakeAirspace::Box(kind, classOrType, AirspaceRecord::kSurface, 2500, 45.05, 6.9,
+                                                 44.95, 7.1)};
+    auto frame = Build(25);
+    const QImage image = Render(*frame)->copy();
+    const QColor colour = Colour(classOrType == 3 ? "map.class_d" : "map.class_b");
+    const IntPoint west = frame->Projection().GeoToPage(Deg(45.05, 6.92));
+    const IntPoint east = frame->Projection().GeoToPage(Deg(45.05, 7.08));
+    int on = 0, off = 0;
+    for (int x = west.x; x <= east.x; ++x) {
+      bool hit = false;
+      for (int dy = -2; dy <= 2 && !hit; ++dy) hit = image.pixelColor(x, west.y + dy) == colour;
+      ++(hit ? on : off);
+    }
+    return std::pair{on, off};
+  };
+  auto [dOn, dOff] = runOf(AirspaceRecord::kKindControlZone, 3);
+  EXPECT_GT(dOn, 10);
+  EXPECT_GT(dOff, 10) << "class D is dashed";
+  auto [bOn, bOff] = runOf(AirspaceRecord::kKindTerminalArea, 1);
+  EXPECT_GT(bOn, 10);
+  EXPECT_EQ(bOff, 0) << "class B is solid";
 }
 
 }  // namespace

@@ -69,6 +69,40 @@ TEST_F(PlanFileTest, SavesKeysSuffixesAndOwnFixPositionsAndLoadsThemBack) {
   EXPECT_EQ(plan->EntryAt(2).record->position, Deg(40.5, -73.25));
 }
 
+TEST_F(PlanFileTest, ReadsLinesEndedByCrOrLfOrCrLf) {
+  const char* texts[] = {
+      "a.KHPN@45\rv.ABC\rf.DEF\r",
+      "a.KHPN@45\nv.ABC\nf.DEF",
+      "a.KHPN@45\r\nv.ABC\r\nf.DEF\r\n",
+      "a.KHPN@45\r\nv.ABC\rf.DEF\n",
+  };
+  for (const char* text : texts) {
+    dir.Write("ends.fp", text);
+    ASSERT_EQ(Load(dir.File("ends.fp")), "") << testing::PrintToString(text);
+    ASSERT_EQ(plan->Count(), 3u) << testing::PrintToString(text);
+    EXPECT_EQ(plan->EntryAt(0).altitude, 4500);
+    EXPECT_EQ(plan->EntryAt(2).id, "f.DEF");
+  }
+}
+
+TEST_F(PlanFileTest, FliteStarTypeLettersGiveTheKeyPrefix) {
+  // The database knows f.DEF but no bare DEF: only the fix letters find it.
+  const struct {
+    char type;
+    const char* line;
+  } cases[] = {
+      {'i', "f.DEF\r\n"},
+      {'?', "f.DEF\r\n"},
+      {'f', "f.F-DEF 42.000000 -73.000000\r\n"},
+      {'x', "f.F-DEF 42.000000 -73.000000\r\n"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("types.txt", std::string("FPL 0\r\nFWP p ") + c.type + " DEF N 42 0.0 W 73 0.0 0\r\n");
+    ASSERT_EQ(Load(dir.File("types.txt")), "") << c.type;
+    EXPECT_EQ(dir.Read("types.fp"), c.line) << c.type;
+  }
+}
+
 TEST_F(PlanFileTest, TheNameDecidesTheFormat) {
   dir.Write("plan.dat", "a.KXYZ\r\n");
   EXPECT_EQ(Load(dir.File("plan.dat")), "Unsupported file-type!");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Numbers.h"
+#include "nav/CommandIds.h"
 #include "nav/DocumentFixture.h"
 
 namespace kestra {
@@ -156,6 +157,11 @@ TEST_F(SequencingTest, StepActiveMovesTheActiveWaypoint) {
   doc->StepActive(-1);
   EXPECT_EQ(State().activeKey, "f.BBB");
   EXPECT_EQ(StateOf("f.AAA"), PlanEntry::kPassed);
+  // The Up key steps forward along the plan, Down back.
+  ASSERT_TRUE(doc->OnCommand(cmd::kUp));
+  EXPECT_EQ(State().activeKey, "f.CCC");
+  ASSERT_TRUE(doc->OnCommand(cmd::kDown));
+  EXPECT_EQ(State().activeKey, "f.BBB");
 }
 
 TEST_F(SequencingTest, RemainingRouteRowsFollowThePlan) {

@@ -97,6 +97,22 @@ TEST_F(BinarySet, RecordsComeBackWithEveryField) {
   EXPECT_EQ(set.GetLetter(), 'K');
 }
 
+TEST_F(BinarySet, AnUnknownVariationStaysUnknown) {
+  // An airport without a variation must not come back as a real 0 degrees.
+  NavDbWriter w = Current();
+  w.AddAirport(test::Airport("KNOV", Deg(41, -73), "NO VARIATION"));
+  AirportRecord zero = test::Airport("KZER", Deg(42, -73), "ZERO VARIATION");
+  zero.magVar = 0.0f;
+  w.AddAirport(zero);
+  Add(w);
+  auto* unknown = dynamic_cast<const AirportRecord*>(set.FindNav("a.KNOV"));
+  auto* known = dynamic_cast<const AirportRecord*>(set.FindNav("a.KZER"));
+  ASSERT_NE(unknown, nullptr);
+  ASSERT_NE(known, nullptr);
+  EXPECT_EQ(unknown->magVar, static_cast<float>(kNoAngle));
+  EXPECT_EQ(known->magVar, 0.0f);
+}
+
 TEST_F(BinarySet, EqualIdentifiersFirstOrNearest) {
   NavDbWriter w = Current();
   AirportRecord first = test::Airport("DUP", Deg(10, 10), "FIRST");

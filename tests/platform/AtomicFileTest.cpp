@@ -1,8 +1,12 @@
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/TempFolder.h"
@@ -32,6 +36,55 @@ TEST(AtomicFile, FailureLeavesOldFileUntouched) {
   EXPECT_FALSE(WriteFileAtomically(dir.File("taken"), "data"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(AtomicFile, NewFileGetsTheUsualModeLessTheUmask) {
+  // Track logs hold the aircraft's positions: a umask of 077 must keep them private.
+  const struct {
+    mode_t umask;
+    mode_t expected;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+  for (const auto& c : cases) {
+    test::TempFolder dir;
+    mode_t saved = ::umask(c.umask);
+    bool written = WriteFileAtomically(dir.File("track.trk"), "data");
+    ::umask(saved);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("track.trk").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.expected) << "umask " << std::oct << c.umask;
+  }
+}
+
+TEST(AtomicFile, NextWriteRemovesTemporariesLeftByAKilledWriter) {
+  test::TempFolder dir;
+  namespace fs = std::filesystem;
+  const std::string stale = dir.Write("plan.fp.Ab3dE9.kestra-tmp", "half a plan");
+  const std::string fresh = dir.Write("other.fp.Zz0000.kestra-tmp", "being written");
+  const std::string locked = dir.Write("log.trk.Qq1111.kestra-tmp", "being written");
+  const std::string data = dir.Write("plan.fp.backup", "the user's own file");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const std::string& path : {stale, locked, data}) fs::last_write_time(path, old);
+  // A writer still at work holds its lock, however old the file looks.
+  int lockedFd = ::open(locked.c_str(), O_RDONLY);
+  ASSERT_GE(lockedFd, 0);
+  ASSERT_EQ(::flock(lockedFd, LOCK_EX), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(dir.File("settings.ini"), "x=1"));
+  ::close(lockedFd);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh)) << "too young to be left over";
+  EXPECT_TRUE(fs::exists(locked));
+  EXPECT_TRUE(fs::exists(data)) << "not of our naming";
+  EXPECT_EQ(dir.Read("settings.ini"), "x=1");
+}
+
+TEST(AtomicFile, RecognisesOnlyItsOwnTemporaryNames) {
+  EXPECT_TRUE(IsAtomicWriteTemporary("plan.fp.Ab3dE9.kestra-tmp"));
+  EXPECT_FALSE(IsAtomicWriteTemporary("plan.fp"));
+  EXPECT_FALSE(IsAtomicWriteTemporary(".Ab3dE9.kestra-tmp")) << "no name before the random part";
+  EXPECT_FALSE(IsAtomicWriteTemporary("plan.fp.Ab3dE.kestra-tmp"));
+  EXPECT_FALSE(IsAtomicWriteTemporary("plan.fp.kestra-tmp"));
 }
 
 TEST(ReadWholeFile, RefusesAFileLargerThanTheLimit) {

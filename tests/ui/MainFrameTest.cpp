@@ -139,6 +139,11 @@ TEST_F(MainFrameTest, RecentFilesNewestFirstAtMostFour) {
   QObject::connect(frame.get(), &CMainFrame::RecentFileChosen, [&](const QString& p) { chosen = p; });
   first->trigger();
   EXPECT_EQ(chosen, "/c.fp");
+  // Opening a file moves it to the top of the menu at once, with no other command between.
+  recent.Add("/b.fp");
+  first = frame->findChild<QAction*>(QString("cmd%1").arg(cmd::kRecentFile1));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text(), "&1 b.fp");
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/CKestraView.h"
-#include "display/view/DatabaseAirspaceSource.h"
 #include "map/MapFakes.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ui/AutomatedApp.h"
 #include "terrain/MapWriter.h"
 
 namespace kestra {
@@ -22,21 +22,19 @@ namespace {
 // a lake west of the centre), the simulator standing at 45N 7E.
 class MapPageTest : public ::testing::Test {
  protected:
+  // The base map of the program folder.
+  virtual MapSheetData Sheet() const { return test::FixtureSheet(); }
+  virtual void BeforeStart() {}
   void SetUp() override {
     const std::string program = folder_.MakeFolder("program");
     std::string error;
-    ASSERT_TRUE(WriteMapFiles(program + "/alps.map", test::FixtureSheet(), error)) << error;
+    ASSERT_TRUE(WriteMapFiles(program + "/alps.map", Sheet(), error)) << error;
     OverrideProgramFolder(program);
     OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
     ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
     settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
-    CKestraApp::Options options;
-    options.answerDisclaimer = true;
-    options.acknowledgeReport = true;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
+    BeforeStart();
+    app_ = std::make_unique<CKestraApp>(*settings_, test::AutomatedAppOptions(clock_));
     ASSERT_EQ(app_->InitInstance(), "");
     ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
     Doc().SetSimStartFromPreferences(45.0, 7.0);
@@ -99,6 +97,34 @@ TEST_F(MapPageTest, MapPagesShowTheBaseMapAtItsPlaces) {
   }
 }
 
+TEST_F(MapPageTest, TerrainTakesDangerColoursOnlyInRelativeModeInFlight) {
+  // Terrain of 3000 ft and more south of the aircraft, which flies at 3000 ft.
+  const QColor danger = test::Scheme(app_->Colors(), "geo.topo.danger");
+  const struct {
+    const char* what;
+    int altMode;
+    double speedKt;
+    bool editMode;
+    bool expectDanger;
+  } cases[] = {
+      {"relative, flying", 1, 100, false, true},
+      {"absolute", 0, 100, false, false},
+      {"relative, taxiing below half the approach speed", 1, 20, false, false},
+      {"relative, edit mode", 1, 100, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc().Options().altMode = c.altMode;
+    Doc().Sim().speedKt = c.speedKt;
+    Doc().Sim().altitudeFt = 3000;
+    if (Doc().EditMode() != c.editMode) Doc().ToggleEditMode();
+    const QImage& surface = ShowMapPage(kPageNorthUp);
+    // Below the band of "SIM-MODE", whose red text would count.
+    const QRect belowSimMode(0, 60, surface.width(), surface.height() - 60);
+    EXPECT_EQ(test::AnyPixel(surface, belowSimMode, danger), c.expectDanger) << Doc().RelativeAltitude();
+  }
+}
+
 TEST_F(MapPageTest, NonMapPagesKeepTheirOwnDrawing) {
   ShowMapPage(kPageNorthUp);
   const int built = View().Map().Engine()->FramesBuilt();
@@ -126,44 +152,39 @@ TEST_F(MapPageTest, CreateFixPutsAUserFixUnderThePagePoint) {
   EXPECT_EQ(Doc().UserFixList().All().size(), 1u);
 }
 
-}  // namespace
-}  // namespace kestra
-
-namespace kestra {
-namespace {
-
-// The data side's airspaces become the map's shapes: style by the data side's rules, limits
-// with their sentinels, the information text and the outline kept.
-TEST(DatabaseAirspaceSourceTest, ShapesKeepStyleLimitsAndOutline) {
-  struct Case {
-    int kind;
-    int classOrType;
-    AirspaceShape::Style style;
-  };
-  const Case cases[] = {
-      {AirspaceRecord::kKindSua, 2, AirspaceShape::kSua},
-      {AirspaceRecord::kKindControlArea, 1, AirspaceShape::kClassB},
-      {AirspaceRecord::kKindControlArea, 2, AirspaceShape::kClassC},
-      {AirspaceRecord::kKindControlZone, 3, AirspaceShape::kClassD},
-      {AirspaceRecord::kKindControlArea, 4, AirspaceShape::kOther},
-  };
-  for (const Case& c : cases) {
-    AirspaceOutline outline;
-    outline.record.kind = c.kind;
-    outline.record.classOrType = c.classOrType;
-    outline.record.lower = AirspaceRecord::kSurface;
-    outline.record.upper = 8000;
-    outline.record.name = "R-4001";
-    outline.parts = {{test::Deg(45, 7), test::Deg(45.1, 7.1), test::Deg(45, 7.2)}};
-    const std::string info = outline.record.InfoText();
-    AirspaceShape shape = DatabaseAirspaceSource::ShapeOf(outline);
-    EXPECT_EQ(shape.style, c.style) << c.kind << "/" << c.classOrType;
-    EXPECT_EQ(shape.lowerFt, AirspaceShape::kSurface);
-    EXPECT_EQ(shape.upperFt, 8000);
-    EXPECT_EQ(shape.info, info);
-    ASSERT_EQ(shape.parts.size(), 1u);
-    EXPECT_EQ(shape.parts[0].size(), 3u);
+// The fixture with a small 1000 ft hill north-east of the aircraft, too small to draw at the
+// page's range, so that it shows as a spot height.
+class SpotHeightTest : public MapPageTest {
+ protected:
+  MapSheetData Sheet() const override {
+    MapSheetData sheet = test::FixtureSheet();
+    sheet.features.push_back(test::Feature(4, test::Box(7.2, 45.2, 7.201, 45.201), 1000));
+    return sheet;
   }
+  std::vector<std::string> SpotHeights() {
+    std::vector<std::string> texts;
+    View().Map().Engine()->WithCurrentFrame([&](MapFrame* f) {
+      if (!f || !f->BaseMap()) return;
+      for (const PlacedMapLabel& label : f->BaseMap()->Labels().Labels())
+        if (label.text.ends_with(" msl")) texts.push_back(label.text);
+    });
+    return texts;
+  }
+};
+
+class SpotHeightInMetresTest : public SpotHeightTest {
+ protected:
+  void BeforeStart() override { settings_->SetInt("Options", "AltUnit", 1, true); }
+};
+
+TEST_F(SpotHeightTest, ReadsInFeet) {
+  ShowMapPage(kPageNorthUp);
+  EXPECT_EQ(SpotHeights(), std::vector<std::string>{"1000 msl"});
+}
+
+TEST_F(SpotHeightInMetresTest, ReadsInMetresWhenTheAltitudeUnitIsMetres) {
+  ShowMapPage(kPageNorthUp);
+  EXPECT_EQ(SpotHeights(), std::vector<std::string>{"305 msl"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,8 +15,10 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
+#include "core/Geodesy.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
@@ -29,60 +32,10 @@
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
+#include "ViewFixture.h"
 
 namespace kestra {
 namespace {
-
-// The real application on empty data folders, with a clock the test drives and no serial
-// ports touched.
-class ViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    OverrideProgramFolder(folder_.MakeFolder("program"));
-    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
-    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
-    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
-  }
-  void TearDown() override {
-    app_.reset();
-    settings_.reset();
-    OverrideProgramFolder(std::nullopt);
-    OverrideDocumentsFolder(std::nullopt);
-  }
-
-  std::string Start(bool acknowledgeReport = true, std::string planFile = {}, bool answerDisclaimer = true) {
-    CKestraApp::Options options;
-    options.answerDisclaimer = answerDisclaimer;
-    options.acknowledgeReport = acknowledgeReport;
-    options.quiet = true;
-    options.portScanning = false;
-    options.clock = &clock_;
-    options.planFile = std::move(planFile);
-    app_ = std::make_unique<CKestraApp>(*settings_, options);
-    return app_->InitInstance();
-  }
-  // Waits (on events, not on time) for the load to end.
-  void WaitUntilReady() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
-  }
-  CKestraView& View() { return app_->View(); }
-  CKestraDoc& Doc() { return app_->Doc(); }
-  QAction* Action(int command) { return app_->Frame().ActionFor(command); }
-  // What a menu shows for an item: states are refreshed as the menu opens.
-  QAction* ShownAction(int command) {
-    app_->Frame().UpdateCommandStates();
-    return Action(command);
-  }
-  void SimulatorOn() {
-    ShownAction(cmd::kSimulator)->trigger();
-    ASSERT_TRUE(Doc().SimulatorOn());
-  }
-
-  test::TempFolder folder_;
-  ManualTickClock clock_{1000};
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CKestraApp> app_;
-};
 
 TEST_F(ViewTest, LoadReportWaitsForOkBeforeTheTickRuns) {
   ASSERT_EQ(Start(false), "");
@@ -106,8 +59,9 @@ TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
   EXPECT_FALSE(ShownAction(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSetAlarm)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isChecked());
-  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kPreferences, cmd::kEditUserFixes})
+  for (int later : {cmd::kNearestPage, cmd::kFlightPlanPage, cmd::kGoTo, cmd::kEditUserFixes})
     EXPECT_FALSE(ShownAction(later)->isEnabled()) << later;
+  EXPECT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
 
   SimulatorOn();
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isChecked());
@@ -190,6 +144,31 @@ TEST_F(ViewTest, EditModeShowsNorthUpAndRenamesGoTo) {
   EXPECT_EQ(View().Pages().CurrentPage(), kPageEfis);
 }
 
+TEST_F(ViewTest, EditModeDragPansByTheWholeOffsetFromTheDragStart) {
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  ShownAction(cmd::kEditMode)->trigger();
+  ASSERT_TRUE(Doc().MapEditOn());
+  auto send = [this](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, View().mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &event);
+  };
+  // The same 250 px drag, once in ten moves and once in one, moves the map as far.
+  auto drag = [&](int steps) {
+    const GeoPoint before = Doc().CurrentPosition();
+    send(QEvent::MouseButtonPress, QPoint(10, 300));
+    for (int i = 1; i <= steps; ++i) send(QEvent::MouseMove, QPoint(10 + 250 * i / steps, 300));
+    send(QEvent::MouseButtonRelease, QPoint(260, 300));
+    return DistanceNm(before, Doc().CurrentPosition());
+  };
+  const double inTenMoves = drag(10);
+  const double inOneMove = drag(1);
+  EXPECT_GT(inOneMove, 0.0);
+  EXPECT_NEAR(inTenMoves, inOneMove, inOneMove * 0.01);
+}
+
 TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_EQ(Start(), "");
   WaitUntilReady();
@@ -221,6 +200,28 @@ TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
   ASSERT_FALSE(box.isEmpty());
   QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
   EXPECT_TRUE(View().Alarms().Slot(0)->Running());
+}
+
+TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
+  settings_->SetString("Alarms", "0", "1|0|60|Tea|", true);
+  ASSERT_EQ(Start(), "");
+  WaitUntilReady();
+  SimulatorOn();
+  View().RenderSurface();
+  QRect box = View().Alarm0Box();
+  ASSERT_FALSE(box.isEmpty());
+  // "SIM-MODE" fills the top band of the map pages; the box sits below it.
+  EXPECT_GE(box.top(), 50);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
+  ASSERT_TRUE(View().Alarms().Slot(0)->Running());
+  clock_.Advance(61000);
+  // The message blinks, the box stays: a click on either paint stops the countdown.
+  for (int paint = 0; paint < 2; ++paint) {
+    View().RenderSurface();
+    EXPECT_FALSE(View().Alarm0Box().isEmpty()) << "paint " << paint;
+  }
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Alarm0Box().center());
+  EXPECT_FALSE(View().Alarms().Slot(0)->Running());
 }
 
 TEST_F(ViewTest, DueAlarmBlinksOverThePageUntilAKeyAcknowledgesIt) {
@@ -399,6 +400,18 @@ TEST(StartOptionsTest, CommandLines) {
       {{"--sim"}, false},  // automation options only with a screenshot
       {{"--bogus"}, false},
       {{"a.fp", "b.fp"}, false},
+      {{"--screenshot", "a.png", "--keys", "P Shift+Z", "--command", "32813", "--size", "1280x800"}, true},
+      {{"--keys", "P"}, false},  // keys only with a screenshot
+      {{"--screenshot", "a.png", "--keys", "  "}, false},
+      {{"--screenshot", "a.png", "--command", "32813x"}, false},
+      {{"--screenshot", "a.png", "--command", "-5"}, false},
+      {{"--screenshot", "a.png", "--size", "1280"}, false},
+      {{"--screenshot", "a.png", "--size", "100x100"}, false},
+      {{"--screenshot", "a.png", "--page", "5x"}, false},
+      {{"--port", "file:log.nmea"}, true},
+      {{"--screenshot", "a.png", "--port", "gpsd", "--page", "4"}, true},
+      {{"--port"}, false},
+      {{"--port", ""}, false},
   };
   for (const Case& c : cases) {
     StartOptions options;
@@ -410,6 +423,77 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_DOUBLE_EQ(options.afterSeconds, 2.5);
   EXPECT_EQ(options.page, 5);
   EXPECT_EQ(options.planFile, "x.fp");
+  ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
+  EXPECT_EQ(options.port, "udp://:10110");
+
+  // Keys and commands keep their order across the options.
+  ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",
+                                 "--size", "1024x600"},
+                                options),
+            "");
+  ASSERT_EQ(options.steps.size(), 4u);
+  EXPECT_EQ(options.steps[0].key, "P");
+  EXPECT_EQ(options.steps[1].key, "Shift+Z");
+  EXPECT_EQ(options.steps[2].key, "");
+  EXPECT_EQ(options.steps[2].command, cmd::kZoomIn);
+  EXPECT_EQ(options.steps[3].key, "Up");
+  EXPECT_EQ(options.windowWidth, 1024);
+  EXPECT_EQ(options.windowHeight, 600);
+}
+
+TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
+  struct Case {
+    const char* name;
+    int key;  // 0: not a key
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"P", Qt::Key_P, Qt::NoModifier},
+      {"Shift+Z", Qt::Key_Z, Qt::ShiftModifier},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+      {"Up", Qt::Key_Up, Qt::NoModifier},
+      {"Return", Qt::Key_Return, Qt::NoModifier},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+      {"F1", Qt::Key_F1, Qt::NoModifier},
+      {"+", Qt::Key_Plus, Qt::NoModifier},
+      {"Shift++", Qt::Key_Plus, Qt::ShiftModifier},
+      {"Foo", 0, {}},
+      {"Shift", 0, {}},
+      {"P,Z", 0, {}},  // two keys in one name
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<QKeyCombination> key = KeyFromName(c.name);
+    ASSERT_EQ(key.has_value(), c.key != 0) << c.name;
+    if (!key) continue;
+    EXPECT_EQ(key->key(), c.key) << c.name;
+    EXPECT_EQ(key->keyboardModifiers(), c.modifiers) << c.name;
+  }
+}
+
+TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
+  ASSERT_EQ(Start(false), "");
+  EXPECT_NE(CheckScript({{"Bogus", 0}}, app_->Router()), "");
+  EXPECT_NE(CheckScript({{"", 99999}}, app_->Router()), "");
+  ASSERT_EQ(CheckScript({{"Z", 0}, {"", cmd::kNextPage}}, app_->Router()), "");
+
+  StartOptions options;
+  options.screenshot = folder_.File("shot.png");
+  options.afterSeconds = 0;
+  options.simulator = true;
+  options.page = kPageMap;
+  options.windowWidth = 800;
+  options.windowHeight = 500;
+  // Z is a menu shortcut, P the next-page key; the command then moves one page on again.
+  options.steps = {{"Z", 0}, {"P", 0}, {"", cmd::kNextPage}};
+  new ScreenshotRun(*app_, options);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  View().AcknowledgeLoad();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  EXPECT_EQ(View().Pages().CurrentRange(), 40);  // one step in from 65 nm
+  EXPECT_EQ(View().Pages().CurrentPage(), kPageHsi);
+  QImage picture(QString::fromStdString(options.screenshot));
+  EXPECT_EQ(picture.size(), QSize(800, 500));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ const char* const kMapBuildUsage =
     "    places (named points; larger places shown first), boundaries\n"
     "  --band-step FT        height of one elevation band (default 250)\n"
     "  --dem-resolution S    grid the bands are traced on, arc seconds (default 15)\n"
+    "  With --land and no --water, the region minus the land becomes water (sea, large lakes).\n"
     "  Places no elevation model covers get no bands and a maximum elevation of 0.\n";
 
 int RunMapBuild(const std::vector<std::string>& args) {
@@ -105,6 +106,7 @@ int RunMapBuild(const std::vector<std::string>& args) {
       std::vector<std::string> list = files();
       if (list.empty()) return Usage(arg + " needs one or more files");
       for (const std::string& f : list) sources.layers.emplace_back(it->second, f);
+      if (arg == "--water") sources.waterFromLand = false;  // the sea is given, not made
     } else {
       return Usage("unknown argument '" + arg + "'");
     }
@@ -135,8 +137,8 @@ int RunMapBuild(const std::vector<std::string>& args) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("Wrote %s and its elevation file: %zu features, %zu places, %zu elevation bands (step %d ft), "
-              "terrain known over %.0f%% of the region, highest %u ft; %zu pieces left out; %.1f s\n",
-              out.c_str(), summary.features, summary.places, summary.bands, sources.elevation.bandStepFt,
+              "%zu spot heights, terrain known over %.0f%% of the region, highest %u ft; %zu pieces left out; %.1f s\n",
+              out.c_str(), summary.features, summary.places, summary.bands, sources.elevation.bandStepFt, summary.summits,
               summary.elevationCoverage * 100, summary.highestFt, summary.skipped, seconds);
   return 0;
 }

@@ -250,6 +250,10 @@ int Features(const std::vector<std::string>& args) {
     std::printf("The area lies outside the file's region.\n");
     return kOk;
   }
+  if (!mapdetail::DrawnInPass(featureClass, pass)) {
+    std::printf("A %s file does not draw class %d: nothing of it is shown.\n", pass ? ".hi.map" : ".map", featureClass);
+    return kOk;
+  }
   PrintingSink sink(area, detail, set);
   int labelFlags = featureClass == mapformat::kPopulatedClass ? mapdetail::PointLabelFlags(featureClass, scale, true) : 0;
   BaseMapSet::DrawClass(selection, pass, featureClass, sink, labelFlags);

@@ -14,6 +14,7 @@
 #include "gps/FixState.h"
 #include "gps/GpsHost.h"
 #include "gps/GpsLinkSupervisor.h"
+#include "gps/PortName.h"
 #include "gps/SerialChannel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -94,7 +95,7 @@ int Live(const ToolOptions& options) {
   SerialChannel gpsChannel(&settings, clock);
   SerialChannel moduleChannel(&settings, clock);
   GpsLinkSupervisor link(gpsChannel, moduleChannel, fix, host, settings, clock);
-  link.SetPortSetting(options.port.empty() ? "" : options.port + ":," + std::to_string(options.baud) + ",N,8,1");
+  link.SetPortSetting(options.port.empty() ? "" : PortSettingFor(options.port, options.baud));
   FixPrinter printer(fix, options.csv);
 
   std::signal(SIGINT, OnSignal);

@@ -28,6 +28,8 @@ class BaseMapLayer : public MapFeatureSink {
   const QImage& Bitmap() const { return bitmap_; }
   int MaxElevation() const { return maxElevation_; }
   int Rejected() const { return rejected_; }
+  // The names and spot heights placed on the bitmap.
+  const MapLabelCollector& Labels() const { return labels_; }
 
   void OnFeature(const MapFeature& feature) override;
   void OnElevationLabel(int elevationFt, double latDeg, double lonDeg) override;

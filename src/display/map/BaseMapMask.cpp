@@ -9,8 +9,6 @@ struct ItemBit {
 };
 constexpr ItemBit kItems[] = {{1, 0x2},   {2, 0x400}, {3, 0x80},   {4, 0x4},    {5, 0x8},
                               {6, 0x40},  {7, 0x820}, {8, 0x10},   {9, 0x1000}, {10, 0x2000}};
-constexpr int kFirstPass[] = {14, 10, 4, 1, 5, kBoundaries, 7, 6, 3, 2, kEndOfPass};
-constexpr int kSecondPass[] = {8, 9, 10, 4, 1, 5, 7, 6, 3, 2, 12, 13, kEndOfPass};
 }  // namespace
 
 uint32_t FromMapMask2(uint32_t m) {
@@ -37,7 +35,5 @@ uint32_t EnableBit(int c) {
     default: return 0;
   }
 }
-
-const int* PassOrder(int pass) { return pass == 0 ? kFirstPass : kSecondPass; }
 
 }  // namespace kestra::basemapmask

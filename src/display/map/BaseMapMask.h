@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "terrain/MapDetail.h"
+
 namespace kestra::basemapmask {
 
 // The base map's internal feature mask from "MapMask2": 0 when bit 0 (map off) is set; each
@@ -10,10 +12,9 @@ uint32_t FromMapMask2(uint32_t mapMask2);
 uint32_t EnableBit(int featureClass);
 // The label bit of a class: its enable bit shifted left by 16.
 inline uint32_t LabelBit(int featureClass) { return EnableBit(featureClass) << 16; }
-// The order classes are drawn in one pass (0 the ".map" files, 1 the ".hi.map" files);
-// kBoundaries stands for the boundary lines collected during the area classes.
-inline constexpr int kBoundaries = -1;
-inline constexpr int kEndOfPass = -2;
-const int* PassOrder(int pass);
+// The order classes are drawn in one pass (0 the ".map" files, 1 the ".hi.map" files).
+inline constexpr int kBoundaries = mapdetail::kBoundaries;
+inline constexpr int kEndOfPass = mapdetail::kEndOfPass;
+inline const int* PassOrder(int pass) { return mapdetail::PassOrder(pass); }
 
 }  // namespace kestra::basemapmask

@@ -95,7 +95,7 @@ bool MapEngine::HitTest(int x, int y) {
   std::lock_guard lock(frameLock_);
   if (!current_) return false;
   if (MapOverlay* overlay = current_->Overlay(); overlay && overlay->HitTest(x, y, callbacks_)) return true;
-  std::string info = current_->Airspace().HitLabel(x, y);
+  std::string info = current_->AirspaceInfoAt(x, y);
   if (info.empty()) return false;
   callbacks_.Notify(4, info);
   return true;

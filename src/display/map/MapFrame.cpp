@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "display/map/AirspacePainter.h"
 #include "display/map/BaseMapMask.h"
 #include "display/map/PageCorners.h"
 
@@ -16,6 +17,17 @@ Palette ToPalette(const MapPalette& p) {
   return out;
 }
 Rgb ToRgb(const RgbColor& c) { return {c.red, c.green, c.blue}; }
+
+// The frame's projection as the airspace layer asks for it.
+class AirspaceFrameProjection : public AirspaceProjection {
+ public:
+  explicit AirspaceFrameProjection(const FrameProjection& projection) : projection_(projection) {}
+  IntPoint GeoToFrame(const GeoPoint& position) const override { return projection_.GeoToFrame(position); }
+  IntPoint FrameToPage(double fx, double fy) const override { return projection_.FrameToPage(fx, fy); }
+
+ private:
+  const FrameProjection& projection_;
+};
 }  // namespace
 
 MapFrame::MapFrame(const GeoPoint& centre, const MapArea& areaDeg, int centreY, int rangeNm, const MapSources& sources)
@@ -24,8 +36,7 @@ MapFrame::MapFrame(const GeoPoint& centre, const MapArea& areaDeg, int centreY, 
       projection_(centre, areaDeg, centreY, rangeNm),
       style_(sources.colours ? MapStyle::From(*sources.colours, sources.normalFont, sources.statusFont)
                              : MapStyle::From(ColorTable(), sources.normalFont, sources.statusFont)),
-      created_(clock_.Now()),
-      airspace_(projection_, style_) {
+      created_(clock_.Now()) {
   absolute_ = ToPalette(style_.palette);
   lastPalette_ = absolute_;
 }
@@ -44,12 +55,12 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
   }
   if (!Cancelled() && overlay_) {
     overlay_->CollectNavaids(sources_.database, cancel_);
-    airspace_.Build(sources_.airspace, pageWidth, cancel_);
+    BuildAirspace(pageWidth);
     stageDone(2);
   }
   if (!Cancelled() && sources_.baseMap) {
     auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
-                                                sources_.metres);
+                                                sources_.metres && sources_.metres->load());
     bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
     baseMap_ = std::move(layer);
     if (drawn) baseMapReady_.store(true, std::memory_order_release);
@@ -61,6 +72,29 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
     stageDone(2);
   }
   built_.Set();
+}
+
+void MapFrame::BuildAirspace(int pageWidth) {
+  if (sources_.airspace) {
+    const MapArea& a = projection_.AreaDeg();
+    const AirspaceLayer::Frame frame{AreaBox{a.west, a.east, a.south, a.north}, projection_.RangeNm(), pageWidth};
+    airspace_.Build(*sources_.airspace, AirspaceFrameProjection(projection_), frame, &cancel_);
+  }
+  airspaceReady_.store(true, std::memory_order_release);
+}
+
+void MapFrame::DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt) {
+  lastAirspace_ = AirspaceDrawing();
+  if (!airspaceReady_.load(std::memory_order_acquire)) return;
+  AirspaceAltitudeFilter filter(sources_.document ? sources_.document->Options().intelliBdryAlt : 0);
+  filter.Update(altitudeFt);
+  const AirspaceLayer::Page target{page.width, page.height, projection_.RangeNm(), withoutBaseMap};
+  lastAirspace_ = airspace_.Draw(AirspaceFrameProjection(projection_), target, filter, QtLabelMetrics(style_.normalFont));
+  PaintAirspace(painter, lastAirspace_, style_);
+}
+
+std::string MapFrame::AirspaceInfoAt(int x, int y) const {
+  return airspaceReady_.load(std::memory_order_acquire) ? airspace_.HitLabel(x, y) : std::string();
 }
 
 const Palette& MapFrame::PaletteFor(int altitudeFt) {
@@ -132,11 +166,7 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
     p.drawText(QRect(2, 2, page.width - 4, page.height - 4), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(status));
   }
   const bool plain = withoutBaseMap || incomplete;
-  if (!a.mapOff) {
-    int altitude = a.airspaceAltitudeFt;
-    int margin = sources_.document ? sources_.document->Options().intelliBdryAlt : 0;
-    airspace_.Draw(p, QSize(page.width, page.height), plain, altitude, margin);
-  }
+  if (!a.mapOff) DrawAirspace(p, page, plain, a.airspaceAltitudeFt);
   if (overlay_) overlay_->Draw(p, QSize(page.width, page.height), plain);
   p.end();
 

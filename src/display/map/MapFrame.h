@@ -6,13 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "display/map/AirspaceLayer.h"
 #include "display/map/BaseMapLayer.h"
 #include "display/map/FrameProjection.h"
 #include "display/map/FrameRequest.h"
 #include "display/map/MapOverlay.h"
 #include "display/map/MapSources.h"
 #include "display/map/MapStyle.h"
+#include "navdb/airspace/AirspaceAltitudeFilter.h"
+#include "navdb/airspace/AirspaceLayer.h"
 #include "platform/Event.h"
 #include "terrain/TerrainPalettes.h"
 
@@ -62,13 +63,20 @@ class MapFrame {
   const FrameProjection& Projection() const { return projection_; }
   FrameProjection& Projection() { return projection_; }
   MapOverlay* Overlay() { return overlay_.get(); }
-  AirspaceLayer& Airspace() { return airspace_; }
+  // User-interface thread: the information text of the airspace label under a page pixel
+  // (empty for none), the number of airspaces the frame holds, and what the last page
+  // rendering drew of them.
+  std::string AirspaceInfoAt(int x, int y) const;
+  size_t AirspaceCount() const { return airspaceReady_.load(std::memory_order_acquire) ? airspace_.Count() : 0; }
+  const AirspaceDrawing& LastAirspaceDrawing() const { return lastAirspace_; }
   const BaseMapLayer* BaseMap() const { return HasBaseMap() ? baseMap_.get() : nullptr; }
   const Palette& LastPalette() const { return lastPalette_; }
   Tick CreatedAt() const { return created_; }
 
  private:
   const Palette& PaletteFor(int altitudeFt);
+  void BuildAirspace(int pageWidth);
+  void DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt);
 
   MapSources sources_;
   const TickClock& clock_;
@@ -83,6 +91,8 @@ class MapFrame {
 
   std::unique_ptr<BaseMapLayer> baseMap_;
   AirspaceLayer airspace_;
+  std::atomic<bool> airspaceReady_{false};
+  AirspaceDrawing lastAirspace_;
   std::unique_ptr<MapOverlay> overlay_;
 
   Palette absolute_{};

@@ -1,9 +1,11 @@
 #pragma once
-#include "display/map/AirspaceSource.h"
+#include <atomic>
+
 #include "display/map/MapDocument.h"
 #include "display/model/ColorTable.h"
 #include "display/model/DisplayFonts.h"
 #include "navdb/NavDatabase.h"
+#include "navdb/airspace/AirspaceFinder.h"
 #include "platform/Clock.h"
 #include "terrain/BaseMapSet.h"
 
@@ -16,11 +18,13 @@ struct MapSources {
   const ColorTable* colours = nullptr;
   BaseMapSet* baseMap = nullptr;
   NavDatabase* database = nullptr;
-  AirspaceSource* airspace = nullptr;
+  const AirspaceOutlineSource* airspace = nullptr;
   const TickClock* clock = nullptr;  // null: the process clock
   FontDescription normalFont{"Arial Narrow", 18, 700};
   FontDescription statusFont{"Arial Narrow", 16, 700};
-  bool metres = false;  // spot heights in metres
+  // Spot heights in metres ("AltUnit" 1) rather than feet; read as each frame is built, so a
+  // changed unit shows with the next frame. Null: feet.
+  const std::atomic<bool>* metres = nullptr;
 };
 
 }  // namespace kestra

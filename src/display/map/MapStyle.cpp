@@ -11,6 +11,7 @@ QFont MapStyle::ToQFont(const FontDescription& d) {
 
 MapStyle MapStyle::From(const ColorTable& table, const FontDescription& normal, const FontDescription& status) {
   MapStyle s;
+  s.scheme = table.Snapshot();
   s.palette = MapPalette::FromColors(table);
   auto p = [&](int index) { return ToQColor(s.palette[index]); };
   s.background = p(MapPalette::kBackground);

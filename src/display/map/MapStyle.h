@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <memory>
 #include <string>
 
 #include "display/model/ColorTable.h"
@@ -18,6 +19,12 @@ struct MapStyle {
   QFont normalFont;
   QFont statusFont;
   QFont labelFont;  // base-map labels
+  std::shared_ptr<const SchemeEntries> scheme;  // the scheme itself, for colours named by key
+
+  // The scheme's colour of `key` ("map.class_d", "geo.land", ...); black when absent.
+  QColor Colour(const std::string& key) const {
+    return scheme ? ToQColor(ColorTable::ColorIn(*scheme, key)) : QColor(Qt::black);
+  }
 
   static MapStyle From(const ColorTable& table, const FontDescription& normal, const FontDescription& status);
   static QColor ToQColor(const RgbColor& c) { return QColor(c.red, c.green, c.blue); }

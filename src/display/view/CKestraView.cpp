@@ -17,9 +17,12 @@
 #include "core/StringTable.h"
 #include "display/model/KeyRouter.h"
 #include "display/model/ViewCommands.h"
+#include "display/lists/FlightPlanPage.h"
+#include "display/lists/NearestPage.h"
 #include "display/view/AlarmDialog.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
+#include "plugins/VantaModule.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -75,7 +78,8 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       adapter_(doc),
       pages_(settings, adapter_, *this, messages_, hints_),
       tick_(adapter_, *this, pages_, messages_, hints_, gear_),
-      fonts_(FontSettings::Read(settings), dotsPerInch),
+      fontSettings_(FontSettings::Read(settings)),
+      fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
@@ -108,12 +112,15 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
 CKestraView::~CKestraView() {
   timer_.stop();
   map_.reset();
+  panel_.reset();  // the nearest page writes its filter settings back
   alarms_.Save(settings_);
   pages_.Save(settings_);
 }
 
 void CKestraView::ApplyColours() {
+  fontSettings_ = FontSettings::Read(settings_);
   painter_.Rebuild(fonts_);
+  if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
     label->setFont(painter_.Font(DisplayFonts::kStatus));
@@ -123,6 +130,11 @@ void CKestraView::ApplyColours() {
     label->setPalette(palette);
   }
   update();
+}
+
+void CKestraView::ReloadFonts() {
+  fonts_ = DisplayFonts(FontSettings::Read(settings_), dotsPerInch_);
+  ApplyColours();
 }
 
 void CKestraView::StartUp() {
@@ -191,8 +203,15 @@ void CKestraView::OpenLoadStatusFile() {
 }
 
 void CKestraView::OpenHelp() {
-  QString path = QString::fromLocal8Bit(ProgramFolder().c_str()) + "kestra.htm";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  std::optional<std::string> path = HelpFilePath();
+  if (!path) {
+    ShowError(FormatString(strings::kHelpMissing, kHelpFileName));
+    return;
+  }
+  // Without a browser (or a desktop that can open .htm files) the pilot still learns where the
+  // page is.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path->c_str()))))
+    ShowError(FormatString(strings::kHelpNoBrowser, *path));
 }
 
 void CKestraView::OnTick() {
@@ -202,8 +221,11 @@ void CKestraView::OnTick() {
     ~Restart() { timer.start(kTickMs); }
   } restart{timer_};
   timer_.stop();
+  // Attitude sentences reach the library only while its page is on screen.
+  doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
   SyncLabels();
+  emit Ticked();
 }
 
 const QImage& CKestraView::RenderSurface() {
@@ -217,15 +239,30 @@ const QImage& CKestraView::RenderSurface() {
   }
   std::string status = doc_.ConnectionStatus(portScanning_);
   if (!doc_.SimulatorOn() && doc_.Supervisor().AwaitingReceiver() && !status.empty()) {
-    painter_.DrawStatus(p, size, status);
+    painter_.DrawStatus(p, size, SatelliteInput(status));
     return surface_;
   }
   alarms_.StartTimedAlarmsOnce(clock_.Now());
-  DrawRunningPage(p);
+  if (panel_ && !adapter_.EditMode()) {
+    // A list panel is the whole picture.
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+    panel_->Draw(p);
+    return surface_;
+  }
+  DrawRunningPage(p, status);
   return surface_;
 }
 
-void CKestraView::DrawRunningPage(QPainter& p) {
+SkyInput CKestraView::SatelliteInput(const std::string& status) {
+  SkyInput input;
+  input.satellites = doc_.Fix().RequestSatellites();
+  input.differential = doc_.Fix().IsDifferentialFix();
+  input.status = status;
+  input.connected = LoadString(strings::kConnected);
+  return input;
+}
+
+void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const Tick now = clock_.Now();
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
@@ -240,14 +277,43 @@ void CKestraView::DrawRunningPage(QPainter& p) {
     painter_.DrawWarning(p, surface_.size(), warning);
     return;
   }
+  if (page == kPageVanta) {
+    DrawAttitudePage(p);
+    DrawAlarm0Box(p, false);
+    return;
+  }
   const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
+  if (page == kPageSatellite) {
+    painter_.DrawSatellites(p, surface_.size(), SatelliteInput(status));
+    alarm0Box_ = QRect();
+    return;
+  }
   if (!mapPage || !map_->Draw(p, geometry_, page, pages_.CurrentRange(), tick_.Position(), track))
     painter_.DrawPageBase(p, geometry_, page);
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
   }
-  alarm0Box_ = page == kPageSatellite ? QRect() : painter_.DrawAlarm0Box(p, surface_.size(), alarms_.Alarm0Text(now, paintCount_));
+  DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
+}
+
+void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
+  // The box is measured on the text of an even paint, so it keeps its rectangle while a due
+  // message blinks.
+  const Tick now = clock_.Now();
+  const std::string text = alarms_.Alarm0Text(now, 0);
+  const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
+  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
+}
+
+void CKestraView::DrawAttitudePage(QPainter& p) {
+  const bool approach = doc_.ApproachGuidanceActive();
+  const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
+  attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach);
+}
+
+void CKestraView::CheckVantaAlive() {
+  if (VantaModule* module = doc_.AttitudeModule()) module->CheckAlive();
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
@@ -259,6 +325,7 @@ void CKestraView::paintEvent(QPaintEvent*) {
 void CKestraView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   pages_.RecalcLayout();
+  if (panel_) panel_->CreateFonts(size());
   if (okButton_->isVisible()) PlaceReportButtons();
   SyncLabels();
 }
@@ -380,7 +447,9 @@ void CKestraView::OnDirectionKey(int command) {
   KeyAction action = KeyRouter::Route(key, context, alarms_, gear_, clock_.Now());
   switch (action.kind) {
     case KeyAction::kAcknowledged: update(); break;
-    case KeyAction::kPanelKey: break;
+    case KeyAction::kPanelKey:
+      if (panel_ && panel_->OnKey(action.panelKey)) update();
+      break;
     case KeyAction::kPanMap:
       PanMap(action.panX, action.panY);
       doc_.SetEditCentre(tick_.Position());
@@ -405,7 +474,6 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
       NearPageEdge(event->position().toPoint())) {
     dragging_ = true;
     dragStart_ = event->position().toPoint();
-    dragApplied_ = QPoint();
     setCursor(Qt::ClosedHandCursor);
   }
   QWidget::mousePressEvent(event);
@@ -414,12 +482,9 @@ void CKestraView::mousePressEvent(QMouseEvent* event) {
 void CKestraView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (dragging_) {
-    // The document's cursor moves by the growing offset from the start; only the part not
-    // yet applied is handed on.
-    QPoint offset(at.x() - dragStart_.x(), dragStart_.y() - at.y());
-    QPoint step = offset - dragApplied_;
-    dragApplied_ = offset;
-    if (!step.isNull()) PanMap(step.x(), step.y());
+    // The document places its cursor at the edit centre plus the offset, and the centre moves
+    // only when the drag ends: each move hands on the whole offset from the drag start.
+    PanMap(at.x() - dragStart_.x(), dragStart_.y() - at.y());
     return;
   }
   if (adapter_.EditMode() && NearPageEdge(at)) setCursor(Qt::OpenHandCursor);
@@ -442,8 +507,22 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     doc_.SetEditCentre(tick_.Position());
     return;
   }
+  if (panel_ && !adapter_.EditMode()) {
+    // A picked row is highlighted; Enter then flies direct to it.
+    panel_->OnClick(0, static_cast<int>(at.x()), static_cast<int>(at.y()));
+    update();
+    return;
+  }
   if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
     update();
+    return;
+  }
+  // The attitude page takes no other click than its RESET.
+  if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
+    if (attitudePage_.InResetArea(at)) {
+      TickPause pause(tick_);  // a failure is told in a message box
+      doc_.ResetAttitudeModule();
+    }
     return;
   }
 }
@@ -472,6 +551,7 @@ ViewCommandState CKestraView::CommandState() const {
 bool CKestraView::HandlesCommand(int command) const {
   switch (command) {
     case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kEnter:
+    case cmd::kNearestPage: case cmd::kFlightPlanPage:
     case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kUp: case cmd::kDown: case cmd::kResumeNav:
     case cmd::kEditMode: case cmd::kSimulator: case cmd::kSetAlarm: case cmd::kHelp: case view_cmd::kHelpIndex:
       return true;
@@ -483,7 +563,7 @@ bool CKestraView::HandlesCommand(int command) const {
 bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
   switch (command) {
     // Their pages and dialogs are not part of this program yet.
-    case cmd::kNearestPage: case cmd::kFlightPlanPage: case cmd::kCreateFix:
+    case cmd::kCreateFix:
       ui.enabled = false;
       return true;
     case cmd::kGoTo:
@@ -491,6 +571,7 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
       ui.text = adapter_.EditMode() ? "Find...\tG" : "Goto...\tG";
       return true;
     case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kResumeNav:
+    case cmd::kNearestPage: case cmd::kFlightPlanPage:
     case cmd::kEditMode: case cmd::kSimulator: case cmd::kSetAlarm: case cmd::kAirportLayer: case cmd::kVorLayer:
     case cmd::kNdbLayer: case cmd::kFixLayer: case cmd::kPlanClear: case cmd::kPlanOpen: case cmd::kEnterRoute: {
       CommandStatus status = ViewCommandStatus(command, CommandState());
@@ -504,6 +585,12 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
 }
 
 bool CKestraView::OnCommand(int command) {
+  // Return on the load report is its OK: the keys are the window's shortcuts, so the report's
+  // button never sees the key itself.
+  if (command == cmd::kEnter && loading_.ShowingReport()) {
+    AcknowledgeLoad();
+    return true;
+  }
   switch (command) {
     case cmd::kZoomIn: pages_.ZoomIn(); break;
     case cmd::kZoomOut: pages_.ZoomOut(); break;
@@ -511,7 +598,10 @@ bool CKestraView::OnCommand(int command) {
     case cmd::kVantaPage:
       if (adapter_.VantaConnected() && !adapter_.EditMode()) pages_.SetPage(kPageVanta);
       break;
-    case cmd::kEnter: break;  // the Action key acts on a list panel's selection; none is open
+    case cmd::kEnter: ActOnPanelSelection(); break;
+    case cmd::kNearestPage: case cmd::kFlightPlanPage:
+      if (!adapter_.EditMode()) pages_.SetPage(command == cmd::kNearestPage ? kPageNearest : kPageFlightPlan);
+      break;
     case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kUp: case cmd::kDown: OnDirectionKey(command); break;
     case cmd::kResumeNav:
       if (std::string error = NavigateTo("", "", kNoAltitude); !error.empty()) ShowError(error);
@@ -546,9 +636,37 @@ void CKestraView::LayoutChanged(const PageGeometry& geometry) { geometry_ = geom
 
 void CKestraView::RangeChanged(int) { update(); }
 
-void CKestraView::OpenPanel(int) {}
+void CKestraView::OpenPanel(int page) {
+  if (page == kPageNearest) panel_ = std::make_unique<NearestPage>(page, *this, size());
+  else if (page == kPageFlightPlan) panel_ = std::make_unique<FlightPlanPage>(page, *this, size());
+  update();
+}
 
-void CKestraView::ClosePanel() {}
+void CKestraView::ClosePanel() {
+  if (panel_) update();
+  panel_.reset();
+}
+
+void CKestraView::InvalidatePanel() {
+  if (!panel_) return;
+  const QRect dirty = panel_->GetDirtyRect();
+  if (!dirty.isEmpty()) update(dirty);
+}
+
+void CKestraView::ActOnPanelSelection() {
+  if (!panel_) return;
+  int extra = kNoAltitude;
+  const std::string key = panel_->GetSelection(extra);
+  std::string error = pages_.ActOnSelection(
+      key, extra, [this](const std::string& k, const std::string& obs, int altitude) { return NavigateTo(k, obs, altitude); });
+  if (!error.empty()) ShowError(error);
+}
+
+std::vector<RouteRow> CKestraView::RemainingRoute() const {
+  std::vector<RouteRow> rows;
+  doc_.RemainingRoute(&rows);
+  return rows;
+}
 
 bool CKestraView::ProjectFromCentre(const GeoPoint& point, int rangeNm, double& dx, double& dy) const {
   const GeoPoint& from = tick_.Position();

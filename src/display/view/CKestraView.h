@@ -19,9 +19,11 @@
 #include "display/model/TickHost.h"
 #include "display/model/ViewCommands.h"
 #include "display/model/ViewTick.h"
+#include "display/lists/ListPanel.h"
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
+#include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 
@@ -34,7 +36,7 @@ namespace kestra {
 // window in one blit, the start-up screens (disclaimer, loading, load report), the message
 // and hint labels, the alarms and the gear warning, and the view's commands. The page and
 // tick logic is the display model's; this class draws and routes.
-class CKestraView : public QWidget, public PageHost, public TickHost, public CommandTarget {
+class CKestraView : public QWidget, public PageHost, public TickHost, public PanelHost, public CommandTarget {
   Q_OBJECT
 
  public:
@@ -74,6 +76,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   void EditModeChanged(bool on);
   // After a scheme or font change: rebuild pens, fonts and caches.
   void ApplyColours();
+  // After the preferences changed "SysFont" or "FontSize": the fonts are made again.
+  void ReloadFonts();
   void Repaint() override { update(); }
 
   // Runs a modal dialog with the tick paused (only the GPS input continues meanwhile).
@@ -97,7 +101,22 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   QLabel* HintLine() const { return hintLine_; }
   QPushButton* OkButton() const { return okButton_; }
   QRect Alarm0Box() const { return alarm0Box_; }
+  const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
+  // The flight-plan or nearest page while one is shown, else null.
+  ListPanel* Panel() const { return panel_.get(); }
+
+  // PanelHost.
+  GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
+  std::vector<RouteRow> RemainingRoute() const override;
+  NavDatabase* Database() const override { return doc_.Database(); }
+  const UserFixes* UserFixList() const override { return &doc_.UserFixList(); }
+  double TrackMagnetic(double trueDeg) const override { return doc_.TrackMagnetic(trueDeg); }
+  QWidget* ControlParent() override { return this; }
+  SettingsStore& Settings() override { return settings_; }
+  const ColorTable& Colors() const override { return colors_; }
+  const FontSettings& Fonts() const override { return fontSettings_; }
+  int DotsPerInch() const override { return dotsPerInch_; }
 
   // PageHost.
   void PageArea(int& width, int& height) const override;
@@ -108,13 +127,13 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool ProjectFromCentre(const GeoPoint& point, int rangeNm, double& dx, double& dy) const override;
 
   // TickHost.
-  void CheckVantaAlive() override {}
-  bool HasListPanel() const override { return false; }
+  void CheckVantaAlive() override;
+  bool HasListPanel() const override { return panel_ != nullptr; }
   void UpdateHsi(double, bool) override {}
   void UpdateNavData() override {}
   bool AirportDiagramShown() const override { return false; }
   void OpenAirportDiagram(const std::string&) override {}
-  void InvalidatePanel() override { update(); }
+  void InvalidatePanel() override;
   void InvalidateAll() override { update(); }
 
  signals:
@@ -124,6 +143,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   void Ready();
   // Command states may have changed (page, edit mode, simulator).
   void CommandStatesChanged();
+  // A display tick has run (also while a modal dialog is open).
+  void Ticked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -135,8 +156,16 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
 
  private:
   void ShowDisclaimer();
-  void DrawRunningPage(QPainter& p);
+  void DrawRunningPage(QPainter& p, const std::string& status);
+  void DrawAttitudePage(QPainter& p);
+  // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
+  void DrawAlarm0Box(QPainter& p, bool belowSimMode);
+  // The satellite table, the differential flag and the link status as the satellite page
+  // shows them.
+  SkyInput SatelliteInput(const std::string& status);
   void OnDirectionKey(int command);
+  // The Action key on a list panel: direct to its selection.
+  void ActOnPanelSelection();
   void PanMap(int dx, int dy);
   void SyncLabels();
   void PlaceReportButtons();
@@ -156,8 +185,10 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   PageController pages_;
   ViewTick tick_;
   LoadingProgress loading_;
+  FontSettings fontSettings_;
   DisplayFonts fonts_;
   PagePainter painter_;
+  AttitudePage attitudePage_{colors_};
   PageGeometry geometry_;
   QImage surface_;
   QTimer timer_;
@@ -171,7 +202,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Com
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;
-  QPoint dragApplied_;
+  std::unique_ptr<ListPanel> panel_;  // its controls are children of this window
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
 

@@ -14,9 +14,8 @@ class DocumentViewAdapter : public ViewDocument {
   double GroundSpeed() const override { return doc_.GroundSpeed(); }
   double CurrentTrack() const override { return doc_.CurrentTrack(); }
   GeoPoint ActiveWaypointPosition() const override { return doc_.Leg().ActiveWaypoint(); }
-  // No attitude module is built into this program yet.
-  bool VantaConnected() const override { return false; }
-  bool GpsThroughVanta() const override { return false; }
+  bool VantaConnected() const override { return doc_.AttitudeModuleConnected(); }
+  bool GpsThroughVanta() const override { return VantaConnected() && doc_.Options().viaGyro != 0; }
   std::string ActiveAirportKey() const override;
 
   // A usable position this tick: a receiver fix, or the simulator.

@@ -11,7 +11,8 @@
 namespace kestra {
 
 MapPageRenderer::MapPageRenderer(QWidget& view, CKestraDoc& doc, const ColorTable& colours, const TickClock& clock)
-    : view_(&view), doc_(doc), colours_(colours), clock_(clock), adapter_(doc), mapMask_(doc.Options().mapMask) {}
+    : view_(&view), doc_(doc), colours_(colours), clock_(clock), adapter_(doc), mapMask_(doc.Options().mapMask),
+      metres_(doc.Options().altUnit == 1) {}
 
 MapPageRenderer::~MapPageRenderer() { engine_.reset(); }
 
@@ -28,9 +29,10 @@ bool MapPageRenderer::EnsureEngine() {
   sources.colours = &colours_;
   sources.baseMap = &database->BaseMap();
   sources.database = database;
-  airspace_ = std::make_unique<DatabaseAirspaceSource>(database->BinarySet());
+  airspace_ = std::make_unique<AirspaceFinder>(database->BinarySet());
   sources.airspace = airspace_.get();
   sources.clock = &clock_;
+  sources.metres = &metres_;
   engine_ = std::make_unique<MapEngine>(*this, sources);
   return true;
 }
@@ -40,6 +42,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   drawnPage_ = QRect();
   if (!IsMapPage(page) || g.width <= 0 || g.height <= 0 || !position.IsValid() || !EnsureEngine()) return false;
   mapMask_.store(doc_.Options().mapMask);
+  metres_.store(doc_.Options().altUnit == 1);
   engine_->SetSize(g.width, g.height);
   engine_->SetCentre(g.centreX, g.centreY);
   engine_->SetCentreYAndRange(g.centreY, rangeNm);
@@ -58,8 +61,11 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   if (adapter_.TakeTrackReplaced()) engine_->Invalidate(false);
 
   IntPoint aircraft;
-  const std::shared_ptr<const QImage> image = engine_->Render(position, rotation, track, aircraft, trackUp, false,
-                                        doc_.ApproachGuidanceActive(), doc_.Altitude());
+  // Bit 0 of "MapPref" takes the base map and the airspaces off the page during an approach.
+  const bool approach = doc_.ApproachGuidanceActive();
+  const bool mapOff = approach && (doc_.Options().mapPref & 1) != 0;
+  const std::shared_ptr<const QImage> image = engine_->Render(position, rotation, track, aircraft, trackUp, mapOff,
+                                                              approach, doc_.RelativeAltitude());
   if (double variation = adapter_.MagVarDatabase(); variation != kNoAngle) doc_.SetMagVarDatabase(variation);
   if (!image) return false;
   p.drawImage(0, 0, *image);

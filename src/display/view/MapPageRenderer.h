@@ -11,7 +11,6 @@
 #include "display/model/ColorTable.h"
 #include "display/model/DisplayFonts.h"
 #include "display/model/PageHost.h"
-#include "display/view/DatabaseAirspaceSource.h"
 #include "display/view/MapDocumentAdapter.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Clock.h"
@@ -67,9 +66,10 @@ class MapPageRenderer : public MapCallbacks {
   const TickClock& clock_;
   MapDocumentAdapter adapter_;
   std::atomic<int> mapMask_;
+  std::atomic<bool> metres_;
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
-  std::unique_ptr<DatabaseAirspaceSource> airspace_;
+  std::unique_ptr<AirspaceFinder> airspace_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first
 };
 

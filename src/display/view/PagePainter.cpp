@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "display/model/DisplayPage.h"
+#include "display/satellites/SatellitePainter.h"
 #include "display/view/QtDisplay.h"
 #include "display/view/SplashImage.h"
 
@@ -45,15 +46,15 @@ void PagePainter::DrawLoading(QPainter& p, QSize client, const LoadingProgress& 
   p.drawText(body, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
-void PagePainter::DrawStatus(QPainter& p, QSize client, const std::string& status) {
+void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellites) {
   EnsureSplash(client);
   p.drawImage(0, 0, splash_);
-  p.setPen(QColor(kLoadingText));
-  p.setFont(fonts_[DisplayFonts::kLarge]);
-  QString text = FromEngine(status);
-  text.remove('\r');
-  p.drawText(QRect(0, client.height() / 2 - 110, client.width(), 220), Qt::AlignCenter | Qt::TextWordWrap,
-             QString(" %1 ").arg(text));
+  SatellitePainter::Paint(p, client, fonts_[DisplayFonts::kFixed], satellites);
+}
+
+void PagePainter::DrawSatellites(QPainter& p, QSize client, const SkyInput& satellites) {
+  p.fillRect(QRect(QPoint(0, 0), client), Qt::black);
+  SatellitePainter::Paint(p, client, fonts_[DisplayFonts::kFixed], satellites);
 }
 
 void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {
@@ -89,24 +90,25 @@ void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeom
   p.setFont(fonts_[DisplayFonts::kNormal]);
   QFontMetrics metrics(p.font());
   const int tw = metrics.horizontalAdvance(text) + 4;
-  const int th = std::min(50, metrics.height());
-  QRect box(g.width - tw, (50 - th) / 2, tw, th);
+  const int th = std::min(kSimModeBand, metrics.height());
+  QRect box(g.width - tw, (kSimModeBand - th) / 2, tw, th);
   p.fillRect(box, background);
   p.setPen(Qt::red);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text) {
+QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text, bool shown, int top) {
   if (text.empty()) return {};
   p.setFont(fonts_[DisplayFonts::kSmall]);
   QFontMetrics metrics(p.font());
-  const QString shown = FromEngine(text);
-  const int w = metrics.horizontalAdvance(shown) + 8;
+  const QString label = FromEngine(text);
+  const int w = metrics.horizontalAdvance(label) + 8;
   const int h = metrics.height() + 4;
-  QRect box(client.width() - 10 - w, 10, w, h);
+  QRect box(client.width() - 10 - w, top, w, h);
+  if (!shown) return box;
   p.fillRect(box, SchemeColor(colors_, "geo.land"));
   p.setPen(SchemeColor(colors_, "hsi.numeral"));
-  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
   return box;
 }
 

@@ -31,10 +31,16 @@ std::vector<std::string_view> Lines(const std::string& text) {
 
 void AirspaceLayer::Build(BinaryDatabaseSet& set, const AirspaceProjection& projection,
                           const Frame& frame, const std::atomic<bool>* cancel) {
+  Build(AirspaceFinder(set), projection, frame, cancel);
+}
+
+void AirspaceLayer::Build(const AirspaceOutlineSource& source, const AirspaceProjection& projection,
+                          const Frame& frame, const std::atomic<bool>* cancel) {
   items_.clear();
   if (frame.rangeNm >= kMaxRangeNm || frame.rangeNm <= 0 || frame.pageWidth <= 0) return;
   double tolerance = OutlineThinner::ToleranceFor(frame.rangeNm, frame.pageWidth);
-  for (AirspaceOutline& outline : AirspaceFinder(set).Find(frame.area, tolerance, cancel)) {
+  for (AirspaceOutline& outline : source.Find(frame.area, tolerance, cancel)) {
+    if (cancel && cancel->load()) break;
     Item item;
     item.record = std::move(outline.record);
     const AirspaceRecord& r = item.record;

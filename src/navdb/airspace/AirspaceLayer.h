@@ -12,6 +12,7 @@
 namespace kestra {
 
 class AirspaceAltitudeFilter;
+class AirspaceOutlineSource;
 class BinaryDatabaseSet;
 
 // The airspace layer of one map frame: built once on the engine's render thread with the
@@ -41,6 +42,9 @@ class AirspaceLayer {
   // Finds the airspaces whose boxes overlap the frame's area and keeps their thinned
   // outlines in frame pixels. A set `cancel` (the frame no longer needed) ends the outline
   // loading.
+  void Build(const AirspaceOutlineSource& source, const AirspaceProjection& projection, const Frame& frame,
+             const std::atomic<bool>* cancel = nullptr);
+  // The same from the navigation data's files.
   void Build(BinaryDatabaseSet& set, const AirspaceProjection& projection, const Frame& frame,
              const std::atomic<bool>* cancel = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -233,6 +235,14 @@ void OurAirportsImporter::ReadNavaids(const CsvTable& t, const std::string& name
   }
 }
 
+bool IsOurAirportsNumber(std::string_view ident) {
+  // Two letters of the country, a dash, digits: "US-11537".
+  if (ident.size() < 4 || ident[2] != '-') return false;
+  if (!std::isupper(static_cast<unsigned char>(ident[0])) || !std::isupper(static_cast<unsigned char>(ident[1])))
+    return false;
+  return std::all_of(ident.begin() + 3, ident.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 void OurAirportsImporter::ReadAirports(const CsvTable& t, const std::string& name) {
   std::string missing;
   if (!HasColumns(t, {"id", "ident", "type", "latitude_deg", "longitude_deg"}, missing)) {
@@ -242,6 +252,7 @@ void OurAirportsImporter::ReadAirports(const CsvTable& t, const std::string& nam
   int cId = t.Column("id"), cIdent = t.Column("ident"), cType = t.Column("type");
   int cName = t.Column("name"), cLat = t.Column("latitude_deg"), cLon = t.Column("longitude_deg");
   int cElev = t.Column("elevation_ft"), cCity = t.Column("municipality");
+  int cGps = t.Column("gps_code"), cLocal = t.Column("local_code");
   for (const CsvTable::Row& row : t.Rows()) {
     std::string id(Trim(CsvTable::Field(row, cId)));
     std::string ident(Trim(CsvTable::Field(row, cIdent)));
@@ -270,18 +281,35 @@ void OurAirportsImporter::ReadAirports(const CsvTable& t, const std::string& nam
       leftOut_[id] = leftOut_[ident] = true;
       continue;
     }
+    // OurAirports numbers fields that have no code of their own ("US-11537"); a pilot knows
+    // such a field by its GPS or local code, when the table gives one.
+    std::string key = ident;
+    bool ownNumber = IsOurAirportsNumber(ident);
+    if (ownNumber) {
+      for (int column : {cGps, cLocal}) {
+        std::string code(Trim(CsvTable::Field(row, column)));
+        if (!code.empty() && code.size() <= kMaxKeyLength - 2 && !usedKeys_.count(code) && !byIdent_.count(code)) {
+          key = code;
+          ownNumber = false;
+          break;
+        }
+      }
+    }
+    usedKeys_.insert(key);
     Airport a;
-    a.record.SetKey("a." + ident);
+    a.ownNumber = ownNumber;
+    a.record.SetKey("a." + key);
     a.record.SetName(Utf8ToAnsi(Trim(CsvTable::Field(row, cName))));
     a.record.position = GeoPoint{lat * kRadPerDeg, lon * kRadPerDeg};
     a.record.elevation = Feet(CsvTable::Field(row, cElev));
-    a.record.airportId = ident;
+    a.record.airportId = key;
     const char* kindText = AirportKindText(type);
     std::string city = Utf8ToAnsi(Trim(CsvTable::Field(row, cCity)));
     a.record.info = kindText ? kindText : "";
     if (!city.empty()) a.record.info += (a.record.info.empty() ? "" : "\r\n") + city;
-    a.details.ident = ident;
-    a.details.airportId = ident;
+    a.details.ident = key;
+    a.details.airportId = key;
+    a.sourceIdent = ident;
     AssignVariation(a);
     if (!id.empty()) byRef_[id] = airports_.size();
     byIdent_[ident] = airports_.size();
@@ -290,7 +318,7 @@ void OurAirportsImporter::ReadAirports(const CsvTable& t, const std::string& nam
 }
 
 void OurAirportsImporter::AssignVariation(Airport& airport) const {
-  auto own = variationByAirport_.find(airport.details.ident);
+  auto own = variationByAirport_.find(airport.sourceIdent);
   if (own != variationByAirport_.end()) {
     airport.record.magVar = navaids_[own->second].variation;
     return;
@@ -422,6 +450,7 @@ void OurAirportsImporter::ReadFrequencies(const CsvTable& t, const std::string& 
     report_.AddFile(name, std::string("Column \"") + missing + "\" missing; file skipped.");
     return;
   }
+  frequenciesRead_ = true;
   int cType = t.Column("type"), cDescription = t.Column("description"), cFreq = t.Column("frequency_mhz");
   for (const CsvTable::Row& row : t.Rows()) {
     Airport* airport = FindAirport(t, row, name);
@@ -442,10 +471,20 @@ void OurAirportsImporter::ReadFrequencies(const CsvTable& t, const std::string& 
   }
 }
 
+uint32_t OurAirportsImporter::TowerBits(const Airport& a) const {
+  uint32_t tower = a.record.flags & kAirportTowerMask;
+  // A field whose frequencies are known but list no tower has none; so does a field known only
+  // by OurAirports' own number, which keeps it off the long ranges of the map.
+  if (tower == 0 && (frequenciesRead_ || a.ownNumber)) tower = 2;
+  return tower;
+}
+
 void OurAirportsImporter::WriteTo(NavDbWriter& writer) const {
   for (const Airport& a : airports_) {
     bool hasDetails = !a.details.runways.empty() || !a.details.frequencies.empty();
-    writer.AddAirport(a.record, hasDetails ? &a.details : nullptr);
+    AirportRecord record = a.record;
+    record.flags = (record.flags & ~kAirportTowerMask) | TowerBits(a);
+    writer.AddAirport(record, hasDetails ? &a.details : nullptr);
   }
   for (const Navaid& n : navaids_) writer.AddNavaid(*n.record, n.kind);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ class NavDbWriter;
 class OurAirportsImporter {
  public:
   struct Airport {
-    AirportRecord record;
+    AirportRecord record;  // tower bits as read; WriteTo completes them
     AirportDetails details;
+    std::string sourceIdent;  // the table's ident, which the other tables refer to
+    bool ownNumber = false;   // known only by OurAirports' own number ("US-11537")
   };
   struct Navaid {
     std::unique_ptr<NavRecord> record;
@@ -51,6 +54,8 @@ class OurAirportsImporter {
   const std::vector<Navaid>& Navaids() const { return navaids_; }
   const Counts& Skipped() const { return counts_; }
   void WriteTo(NavDbWriter& writer) const;
+  // The tower bits written for an airport: "no tower" where the frequencies show none.
+  uint32_t TowerBits(const Airport& airport) const;
 
  private:
   bool ParseTable(std::string_view text, const std::string& name, CsvTable& table);
@@ -59,6 +64,7 @@ class OurAirportsImporter {
   void ReadRunways(const CsvTable& table, const std::string& name);
   void ReadFrequencies(const CsvTable& table, const std::string& name);
   void AssignVariation(Airport& airport) const;
+
   Airport* FindAirport(const CsvTable& table, const CsvTable::Row& row, const std::string& name);
 
   ImportReport& report_;
@@ -67,6 +73,8 @@ class OurAirportsImporter {
   std::vector<Navaid> navaids_;
   std::map<std::string, size_t> byRef_;    // airport id column -> index
   std::map<std::string, size_t> byIdent_;  // ident -> index
+  std::set<std::string> usedKeys_;         // identifiers given to airports
+  bool frequenciesRead_ = false;
   std::map<std::string, bool> leftOut_;    // idents and ids of rows outside the box or closed
   // Navaids with a variation by whole-degree cell (latitude + 90) * 360 + longitude + 180,
   // and by associated airport, so each airport looks only at the navaids near it.
@@ -78,6 +86,8 @@ class OurAirportsImporter {
 // The frequency type of an OurAirports type text ("TWR", "UNICOM", "CLNC DEL" ...); "UNK"
 // for texts that name none of the types.
 int FrequencyTypeOf(std::string_view text);
+// An identifier that OurAirports made up for a field without a code of its own ("US-11537").
+bool IsOurAirportsNumber(std::string_view ident);
 // Surface code of an OurAirports surface text ("ASP", "TURF-G", "Concrete" ...).
 uint8_t SurfaceCodeOf(std::string_view text);
 

@@ -209,7 +209,7 @@ std::string NavDbWriter::Build() const {
       c["LAT"] = Deg(r.position.lat);
       c["LON"] = Deg(r.position.lon);
       c["ARPT_ID"] = r.airportId;
-      if (r.magVar != static_cast<float>(kNoAngle)) c["MAG_VAR"] = double(r.magVar);
+      c["MAG_VAR"] = double(r.magVar);  // unknown is stored as such (1000), never as 0
       c["ELEV"] = int64_t(r.elevation);
       c["NAME"] = std::string(r.GetName());
       c["INFO"] = r.info;

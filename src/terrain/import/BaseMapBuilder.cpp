@@ -11,20 +11,33 @@ bool BuildBaseMap(const BaseMapSources& sources, MapSheetData& sheet, BaseMapSum
   sheet = MapSheetData();
   summary = BaseMapSummary();
   sheet.region = sources.region;
-  for (const auto& [kind, path] : sources.layers) {
-    LayerCounts counts;
-    if (!ReadVectorLayer(path, kind, sources.region, sheet.features, sheet.points, counts, error)) return false;
+  std::vector<std::string> landPaths;
+  auto add = [&summary](const LayerCounts& counts) {
     summary.features += counts.features;
     summary.places += counts.points;
     summary.skipped += counts.skipped;
+  };
+  for (const auto& [kind, path] : sources.layers) {
+    LayerCounts counts;
+    if (!ReadVectorLayer(path, kind, sources.region, sheet.features, sheet.points, counts, error, sources.hiMap))
+      return false;
+    add(counts);
+    if (kind == MapLayerKind::Land) landPaths.push_back(path);
+  }
+  if (!landPaths.empty() && sources.waterFromLand) {
+    LayerCounts counts;
+    const int waterClass = sources.hiMap ? 8 : 1;
+    if (!ReadWaterFromLand(landPaths, sources.region, waterClass, sheet.features, counts, error)) return false;
+    add(counts);
   }
   ElevationResult elevation;
   if (!BuildElevation(sources.elevationModels, sources.region, sources.elevation, elevation, error)) return false;
   summary.bands = elevation.bands.size();
   summary.elevationCoverage = elevation.coveredFraction;
   for (uint16_t v : elevation.maxElevation) summary.highestFt = std::max(summary.highestFt, v);
-  sheet.features.insert(sheet.features.end(), std::make_move_iterator(elevation.bands.begin()),
-                        std::make_move_iterator(elevation.bands.end()));
+  summary.summits = elevation.summits.size();
+  for (auto* list : {&elevation.bands, &elevation.summits})
+    sheet.features.insert(sheet.features.end(), std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
   sheet.gridColumns = elevation.gridColumns;
   sheet.gridRows = elevation.gridRows;
   sheet.maxElevation = std::move(elevation.maxElevation);
@@ -56,6 +69,7 @@ bool BuildHiMap(const BaseMapSources& sources, HiMapData& data, BaseMapSummary& 
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       BaseMapSources tile = sources;
+      tile.hiMap = true;
       double west = r.west + static_cast<double>(column) / mapformat::kTileColumnsPerDegree;
       tile.region = MapArea{west, west + 1.0 / mapformat::kTileColumnsPerDegree, r.south + row, r.south + row + 1};
       MapSheetData sheet;
@@ -65,6 +79,7 @@ bool BuildHiMap(const BaseMapSources& sources, HiMapData& data, BaseMapSummary& 
       summary.places += part.places;
       summary.skipped += part.skipped;
       summary.bands += part.bands;
+      summary.summits += part.summits;
       summary.highestFt = std::max(summary.highestFt, part.highestFt);
       covered += part.elevationCoverage;
       data.tiles[{column, row}] = std::move(sheet);

@@ -15,10 +15,15 @@ struct BaseMapSources {
   std::vector<std::pair<MapLayerKind, std::string>> layers;
   std::vector<std::string> elevationModels;
   ElevationOptions elevation;
+  // With land given, the region's box minus the land becomes water (the sea and the large
+  // lakes), so that water shows as water and "no data" stays distinct. Off when a water layer
+  // that covers the region is given.
+  bool waterFromLand = true;
+  bool hiMap = false;  // the classes of a ".hi.map" file (set for its tiles)
 };
 
 struct BaseMapSummary {
-  size_t features = 0, places = 0, skipped = 0, bands = 0;
+  size_t features = 0, places = 0, skipped = 0, bands = 0, summits = 0;
   double elevationCoverage = 0;
   uint16_t highestFt = 0;
 };

@@ -12,6 +12,7 @@
 
 #include "core/Geodesy.h"
 #include "terrain/import/GdalLibrary.h"
+#include "terrain/import/SummitFinder.h"
 
 namespace kestra {
 namespace {
@@ -21,6 +22,12 @@ constexpr size_t kRingsBlockLimit = 65535;
 // Cells of the grid bands are traced on (100 MB of heights), so a large region cannot
 // exhaust the memory of a small machine.
 constexpr double kMaxContourCells = 25e6;
+// Size measures (square degrees) that steer how the map draws elevation records: a band patch
+// counts as at least kBandSizeFloor, so that it is always filled and never turned into a spot
+// height; a summit counts as far less than any pixel, so that it is always a spot height. Among
+// summits the higher one comes first, and so wins where two labels would meet.
+constexpr float kBandSizeFloor = 1.0f;
+constexpr float kSummitSize = 1e-14f;
 
 struct DatasetCloser {
   void operator()(void* ds) const { GDALClose(ds); }
@@ -93,6 +100,47 @@ bool Warp(GDALDatasetH mosaic, double west, double east, double south, double no
   return true;
 }
 
+// The highest post of the models within `radiusDeg` of a summit found on the coarser grid, in
+// feet, with its place: the summit's true height and position. The summit as it was when the
+// models are not in latitude and longitude or cannot be read there.
+Summit TrueSummit(GDALDatasetH mosaic, const Summit& found, double radiusDeg) {
+  double t[6];
+  const char* srs = GDALGetProjectionRef(mosaic);
+  bool geographic = true;
+  if (srs && *srs) {
+    OGRSpatialReferenceH ref = OSRNewSpatialReference(srs);
+    geographic = ref && OSRIsGeographic(ref);
+    if (ref) OSRDestroySpatialReference(ref);
+  }
+  if (!geographic || GDALGetGeoTransform(mosaic, t) != CE_None || t[2] != 0 || t[4] != 0 || t[1] <= 0 || t[5] >= 0)
+    return found;
+  const int width = GDALGetRasterXSize(mosaic), height = GDALGetRasterYSize(mosaic);
+  int x0 = std::max(0, static_cast<int>(std::floor((found.lonDeg - radiusDeg - t[0]) / t[1])));
+  int x1 = std::min(width - 1, static_cast<int>(std::floor((found.lonDeg + radiusDeg - t[0]) / t[1])));
+  int y0 = std::max(0, static_cast<int>(std::floor((found.latDeg + radiusDeg - t[3]) / t[5])));
+  int y1 = std::min(height - 1, static_cast<int>(std::floor((found.latDeg - radiusDeg - t[3]) / t[5])));
+  if (x1 < x0 || y1 < y0) return found;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  std::vector<float> posts(static_cast<size_t>(w) * h);
+  GDALRasterBandH band = GDALGetRasterBand(mosaic, 1);
+  if (GDALRasterIO(band, GF_Read, x0, y0, w, h, posts.data(), w, h, GDT_Float32, 0, 0) != CE_None) return found;
+  const char* unit = GDALGetRasterUnitType(band);
+  const bool inFeet = unit && (std::string(unit) == "ft" || std::string(unit) == "foot" || std::string(unit) == "feet");
+  Summit best = found;
+  float highest = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float v = posts[static_cast<size_t>(y) * w + x];
+      if (v <= kNoData + 1 || !std::isfinite(v) || v <= highest) continue;
+      highest = v;
+      best.lonDeg = t[0] + (x0 + x + 0.5) * t[1];
+      best.latDeg = t[3] + (y0 + y + 0.5) * t[5];
+    }
+  if (highest < 0) return found;
+  best.elevationFt = static_cast<int>(std::lround(inFeet ? highest : highest * kFeetPerMetre));
+  return best;
+}
+
 }  // namespace
 
 bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region,
@@ -160,13 +208,36 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     return false;
   }
   std::vector<float> feet;
-  if (!Warp(mosaic.get(), region.west, region.east, region.south, region.north, columns, rows, "average", feet, error)) {
+  // Each cell takes its highest post, so that a band reaches over all terrain of its height.
+  if (!Warp(mosaic.get(), region.west, region.east, region.south, region.north, columns, rows, "max", feet, error)) {
     return false;
   }
   size_t covered = 0;
   for (float v : feet) covered += v != kNoData;
   out.coveredFraction = static_cast<double>(covered) / feet.size();
   if (covered == 0) return true;
+
+  HeightGrid highest{region, columns, rows, feet};
+  for (float& v : highest.feet)
+    if (v == kNoData) v = NAN;
+  for (const Summit& found : FindSummits(highest, options.summitSpacingNm, options.bandStepFt)) {
+    Summit summit = TrueSummit(mosaic.get(), found, 1.5 * cell);
+    // A post beyond the region (a tile's edge) belongs to the neighbour: keep the cell's centre.
+    const double inset = 1e-5;
+    if (summit.lonDeg < region.west + inset || summit.lonDeg > region.east - inset ||
+        summit.latDeg < region.south + inset || summit.latDeg > region.north - inset) {
+      summit.lonDeg = found.lonDeg;
+      summit.latDeg = found.latDeg;
+    }
+    MapFeatureData f;
+    f.featureClass = 4;
+    f.elevationFt = std::min(summit.elevationFt, 65535);
+    const double e = 1e-6;  // a speck: the record's place is the summit's
+    f.rings.push_back({{summit.lonDeg - e, summit.latDeg - e}, {summit.lonDeg + e, summit.latDeg - e},
+                       {summit.lonDeg, summit.latDeg + e}, {summit.lonDeg - e, summit.latDeg - e}});
+    f.size = kSummitSize * static_cast<float>(out.summits.size() + 1);
+    out.summits.push_back(std::move(f));
+  }
 
   GDALDriverH mem = GDALGetDriverByName("MEM");
   Dataset raster(GDALCreate(mem, "", columns, rows, 1, GDT_Float32, nullptr));
@@ -203,6 +274,10 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     if (high <= options.bandStepFt || edge < options.bandStepFt || edge > 65535) continue;
     OGRGeometryH g = OGR_F_GetGeometryRef(raw);
     if (!g) continue;
+    // A band is coloured by its ceiling, so that no terrain is shown lower than it is.
+    OGREnvelope bounds;
+    OGR_G_GetEnvelope(g, &bounds);
+    const int value = std::min(edge + options.bandStepFt, 65535);
     std::unique_ptr<void, GeometryDestroyer> simple(OGR_G_SimplifyPreserveTopology(g, tolerance));
     OGRGeometryH use = simple ? static_cast<OGRGeometryH>(simple.get()) : g;
     auto addPolygon = [&](OGRGeometryH poly) {
@@ -210,7 +285,7 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
       if (rings == 0) return;
       MapFeatureData f;
       f.featureClass = 4;
-      f.elevationFt = edge;
+      f.elevationFt = value;
       size_t budget = kRingsBlockLimit;
       for (int i = 0; i < rings; ++i) {
         OGRGeometryH ring = OGR_G_GetGeometryRef(poly, i);
@@ -227,6 +302,7 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
         for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
         f.rings.push_back(std::move(points));
       }
+      f.size = kBandSizeFloor + static_cast<float>((bounds.MaxX - bounds.MinX) * (bounds.MaxY - bounds.MinY));
       out.bands.push_back(std::move(f));
     };
     if (wkbFlatten(OGR_G_GetGeometryType(use)) == wkbPolygon) {

@@ -11,10 +11,16 @@ namespace kestra {
 struct ElevationOptions {
   int bandStepFt = 250;          // band edges at whole multiples of this
   double resolutionArcSec = 15;  // grid the bands are contoured on
+  double summitSpacingNm = 8;    // no two spot heights closer than this
 };
 
 struct ElevationResult {
-  std::vector<MapFeatureData> bands;  // class 4, elevation = the band's lower edge
+  // Class 4. A band's elevation is its ceiling (lower edge plus one step), or the highest post
+  // inside its bounds when that is lower, so that no terrain is shown lower than it is.
+  std::vector<MapFeatureData> bands;
+  // Class 4 specks that the map labels as spot heights: the highest point of each terrain mass
+  // with its elevation, highest first, at least summitSpacingNm apart.
+  std::vector<MapFeatureData> summits;
   uint32_t gridColumns = 0;
   uint32_t gridRows = 0;
   std::vector<uint16_t> maxElevation;  // feet, 0 where no model covers a cell

@@ -38,9 +38,11 @@ bool IsPolygonKind(MapLayerKind k) {
          k == MapLayerKind::Urban;
 }
 
-int ClassOf(MapLayerKind k, bool polygon) {
+// The class of a layer in each kind of file: every layer goes to a class that its file kind
+// draws (a ".hi.map" has its own land and boundary classes).
+int ClassOf(MapLayerKind k, bool polygon, bool hiMap) {
   switch (k) {
-    case MapLayerKind::Land: return 14;
+    case MapLayerKind::Land: return hiMap ? 9 : 14;
     case MapLayerKind::Water: return 1;
     case MapLayerKind::Rivers: return 7;
     case MapLayerKind::MajorRivers: return polygon ? 10 : 7;
@@ -48,7 +50,7 @@ int ClassOf(MapLayerKind k, bool polygon) {
     case MapLayerKind::MajorRoads: return 2;
     case MapLayerKind::Railroads: return 6;
     case MapLayerKind::Urban: return mapformat::kPopulatedClass;
-    case MapLayerKind::Boundaries: return 13;
+    case MapLayerKind::Boundaries: return hiMap ? 13 : 14;
     case MapLayerKind::Places: return 0;
   }
   return 0;
@@ -88,9 +90,11 @@ double PopulationOf(OGRFeatureH feature) {
 
 class Collector {
  public:
-  Collector(MapLayerKind kind, const MapArea& region, std::vector<MapFeatureData>& features,
+  Collector(MapLayerKind kind, bool hiMap, const MapArea& region, std::vector<MapFeatureData>& features,
             std::vector<MapPointData>& points, LayerCounts& counts)
-      : kind_(kind), region_(region), features_(features), points_(points), counts_(counts) {}
+      : kind_(kind), hiMap_(hiMap), region_(region), features_(features), points_(points), counts_(counts) {}
+  // Areas of this collector go to `featureClass` instead of their kind's class.
+  void SetAreaClass(int featureClass) { areaClass_ = featureClass; }
 
   void Add(OGRGeometryH g, const std::string& label, double population) {
     OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
@@ -138,9 +142,17 @@ class Collector {
       return;
     }
     MapFeatureData f;
-    f.featureClass = ClassOf(kind_, false);
+    f.featureClass = ClassOf(kind_, false, hiMap_);
+    if (kind_ == MapLayerKind::Boundaries && !hiMap_) {
+      // A ".map" file has no boundary class: its boundaries are the outlines of land areas
+      // that carry the drawing flag. A line becomes such an area by going out and back along
+      // itself, which covers no pixel.
+      for (size_t i = line.size() - 1; i-- > 0;) line.push_back(line[i]);
+      f.flag = true;
+    } else {
+      f.label = label;
+    }
     f.rings.push_back(std::move(line));
-    f.label = label;
     features_.push_back(std::move(f));
     ++counts_.features;
   }
@@ -154,7 +166,7 @@ class Collector {
       return;
     }
     MapFeatureData f;
-    f.featureClass = ClassOf(kind_, true);
+    f.featureClass = areaClass_ ? areaClass_ : ClassOf(kind_, true, hiMap_);
     f.label = label;
     f.rings.push_back(RingPoints(OGR_G_GetGeometryRef(g, 0)));
     if (f.rings[0].size() < 3) return;
@@ -171,17 +183,31 @@ class Collector {
   }
 
   MapLayerKind kind_;
+  bool hiMap_;
+  int areaClass_ = 0;
   const MapArea& region_;
   std::vector<MapFeatureData>& features_;
   std::vector<MapPointData>& points_;
   LayerCounts& counts_;
 };
 
-}  // namespace
+Geometry RegionBox(const MapArea& region) {
+  Geometry box(OGR_G_CreateGeometry(wkbPolygon));
+  OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+  OGR_G_AddPoint_2D(ring, region.west, region.south);
+  OGR_G_AddPoint_2D(ring, region.east, region.south);
+  OGR_G_AddPoint_2D(ring, region.east, region.north);
+  OGR_G_AddPoint_2D(ring, region.west, region.north);
+  OGR_G_AddPoint_2D(ring, region.west, region.south);
+  OGR_G_AddGeometryDirectly(static_cast<OGRGeometryH>(box.get()), ring);
+  return box;
+}
 
-bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& region,
-                     std::vector<MapFeatureData>& features, std::vector<MapPointData>& points,
-                     LayerCounts& counts, std::string& error) {
+// Calls `use` with every geometry of every layer of a vector file, in latitude and longitude,
+// lines and areas clipped to the region (points as they are), with the feature's name and
+// population.
+template <typename Use>
+bool ForEachGeometry(const std::string& path, const MapArea& region, LayerCounts& counts, std::string& error, Use use) {
   UseGdal();
   std::unique_ptr<void, DatasetCloser> ds(
       GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
@@ -191,20 +217,10 @@ bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& 
     if (!why.empty()) error += " (" + why + ")";
     return false;
   }
-  Geometry box(OGR_G_CreateGeometry(wkbPolygon));
-  {
-    OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
-    OGR_G_AddPoint_2D(ring, region.west, region.south);
-    OGR_G_AddPoint_2D(ring, region.east, region.south);
-    OGR_G_AddPoint_2D(ring, region.east, region.north);
-    OGR_G_AddPoint_2D(ring, region.west, region.north);
-    OGR_G_AddPoint_2D(ring, region.west, region.south);
-    OGR_G_AddGeometryDirectly(static_cast<OGRGeometryH>(box.get()), ring);
-  }
+  Geometry box = RegionBox(region);
   std::unique_ptr<void, SrsDestroyer> wgs84(OSRNewSpatialReference(nullptr));
   OSRSetWellKnownGeogCS(static_cast<OGRSpatialReferenceH>(wgs84.get()), "WGS84");
   OSRSetAxisMappingStrategy(static_cast<OGRSpatialReferenceH>(wgs84.get()), OAMS_TRADITIONAL_GIS_ORDER);
-  Collector collector(kind, region, features, points, counts);
   for (int li = 0; li < GDALDatasetGetLayerCount(ds.get()); ++li) {
     OGRLayerH layer = GDALDatasetGetLayer(ds.get(), li);
     std::unique_ptr<void, TransformDestroyer> transform;
@@ -236,7 +252,7 @@ bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& 
       std::string label = LabelOf(raw);
       double population = PopulationOf(raw);
       if (wkbFlatten(OGR_G_GetGeometryType(g)) == wkbPoint) {
-        collector.Add(g, label, population);
+        use(g, label, population);
         continue;
       }
       if (!OGR_G_Intersects(g, static_cast<OGRGeometryH>(box.get()))) continue;
@@ -245,9 +261,55 @@ bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& 
         ++counts.skipped;
         continue;
       }
-      collector.Add(static_cast<OGRGeometryH>(clipped.get()), label, population);
+      use(static_cast<OGRGeometryH>(clipped.get()), label, population);
     }
   }
+  return true;
+}
+
+// Copies the polygons of a geometry (of any nesting) into a multipolygon.
+void AddPolygons(OGRGeometryH multi, OGRGeometryH g) {
+  OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
+  if (type == wkbPolygon) {
+    OGR_G_AddGeometry(multi, g);
+  } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+    for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddPolygons(multi, OGR_G_GetGeometryRef(g, i));
+  }
+}
+
+}  // namespace
+
+bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& region,
+                     std::vector<MapFeatureData>& features, std::vector<MapPointData>& points,
+                     LayerCounts& counts, std::string& error, bool hiMap) {
+  Collector collector(kind, hiMap, region, features, points, counts);
+  return ForEachGeometry(path, region, counts, error, [&](OGRGeometryH g, const std::string& label, double population) {
+    collector.Add(g, label, population);
+  });
+}
+
+bool ReadWaterFromLand(const std::vector<std::string>& landPaths, const MapArea& region, int waterClass,
+                       std::vector<MapFeatureData>& features, LayerCounts& counts, std::string& error) {
+  Geometry land(OGR_G_CreateGeometry(wkbMultiPolygon));
+  for (const std::string& path : landPaths) {
+    LayerCounts ignored;
+    bool read = ForEachGeometry(path, region, ignored, error, [&](OGRGeometryH g, const std::string&, double) {
+      AddPolygons(static_cast<OGRGeometryH>(land.get()), g);
+    });
+    if (!read) return false;
+  }
+  // Land files hold touching and overlapping pieces; their union is the coastline.
+  Geometry merged(OGR_G_UnionCascaded(static_cast<OGRGeometryH>(land.get())));
+  Geometry water(OGR_G_Difference(static_cast<OGRGeometryH>(RegionBox(region).get()),
+                                  static_cast<OGRGeometryH>((merged ? merged : land).get())));
+  if (!water) {
+    error = "the water areas cannot be made from the land areas (" + GdalMessage() + ")";
+    return false;
+  }
+  std::vector<MapPointData> noPoints;
+  Collector collector(MapLayerKind::Water, false, region, features, noPoints, counts);
+  collector.SetAreaClass(waterClass);
+  collector.Add(static_cast<OGRGeometryH>(water.get()), std::string(), 0);
   return true;
 }
 

@@ -1,0 +1,18 @@
+# A Debian package of the installed program: `make package` (cpack -G DEB in the build folder).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestra)
+set(CPACK_PACKAGE_VENDOR "Kestra")
+set(CPACK_PACKAGE_CONTACT "Kestra developers <kestra@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moving-map GPS navigator for pilots of light aircraft")
+set(CPACK_PACKAGE_DESCRIPTION "Kestra shows the aircraft on a moving vector map with terrain, airports,\nnavaids, airspace and obstacles, flies a flight plan and logs the flight.\nIt reads NMEA receivers on serial ports and includes a demo region.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries come from dpkg-shlibdeps; the font is read by name, so it is listed by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gpsd")
+include(CPack)

@@ -1,0 +1,114 @@
+#include "app/ScreenshotRun.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/CKestraApp.h"
+#include "app/CMainFrame.h"
+#include "display/view/CKestraView.h"
+#include "nav/CKestraDoc.h"
+#include "nav/CommandIds.h"
+
+namespace kestra {
+
+std::optional<QKeyCombination> KeyFromName(const std::string& name) {
+  QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
+  if (sequence.count() != 1) return std::nullopt;
+  QKeyCombination key = sequence[0];
+  if (key.key() == Qt::Key_unknown || key.key() == 0) return std::nullopt;
+  // "Shift" alone parses as a modifier with no key: not a key press of its own.
+  if (key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control || key.key() == Qt::Key_Alt ||
+      key.key() == Qt::Key_Meta)
+    return std::nullopt;
+  return key;
+}
+
+std::string CheckScript(const std::vector<ScriptStep>& steps, const CommandRouter& router) {
+  for (const ScriptStep& step : steps) {
+    if (!step.key.empty() && !KeyFromName(step.key)) return "--keys: unknown key name " + step.key;
+    if (step.key.empty() && !router.Handles(step.command))
+      return "--command: unknown command " + std::to_string(step.command);
+  }
+  return {};
+}
+
+ScreenshotRun::ScreenshotRun(CKestraApp& app, StartOptions options)
+    : QObject(&app.View()), app_(app), options_(std::move(options)) {
+  if (options_.windowWidth > 0) {
+    // A size asked for wins over the placement of the last run, maximized or not.
+    app_.Frame().setWindowState(Qt::WindowNoState);
+    app_.Frame().resize(options_.windowWidth, options_.windowHeight);
+  }
+  connect(&app_.View(), &CKestraView::Ready, this, &ScreenshotRun::Begin);
+  // Queued: a step may open a modal dialog, which must not run inside the tick that sent it.
+  connect(&app_.View(), &CKestraView::Ticked, this, &ScreenshotRun::OnTicked, Qt::QueuedConnection);
+}
+
+void ScreenshotRun::Begin() {
+  if (options_.simulator && !app_.Doc().SimulatorOn()) app_.Router().Execute(cmd::kSimulator);
+  if (options_.page) {
+    app_.View().Pages().SetPage(*options_.page);
+    // Auto-view would choose its own page at once; the page asked for stays for 30 s.
+    app_.View().Pages().SuspendAutoZoom();
+  }
+  app_.Frame().UpdateCommandStates();
+  QTimer::singleShot(static_cast<int>(options_.afterSeconds * 1000), this, [this] {
+    timeUp_ = true;
+    FinishIfDone();
+  });
+}
+
+void ScreenshotRun::OnTicked() {
+  tickSinceLastStep_ = true;
+  if (nextStep_ < options_.steps.size()) {
+    tickSinceLastStep_ = false;
+    RunStep(options_.steps[nextStep_++]);  // may not return before a dialog it opens is closed
+    return;
+  }
+  FinishIfDone();
+}
+
+void ScreenshotRun::RunStep(const ScriptStep& step) {
+  if (step.key.empty()) {
+    if (!app_.Router().Execute(step.command))
+      std::fprintf(stderr, "kestra: command %d is not available now\n", step.command);
+    app_.Frame().UpdateCommandStates();
+    return;
+  }
+  QKeyCombination key = *KeyFromName(step.key);
+  // As typed: to the focused window (or an open popup), through its shortcuts first.
+  QWidget* target = nullptr;
+  if (!QGuiApplication::focusWindow() && !QApplication::activePopupWidget() && !QApplication::focusWidget())
+    target = &app_.Frame();
+  QTest::keyClick(target, key.key(), key.keyboardModifiers());
+}
+
+void ScreenshotRun::FinishIfDone() {
+  if (finished_ || !timeUp_ || nextStep_ < options_.steps.size() || !tickSinceLastStep_) return;
+  finished_ = true;
+  int exitCode = 0;
+  if (!Picture().save(QString::fromLocal8Bit(options_.screenshot.c_str()), "PNG")) {
+    std::fprintf(stderr, "kestra: cannot write %s\n", options_.screenshot.c_str());
+    exitCode = 1;
+  }
+  QApplication::exit(exitCode);
+}
+
+QPixmap ScreenshotRun::Picture() const {
+  QPixmap picture = app_.Frame().grab();
+  // A dialog left open by the script is in the picture where it stands over the window.
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog) dialog = QApplication::activePopupWidget();
+  if (dialog && dialog != &app_.Frame() && dialog->isVisible()) {
+    QPainter painter(&picture);
+    painter.drawPixmap(dialog->geometry().topLeft() - app_.Frame().geometry().topLeft(), dialog->grab());
+  }
+  return picture;
+}
+
+}  // namespace kestra

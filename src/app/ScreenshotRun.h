@@ -1,0 +1,48 @@
+#pragma once
+#include <QKeyCombination>
+#include <QObject>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/StartOptions.h"
+
+class QPixmap;
+
+namespace kestra {
+
+class CKestraApp;
+class CommandRouter;
+
+// The key a name means in Qt's portable key-name form ("Shift+Z", "Up", "F1", "+"); none for a
+// name that is not one key.
+std::optional<QKeyCombination> KeyFromName(const std::string& name);
+
+// The usage error of a script: a key name that is not a key or a command number no part of
+// the command routing carries out; empty when every step can run.
+std::string CheckScript(const std::vector<ScriptStep>& steps, const CommandRouter& router);
+
+// A --screenshot run after the load report: the simulator and the page asked for, then the
+// script's keys and commands one per display tick (keys through the window system's key
+// handling, so shortcuts and dialogs see them as typed), then the picture once the time has
+// passed and a tick has drawn the last step's effect. The application exits with the code.
+class ScreenshotRun : public QObject {
+ public:
+  ScreenshotRun(CKestraApp& app, StartOptions options);
+
+ private:
+  void Begin();
+  void OnTicked();
+  void RunStep(const ScriptStep& step);
+  void FinishIfDone();
+  QPixmap Picture() const;
+
+  CKestraApp& app_;
+  StartOptions options_;
+  size_t nextStep_ = 0;
+  bool timeUp_ = false;
+  bool tickSinceLastStep_ = true;
+  bool finished_ = false;
+};
+
+}  // namespace kestra

@@ -1,0 +1,39 @@
+#pragma once
+#include <QRect>
+#include <optional>
+
+#include "platform/ProfileStore.h"
+
+class QWidget;
+
+namespace kestra {
+
+// Where the main window opens: the size, place and maximized state of the last run, kept in the
+// per-user profile (section "Window"), or on a first start a window sized to the screen. Small
+// screens (up to 1280x800, the common cockpit tablet) get the whole screen.
+struct WindowPlacement {
+  QRect normal;  // the window's frame when not maximized
+  bool maximized = false;
+
+  static constexpr int kSmallScreenWidth = 1280;
+  static constexpr int kSmallScreenHeight = 800;
+
+  // The first start on a screen whose usable area is `available`.
+  static WindowPlacement ForScreen(const QRect& available);
+  // The stored placement, if the profile has a complete one.
+  static std::optional<WindowPlacement> Load(ProfileStore& profile);
+  void Store(ProfileStore& profile) const;
+
+  // The same placement moved and shrunk so that the whole window lies on `available`: a screen
+  // may have become smaller, or been unplugged, since the last run.
+  WindowPlacement FittedTo(const QRect& available) const;
+
+  // Where a shown window is now, and how to put a window there.
+  static WindowPlacement Of(const QWidget& window);
+  void ApplyTo(QWidget& window) const;
+};
+
+// The placement for a start: the stored one fitted to the screen, else one sized to it.
+WindowPlacement StartPlacement(ProfileStore& profile, const QRect& available);
+
+}  // namespace kestra

@@ -1,0 +1,90 @@
+#include "app/dialogs/DialogCommands.h"
+
+#include <cstdio>
+
+#include "app/dialogs/CPrefsSheet.h"
+#include "app/dialogs/PreferencePages.h"
+#include "app/dialogs/PreferencesCycle.h"
+#include "app/dialogs/TouchLayout.h"
+#include "display/view/CKestraView.h"
+#include "display/model/ViewOptions.h"
+#include "nav/CommandIds.h"
+
+namespace kestra {
+
+namespace {
+
+// The view as the preferences see it.
+class ViewPreferences : public PreferenceView {
+ public:
+  ViewPreferences(CKestraView& view, SettingsStore& settings) : view_(view), settings_(settings) {}
+  int DefaultPage() const override { return view_.Pages().DefaultPage(); }
+  int DefaultRange() const override { return view_.Pages().UserRange(); }
+  void SetDefaultPageAndRange(int page, int rangeNm) override { view_.Pages().SetDefaultPageAndRange(page, rangeNm); }
+  void ReadOptions() override {
+    view_.Pages().SetOptions(ViewOptions::Read(settings_));
+    view_.Hints().SetEnabled(view_.Pages().Options().showHints);
+    view_.update();
+  }
+  void RebuildMap() override { view_.Map().Invalidate(true); }
+  void RebuildColours() override { view_.ApplyColours(); }
+  void RebuildFonts() override { view_.ReloadFonts(); }
+
+ private:
+  CKestraView& view_;
+  SettingsStore& settings_;
+};
+
+std::string DegreesText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return text;
+}
+
+}  // namespace
+
+DialogCommands::DialogCommands(CKestraDoc& doc, CKestraView& view, SettingsStore& settings, ColorTable& colors)
+    : doc_(doc), view_(view), settings_(settings), colors_(colors) {}
+
+void DialogCommands::OnPreferences() {
+  ViewPreferences viewSide(view_, settings_);
+  PreferencesCycle cycle(doc_, settings_, colors_, viewSide);
+  CPrefsSheet sheet(cycle.Initial(), view_.window());
+  sheet.AddPage(kPrefPort, "Pref1", new CGPSDialog);
+  sheet.AddPage(kPrefSwitches, "Prefs2", new CSwitchesPrefDialog);
+  auto findPosition = [this](const std::string& ident) -> std::optional<std::pair<std::string, std::string>> {
+    for (const char* prefix : {"a.", "v.", "n.", "f."}) {
+      const NavRecord* record = doc_.LookupRecord(prefix + ident);
+      if (record && record->position.IsValid())
+        return std::make_pair(DegreesText(record->position.lat * kDegPerRad),
+                              DegreesText(record->position.lon * kDegPerRad));
+    }
+    return std::nullopt;
+  };
+  sheet.AddPage(kPrefAdvanced, "Prefs3", new CAdvancedPrefDialog(cycle.SchemeEntries(), findPosition));
+  sheet.AddPage(kPrefMap, "Map", new CMapDialog);
+  sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
+  for (const PageMaker& maker : pageMakers_) maker(sheet, cycle);
+  sheet.ShowPage(PreferencesCycle::OpeningPage(doc_.AttitudeModuleLoaded()));
+  touch::FitToScreen(&sheet);
+  if (view_.RunModal(sheet) != QDialog::Accepted) return;
+  cycle.Apply(sheet.Values(), sheet.ActivePage());
+  view_.update();
+}
+
+bool DialogCommands::HandlesCommand(int command) const { return command == cmd::kPreferences; }
+
+bool DialogCommands::UpdateCommand(int command, CommandUi& ui) {
+  if (command != cmd::kPreferences) return false;
+  ui.enabled = true;
+  return true;
+}
+
+bool DialogCommands::OnCommand(int command) {
+  switch (command) {
+    case cmd::kPreferences: OnPreferences(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace kestra

@@ -1,0 +1,94 @@
+#include "app/dialogs/PreferenceValues.h"
+
+#include <cctype>
+
+#include "core/Numbers.h"
+#include "core/StringTable.h"
+
+namespace kestra {
+
+namespace {
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+std::string CheckNumber(int value, int low, int high) {
+  return InRange(value, low, high) ? std::string() : NumberRangeMessage(low, high);
+}
+
+std::string CheckCoordinate(const std::string& text, double limit) {
+  double value = 0;
+  if (!TryParseDouble(text, value) || value < -limit || value > limit) return LoadString(strings::kInvalidFormat);
+  return {};
+}
+
+}  // namespace
+
+void SplitPortSetting(const std::string& setting, std::string& port, std::string& speed) {
+  const size_t marker = setting.find(":,");
+  if (marker == std::string::npos) {
+    port = setting;
+    speed.clear();
+    return;
+  }
+  port = setting.substr(0, marker);
+  const size_t start = marker + 2;
+  const size_t end = setting.find(',', start);
+  speed = setting.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string NormalisePortName(std::string_view text) {
+  std::string name(text);
+  // Trimmed: a blank typed after the name is not part of it.
+  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.erase(name.begin());
+  if (name.find_first_of(":/") != std::string::npos) return name;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::string PortSettingOf(const PreferenceValues& values) {
+  if (values.autoSetPort) return {};
+  const std::string port = NormalisePortName(values.port);
+  if (values.speed.empty() && port.find_first_of(":/") != std::string::npos) return port;
+  return port + ":," + values.speed + ",N,8,1";
+}
+
+std::string NumberRangeMessage(int low, int high) {
+  return "Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
+}
+
+std::string CheckPreferencePage(int page, const PreferenceValues& v) {
+  switch (page) {
+    case kPrefPort:
+      if (!v.autoSetPort && (NormalisePortName(v.port).empty() || v.speed.empty()))
+        return LoadString(strings::kSelectPortAndBaud);
+      if (v.obstaclesShown) return CheckNumber(v.minObsHt, prefs::kMinObsMin, prefs::kMinObsMax);
+      return {};
+    case kPrefSwitches:
+      if (auto e = CheckNumber(v.approach, prefs::kApproachMin, prefs::kApproachMax); !e.empty()) return e;
+      if (v.intelliAirspace)
+        if (auto e = CheckNumber(v.intelliAltitude, prefs::kIntelliMin, prefs::kIntelliMax); !e.empty()) return e;
+      return CheckNumber(v.flightLogSpeed, prefs::kLogSpeedMin, prefs::kLogSpeedMax);
+    case kPrefAdvanced:
+      if (auto e = CheckCoordinate(v.simLat, 90.0); !e.empty()) return e;
+      return CheckCoordinate(v.simLon, 180.0);
+    case kPrefPages:
+      for (const prefs::Choice& page : prefs::kViewablePages)
+        if ((v.displayPages & (1 << page.value)) == 0) return {};
+      return LoadString(strings::kSelectOnePage);
+    default:
+      return {};
+  }
+}
+
+int FirstFailingPage(const PreferenceValues& values, std::string* error) {
+  for (int page = 0; page < kPreferencePageCount; ++page) {
+    std::string text = CheckPreferencePage(page, values);
+    if (text.empty()) continue;
+    if (error) *error = text;
+    return page;
+  }
+  return -1;
+}
+
+}  // namespace kestra

@@ -1,0 +1,31 @@
+#pragma once
+#include "display/lists/FlightPlanList.h"
+#include "display/lists/ListPanel.h"
+
+namespace kestra {
+
+// The "FlightPlan" page: the remaining route, one row per waypoint with number, identifier,
+// cumulative distance, time en route and arrival time; passed waypoints in italics.
+class FlightPlanPage : public ListPanel {
+ public:
+  FlightPlanPage(int page, PanelHost& host, QSize client);
+
+  void Draw(QPainter& p) override;
+  bool OnKey(int code) override { return list_.OnKey(code); }
+  std::string GetSelection(int& extra) const override;
+  bool OnClick(unsigned flags, int x, int y) override;
+  QRect GetDirtyRect() override { return PanelRect(); }
+  void CreateFonts(QSize client) override;
+
+  const FlightPlanList& List() const { return list_; }
+
+ private:
+  // One row at `top`; `slot` null for the header.
+  void DrawRow(QPainter& p, int top, const PlanSlot* slot);
+
+  FlightPlanList list_;
+  QFont headerFont_;
+  QFont passedFont_;
+};
+
+}  // namespace kestra

@@ -1,0 +1,100 @@
+#include "display/view/attitude/AttitudePage.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+
+#include "display/model/ColorTable.h"
+#include "display/view/QtDisplay.h"
+#include "plugins/VantaModule.h"
+
+namespace kestra {
+
+namespace {
+
+// The RESET button: a raised grey key with its word, made once.
+QImage MakeResetButton(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(64, 64, 64));
+  QPainter p(&image);
+  p.setPen(QColor(200, 200, 200));
+  p.drawLine(0, 0, width - 1, 0);
+  p.drawLine(0, 0, 0, height - 1);
+  p.setPen(QColor(20, 20, 20));
+  p.drawLine(0, height - 1, width - 1, height - 1);
+  p.drawLine(width - 1, 0, width - 1, height - 1);
+  QFont font("Liberation Sans");
+  font.setBold(true);
+  font.setPixelSize(height * 3 / 5);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, "RESET");
+  return image;
+}
+
+}  // namespace
+
+AttitudePage::AttitudePage(const ColorTable& colors)
+    : colors_(colors), button_(MakeResetButton(kButtonWidth, kButtonHeight)) {}
+
+void AttitudePage::Draw(QPainter& p, QImage& surface, VantaModule* module, const QFont& font, double crossTrackNm,
+                        bool approach) {
+  const int w = surface.width(), h = surface.height();
+  bool drawnByLibrary = false;
+  if (module && module->IsLoaded() && surface.format() == QImage::Format_RGB32) {
+    // The raster engine has written everything painted so far; the library adds to the same
+    // memory before the overlay is painted over it.
+    KestraSurface s{surface.bits(), w, h, static_cast<int32_t>(surface.bytesPerLine()), KESTRA_PIXEL_XRGB32};
+    KestraRect rect{0, 0, w, h};
+    drawnByLibrary = module->Draw(s, rect) != 0;
+  }
+  if (!drawnByLibrary) p.fillRect(QRect(0, 0, w, h), SchemeColor(colors_, "map.background"));
+
+  QFontMetrics metrics(font);
+  overlay_ = LayoutAttitudeOverlay(w, h, metrics.height(), crossTrackNm, approach, button_.width(), button_.height());
+  DrawOverlay(p, font);
+  reset_ = overlay_.resetArea;
+  p.drawImage(reset_.x, reset_.y, button_);
+  drawn_ = true;
+}
+
+void AttitudePage::DrawOverlay(QPainter& p, const QFont& font) {
+  if (!overlay_.hasCrossTrack) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QColor line = SchemeColor(colors_, "hsi.line");
+  for (const AttitudeOverlay::Line& l : overlay_.scale) {
+    p.setPen(QPen(line, l.width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(l.x1, l.y1, l.x2, l.y2);
+  }
+  const AttitudeOverlay::Line& n = overlay_.needle;
+  p.setPen(QPen(QColor(255, 255, 0), n.width, Qt::SolidLine, Qt::SquareCap));
+  p.drawLine(n.x1, n.y1, n.x2, n.y2);
+
+  p.setFont(font);
+  p.setPen(line);
+  const QString text = FromEngine(overlay_.text.text);
+  QFontMetrics metrics(font);
+  const int textWidth = metrics.horizontalAdvance(text);
+  const int left = p.device()->width() / 2 - textWidth / 2;
+  p.drawText(QRect(left, overlay_.textTop, textWidth + 2, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+  if (overlay_.text.glyph != GlyphText::kNone)
+    DrawGlyph(p, overlay_.text.glyph, QPoint(left + textWidth, overlay_.textTop + 4), line);
+  p.restore();
+}
+
+void AttitudePage::DrawGlyph(QPainter& p, int glyph, QPoint at, const QColor& colour) {
+  // A 15 x 15 arrow toward the side to steer to.
+  QPainterPath arrow;
+  const double x = at.x() + 2, y = at.y(), s = 15;
+  switch (glyph) {
+    case GlyphText::kLeft: arrow.moveTo(x + s, y + 2); arrow.lineTo(x + 2, y + s / 2); arrow.lineTo(x + s, y + s - 2); break;
+    case GlyphText::kRight: arrow.moveTo(x, y + 2); arrow.lineTo(x + s - 2, y + s / 2); arrow.lineTo(x, y + s - 2); break;
+    case GlyphText::kUp: arrow.moveTo(x + 2, y + s); arrow.lineTo(x + s / 2, y + 2); arrow.lineTo(x + s - 2, y + s); break;
+    default: arrow.moveTo(x + 2, y); arrow.lineTo(x + s / 2, y + s - 2); arrow.lineTo(x + s - 2, y); break;
+  }
+  arrow.closeSubpath();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillPath(arrow, colour);
+}
+
+}  // namespace kestra

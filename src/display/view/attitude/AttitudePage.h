@@ -1,0 +1,40 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "display/model/AttitudeOverlay.h"
+
+namespace kestra {
+
+class ColorTable;
+class VantaModule;
+
+// The "Vanta" page: the attitude library draws its instrument straight into the view's
+// surface, then the cross-track scale, needle and text and the RESET button go on top.
+class AttitudePage {
+ public:
+  static constexpr int kButtonWidth = 80;
+  static constexpr int kButtonHeight = 25;
+
+  explicit AttitudePage(const ColorTable& colors);
+
+  // `p` paints on `surface`; `crossTrackNm` as for LayoutAttitudeOverlay.
+  void Draw(QPainter& p, QImage& surface, VantaModule* module, const QFont& font, double crossTrackNm,
+            bool approach);
+  // Where the RESET button was drawn last (nothing before the first drawing).
+  bool InResetArea(QPoint point) const { return drawn_ && reset_.Contains(point.x(), point.y()); }
+  const AttitudeOverlay& Overlay() const { return overlay_; }
+
+ private:
+  void DrawOverlay(QPainter& p, const QFont& font);
+  void DrawGlyph(QPainter& p, int glyph, QPoint topLeft, const QColor& colour);
+
+  const ColorTable& colors_;
+  QImage button_;
+  AttitudeOverlay overlay_;
+  AttitudeOverlay::Box reset_;
+  bool drawn_ = false;
+};
+
+}  // namespace kestra

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "gps/PortEndpoint.h"
+
+namespace kestra {
+
+// The pace of a replayed recording: one fix per second where the lines carry the receiver's
+// time (the time field of GGA and RMC), else one line per 100 ms. The lines of one fix go
+// out together, as a receiver sends them in one burst.
+class ReplayPace {
+ public:
+  static constexpr int kFixIntervalMs = 1000;
+  static constexpr int kLineIntervalMs = 100;
+
+  // The pause before `line` goes out, in milliseconds; the first line goes at once.
+  int PauseBefore(std::string_view line);
+
+ private:
+  bool first_ = true;
+  bool timed_ = false;
+  std::string lastTime_;
+};
+
+// A recording played as a receiver: the lines of the file (any line ending), each sent with
+// "\r\n" at the pace of ReplayPace. The descriptor is a timer that fires when the next line
+// is due. At the end of the file the replay falls silent.
+class FileReplay final : public PortEndpoint {
+ public:
+  // Lines longer than this are cut here; the channel drops them as over-long anyway.
+  static constexpr size_t kLongestLine = 512;
+
+  // Null with `systemError` (errno) set when the file cannot be opened for reading.
+  static std::unique_ptr<FileReplay> Open(const std::string& path, int& systemError);
+  ~FileReplay() override;
+
+  int Fd() const override { return timer_; }
+  ssize_t Read(char* out, size_t capacity) override;
+  bool Closed() const override { return false; }
+  std::string Problem() const override;
+
+ private:
+  FileReplay(std::FILE* file, int timer, std::string path);
+  // The next non-empty line of the file into next_; false at the end.
+  bool FetchLine();
+  void ArmTimer(int pauseMs);
+
+  std::FILE* file_;
+  int timer_;
+  std::string path_;
+  ReplayPace pace_;
+  std::string next_;       // fetched, not yet sent
+  bool haveNext_ = false;
+  mutable std::mutex problemLock_;
+  bool ended_ = false;
+};
+
+}  // namespace kestra

@@ -1,0 +1,38 @@
+#include "gps/PortEndpoints.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "gps/FileReplay.h"
+#include "gps/GpsTexts.h"
+
+namespace kestra {
+
+namespace {
+
+std::unique_ptr<PortEndpoint> OpenRecording(const PortName& name, std::string& error) {
+  int systemError = 0;
+  std::unique_ptr<FileReplay> replay = FileReplay::Open(name.path, systemError);
+  if (replay) return replay;
+  if (systemError == ENOENT || systemError == ENOTDIR) {
+    error = gpstext::kInvalidPort;
+  } else {
+    char text[64];
+    std::snprintf(text, sizeof text, gpstext::kPortOpenFailed, systemError);
+    error = text;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<PortEndpoint> OpenPortEndpoint(const PortName& name, std::string& error) {
+  switch (name.kind) {
+    case PortName::Kind::kFile: return OpenRecording(name, error);
+    default: break;
+  }
+  error = gpstext::kInvalidPort;
+  return nullptr;
+}
+
+}  // namespace kestra

@@ -1,0 +1,30 @@
+#include "plugins/AttitudeFeed.h"
+
+#include "core/ProcessState.h"
+#include "plugins/VantaModule.h"
+
+namespace kestra {
+
+bool AttitudeFeed::ModuleLoaded() const { return module_ && module_->IsLoaded(); }
+
+void AttitudeFeed::Offer(std::string_view sentence) {
+  if (!ModuleLoaded() || ProcessState::Get().gyroConnected.load() == 0 || shuttingDown_.load() ||
+      !pageShown_.load())
+    return;
+  std::lock_guard lock(lock_);
+  if (waiting_.size() >= kMaxWaiting) waiting_.pop_front();
+  waiting_.emplace_back(sentence);
+}
+
+int AttitudeFeed::Deliver() {
+  std::deque<std::string> batch;
+  {
+    std::lock_guard lock(lock_);
+    batch.swap(waiting_);
+  }
+  if (!ModuleLoaded()) return 0;
+  for (const std::string& sentence : batch) module_->ProcessMessage(sentence.c_str());
+  return static_cast<int>(batch.size());
+}
+
+}  // namespace kestra

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestra::test {
+
+// One folder of src/ and its place in the layering: a file may include files of its own
+// folder and of lower ranks only. Engine folders include no Qt header.
+struct Layer {
+  std::string_view folder;  // "display/model"
+  int rank = 0;
+  bool engine = true;
+  bool gdal = false;  // may include GDAL's headers
+};
+
+// The layer a path under src/ belongs to (the longest matching folder); none for a folder the
+// table does not know.
+std::optional<Layer> LayerOf(std::string_view pathUnderSrc);
+
+struct IncludeProblem {
+  std::string file;  // under src/
+  int line = 0;
+  std::string include;
+  std::string reason;
+};
+
+// The problems of one file's includes; `pathUnderSrc` names the file ("nav/Navigator.cpp").
+std::vector<IncludeProblem> CheckIncludes(std::string_view pathUnderSrc, std::string_view text);
+// Every .h and .cpp under `srcRoot`.
+std::vector<IncludeProblem> CheckSourceTree(const std::filesystem::path& srcRoot);
+
+std::string Describe(const IncludeProblem& problem);
+
+}  // namespace kestra::test

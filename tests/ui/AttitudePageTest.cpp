@@ -1,0 +1,133 @@
+// The "Vanta" page in the running program: a stand-in attitude library beside the program,
+// the module on a pseudo-terminal with the receiver wired through it.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+
+#include "app/CKestraApp.h"
+#include "app/CMainFrame.h"
+#include "core/DataFolders.h"
+#include "core/ProcessState.h"
+#include "display/model/DisplayPage.h"
+#include "display/view/CKestraView.h"
+#include "gps/NmeaText.h"
+#include "gps/PseudoTerminal.h"
+#include "gps/SerialChannel.h"
+#include "nav/CKestraDoc.h"
+#include "nav/CommandIds.h"
+#include "platform/Folders.h"
+#include "platform/ProfileStore.h"
+#include "plugins/TestPlugins.h"
+#include "plugins/VantaModule.h"
+#include "support/TempFolder.h"
+#include "ui/AutomatedApp.h"
+
+namespace kestra {
+namespace {
+
+class AttitudePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.Ok());
+    SerialChannel::ForgetReceiveActivity();
+    OverrideProgramFolder(folder_.MakeFolder("program"));
+    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
+    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
+    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
+    settings_->SetString("Options", "Port", "/dev/kestra-test-no-such-port:,4800,N,8,1", false);
+    settings_->SetString("Options", "PortGyro", pty_.SlavePath(), false);
+    settings_->SetString("Options", "BaudGyro", "115200", false);
+    settings_->SetInt("Options", "ViaGyro", 1, false);
+  }
+  void TearDown() override {
+    app_.reset();
+    settings_.reset();
+    OverrideProgramFolder(std::nullopt);
+    OverrideDocumentsFolder(std::nullopt);
+  }
+
+  void Start(bool withLibrary) {
+    if (withLibrary)
+      std::filesystem::copy_file(test::TestPluginFolder("good") + "/libVanta_dll.so",
+                                 folder_.File("program/libVanta_dll.so"));
+    app_ = std::make_unique<CKestraApp>(*settings_, test::AutomatedAppOptions(clock_));
+    ASSERT_EQ(app_->InitInstance(), "");
+    app_->Frame().resize(1024, 700);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ViewReady(); }, 20000));
+  }
+  // Lines on the module's port; waits until the document has seen `passing` of them.
+  void Send(const std::vector<std::string>& lines) {
+    uint64_t before = Doc().Fix().LinesSeen();
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    ASSERT_TRUE(pty_.Send(bytes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().Fix().LinesSeen() >= before + lines.size(); }, 5000));
+  }
+  // A fix through the module's port, so the pages are drawn instead of the status screen.
+  void FixThroughModule() {
+    View().RenderSurface();  // the link supervision opens the module's port
+    Send({test::Nmea("GPRMC,120000,A,4730.000,N,00830.000,E,95.0,45.0,181226,1.0,E"),
+          test::Nmea("GPGGA,120000,4730.000,N,00830.000,E,1,08,1.0,500.0,M,47.0,M,,")});
+    View().OnTick();
+    ASSERT_NE(Doc().HasFix(false), 0);
+  }
+  int Count(const char* name) { return test::TestPluginCount(*Doc().AttitudeModule(), name); }
+  CKestraView& View() { return app_->View(); }
+  CKestraDoc& Doc() { return app_->Doc(); }
+  bool VantaPageEnabled() {
+    app_->Frame().UpdateCommandStates();
+    return app_->Frame().ActionFor(cmd::kVantaPage)->isEnabled();
+  }
+
+  test::TempFolder folder_;
+  test::PseudoTerminal pty_;
+  ManualTickClock clock_{1000};
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CKestraApp> app_;
+};
+
+TEST_F(AttitudePageTest, TheLibraryDrawsThePageTakesItsSentencesAndHearsTheReset) {
+  Start(true);
+  ASSERT_TRUE(Doc().AttitudeModule()->IsLoaded()) << Doc().AttitudeModule()->LoadError();
+  FixThroughModule();
+  ASSERT_TRUE(VantaPageEnabled());
+  app_->Router().Execute(cmd::kVantaPage);
+  ASSERT_EQ(View().Pages().CurrentPage(), kPageVanta);
+
+  // The stand-in fills the page; the RESET button sits over it at the bottom-left.
+  const QImage& surface = View().RenderSurface();
+  const int h = surface.height();
+  EXPECT_EQ(QColor(surface.pixel(surface.width() / 2, h / 3)), QColor(0x33, 0x66, 0x99));
+  EXPECT_NE(QColor(surface.pixel(3, h - 12)), QColor(0x33, 0x66, 0x99));
+  EXPECT_GE(Count("TestDrawCount"), 1);
+
+  // On its page the tick asks the library whether it is alive and hands it the sentences.
+  const int alive = Count("TestAliveCount");
+  View().OnTick();
+  EXPECT_EQ(Count("TestAliveCount"), alive + 1);
+  Send({"$RPY,15.0,2.0,45.0*00"});
+  View().OnTick();
+  EXPECT_EQ(test::TestPluginLastMessage(*Doc().AttitudeModule()), "$RPY,15.0,2.0,45.0*00");
+
+  // A click on RESET: "R" to the module, and the library told.
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(20, h - 10));
+  EXPECT_EQ(pty_.ReceiveUntil("R"), "R");
+  EXPECT_EQ(Count("TestResetCount"), 1);
+  // A click elsewhere on the page does nothing.
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(300, 100));
+  EXPECT_EQ(Count("TestResetCount"), 1);
+}
+
+TEST_F(AttitudePageTest, WithoutTheLibraryThePageCannotBeChosen) {
+  Start(false);
+  EXPECT_FALSE(Doc().AttitudeModule()->IsLoaded());
+  EXPECT_FALSE(Doc().AttitudeModuleConnected());
+  View().RenderSurface();
+  EXPECT_FALSE(VantaPageEnabled());
+  app_->Router().Execute(cmd::kVantaPage);
+  EXPECT_NE(View().Pages().CurrentPage(), kPageVanta);
+}
+
+}  // namespace
+}  // namespace kestra

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/CKestraApp.h"
+#include "app/CMainFrame.h"
+#include "app/dialogs/CPrefsSheet.h"
+#include "app/dialogs/PreferencesCycle.h"
+#include "app/dialogs/TouchLayout.h"
+#include "core/DataFolders.h"
+#include "core/ProcessState.h"
+#include "display/view/CKestraView.h"
+#include "nav/CKestraDoc.h"
+#include "nav/CommandIds.h"
+#include "platform/Folders.h"
+#include "platform/ProfileStore.h"
+#include "support/TempFolder.h"
+
+namespace kestra {
+namespace {
+
+// What a test does with one modal window when it comes up.
+using Answer = std::function<void(QWidget* modal)>;
+
+// The application on empty data folders, its settings in a kestra.ini of the test, and a
+// way to answer the modal windows a command opens.
+class DialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OverrideProgramFolder(folder_.MakeFolder("program"));
+    OverrideDocumentsFolder(std::optional<std::string>(folder_.MakeFolder("documents")));
+    ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
+    PreferencesCycle::ResetLastPage();
+    settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
+    settings_->Open("kestra.ini", folder_.Path());
+    CKestraApp::Options options;
+    options.answerDisclaimer = true;
+    options.acknowledgeReport = true;
+    options.quiet = true;
+    options.portScanning = false;
+    options.clock = &clock_;
+    app_ = std::make_unique<CKestraApp>(*settings_, options);
+    ASSERT_EQ(app_->InitInstance(), "");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app_->View().Loading().ViewReady(); }, 20000));
+  }
+  void TearDown() override {
+    app_.reset();
+    settings_.reset();
+    OverrideProgramFolder(std::nullopt);
+    OverrideDocumentsFolder(std::nullopt);
+  }
+
+  QAction* ShownAction(int command) {
+    app_->Frame().UpdateCommandStates();
+    return app_->Frame().ActionFor(command);
+  }
+
+  // Triggers the command; each time a modal window comes to the front, the next answer
+  // handles it. Message boxes are answered with OK and their texts collected in messages_.
+  void RunCommand(int command, std::vector<Answer> answers) {
+    QPointer<QWidget> last;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == last) return;
+      last = modal;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        messages_.push_back(box->text().toStdString());
+        // From the event loop, so that `last` forgets the box before the next window.
+        QTimer::singleShot(0, box, [box, &last] {
+          last = nullptr;
+          box->accept();
+        });
+        return;
+      }
+      if (answers.empty()) {
+        QTimer::singleShot(0, modal, [modal] { modal->close(); });
+        return;
+      }
+      Answer next = answers.front();
+      answers.erase(answers.begin());
+      pausedWhileOpen_ = app_->View().TickLogic().Paused();
+      next(modal);
+    });
+    poll.start(0);
+    ShownAction(command)->trigger();
+    poll.stop();
+  }
+
+  // Presses a dialog's OK (or Cancel) later, from the event loop, so that a message box it
+  // opens is answered by the poll.
+  static void Press(QWidget* dialog, const char* name) {
+    auto* button = dialog->findChild<QAbstractButton*>(name);
+    ASSERT_TRUE(button) << name;
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+  }
+  template <typename W>
+  static W* Control(QWidget* dialog, const char* name) {
+    W* widget = dialog->findChild<W*>(name);
+    EXPECT_TRUE(widget) << name;
+    return widget;
+  }
+
+  // Every control the pilot touches is at least a line of text plus padding high.
+  static void ExpectTouchSized(QWidget* dialog) {
+    const int least = touch::ControlHeight(dialog);
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(dialog)) continue;
+      if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w))
+        EXPECT_GE(w->minimumHeight(), least) << w->objectName().toStdString();
+    }
+  }
+
+  // OK and Cancel lie inside the dialog, and the dialog inside the screen.
+  static void ExpectButtonsOnScreen(QWidget* dialog) {
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_LE(dialog->width(), screen.width());
+    EXPECT_LE(dialog->height(), screen.height());
+    for (const char* name : {"c1", "c2"}) {
+      auto* button = dialog->findChild<QAbstractButton*>(name);
+      if (!button) continue;
+      const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(dialog->rect().contains(inDialog)) << name;
+    }
+  }
+
+  test::TempFolder folder_;
+  ManualTickClock clock_{1000};
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CKestraApp> app_;
+  std::vector<std::string> messages_;
+  bool pausedWhileOpen_ = false;
+};
+
+TEST_F(DialogsTest, PreferencesStoreOnOkAfterTheRangeCheck) {
+  ASSERT_TRUE(ShownAction(cmd::kPreferences)->isEnabled());
+  QStringList tabs;
+  QString title;
+  RunCommand(cmd::kPreferences,
+             {[&](QWidget* modal) {
+                auto* sheet = qobject_cast<CPrefsSheet*>(modal);
+                ASSERT_TRUE(sheet);
+                title = sheet->windowTitle();
+                auto* pages = Control<QTabWidget>(sheet, "preferencePages");
+                for (int i = 0; i < pages->count(); ++i) tabs << pages->tabText(i);
+                ExpectTouchSized(sheet);
+                ExpectButtonsOnScreen(sheet);
+                pages->setCurrentIndex(kPrefSwitches);
+                Control<QCheckBox>(sheet, "c1021")->setChecked(false);  // hints
+                Control<QSpinBox>(sheet, "c1056")->setValue(40);       // approach speed
+                Press(sheet, "c1");
+              },
+              [&](QWidget* modal) {
+                // Back from the range message, still on the same page.
+                auto* sheet = qobject_cast<CPrefsSheet*>(modal);
+                ASSERT_TRUE(sheet);
+                EXPECT_EQ(sheet->ActivePage(), kPrefSwitches);
+                Control<QSpinBox>(sheet, "c1056")->setValue(120);
+                Press(sheet, "c1");
+              }});
+  EXPECT_TRUE(pausedWhileOpen_);
+  EXPECT_EQ(title, "Preferences");
+  EXPECT_EQ(tabs, QStringList({"Pref1", "Prefs2", "Prefs3", "Map", "Pages"}));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], NumberRangeMessage(50, 200));
+  EXPECT_EQ(settings_->GetInt("Options", "Approach", 0), 120);
+  EXPECT_EQ(settings_->GetInt("Options", "ShowHints2", 1), 0);
+  EXPECT_EQ(app_->Doc().Options().approach, 120);
+  EXPECT_FALSE(app_->View().Pages().Options().showHints);
+  EXPECT_NE(folder_.Read("kestra.ini").find("Options:Approach=120"), std::string::npos);
+  EXPECT_FALSE(app_->View().TickLogic().Paused());
+
+  // The next sheet opens at the page of that OK.
+  int opened = -1;
+  RunCommand(cmd::kPreferences, {[&](QWidget* modal) {
+               opened = qobject_cast<CPrefsSheet*>(modal)->ActivePage();
+               Press(modal, "c2");
+             }});
+  EXPECT_EQ(opened, kPrefSwitches);
+}
+
+TEST_F(DialogsTest, CancelledPreferencesLeaveKestraIniUnchanged) {
+  settings_->Save();
+  const std::string before = folder_.Read("kestra.ini");
+  RunCommand(cmd::kPreferences, {[&](QWidget* sheet) {
+               Control<QCheckBox>(sheet, "c1143")->setChecked(false);  // auto-set
+               Control<QComboBox>(sheet, "c1015")->setCurrentText("COM3");
+               Control<QCheckBox>(sheet, "c1173")->setChecked(true);
+               Press(sheet, "c2");
+             }});
+  EXPECT_TRUE(messages_.empty());
+  settings_->Save();
+  EXPECT_EQ(folder_.Read("kestra.ini"), before);
+  EXPECT_EQ(app_->Doc().Options().ignoreMagVar, 0);
+}
+
+TEST_F(DialogsTest, PortComboBoxesFollowAutoSetAndAPageWithoutPagesCannotBeLeft) {
+  bool portEnabledWithAutoSet = true;
+  bool portEnabledWithoutAutoSet = false;
+  int pageAfterRefusal = -1;
+  RunCommand(cmd::kPreferences,
+             {[&](QWidget* sheet) {
+                portEnabledWithAutoSet = Control<QComboBox>(sheet, "c1015")->isEnabled();
+                Control<QCheckBox>(sheet, "c1143")->setChecked(false);
+                portEnabledWithoutAutoSet = Control<QComboBox>(sheet, "c1015")->isEnabled();
+                Control<QCheckBox>(sheet, "c1143")->setChecked(true);
+                auto* pages = Control<QTabWidget>(sheet, "preferencePages");
+                pages->setCurrentIndex(kPrefPages);
+                for (int id : {1184, 1187, 1188, 1186, 1191, 1189, 1190, 1192})
+                  Control<QCheckBox>(sheet, QString("c%1").arg(id).toLatin1().constData())->setChecked(false);
+                // Leaving the page is refused with a message; the sheet stays on it.
+                QTimer::singleShot(0, pages, [pages] { pages->setCurrentIndex(kPrefPort); });
+              },
+              [&](QWidget* sheet) {
+                pageAfterRefusal = qobject_cast<CPrefsSheet*>(sheet)->ActivePage();
+                Press(sheet, "c2");
+              }});
+  EXPECT_TRUE(portEnabledWithoutAutoSet);
+  EXPECT_FALSE(portEnabledWithAutoSet);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "You have to select at-least one page!");
+  EXPECT_EQ(pageAfterRefusal, kPrefPages);
+}
+
+}  // namespace
+}  // namespace kestra
