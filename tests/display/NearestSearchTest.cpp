@@ -107,6 +107,17 @@ TEST_F(NearestSearchTest, NothingWithoutAPosition) {
   EXPECT_EQ(search.RadiusNm(), 20);
 }
 
+TEST_F(NearestSearchTest, FindsAcrossTheDateLine) {
+  const GeoPoint east(40.0 * kRadPerDeg, 179.95 * kRadPerDeg);
+  auto vor = Make<VorRecord>("v.WEST", GeoPoint(40.0 * kRadPerDeg, -179.95 * kRadPerDeg));
+  db.AddNav(std::move(vor), false);
+  NearestSearch search(kTabVor);
+  search.Run(db, east, 6, {}, nullptr, Same);
+  ASSERT_EQ(search.Rows().size(), 1u);
+  EXPECT_NEAR(search.Rows()[0].distance, 4.6, 0.1);
+  EXPECT_EQ(search.Rows()[0].bearing, 90);
+}
+
 TEST_F(NearestSearchTest, RadiusGrowsByItsStepWhileRowsStayEmptyUpTo100) {
   for (int i = 0; i < 3; ++i) AddFix("F" + std::to_string(i), Away(1 + i, 90), 0);
   NearestSearch airports(kTabAirport);

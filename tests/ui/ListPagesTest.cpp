@@ -2,6 +2,7 @@
 // filters' settings, and the sky plot's pixels.
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 
 #include "display/lists/FlightPlanPage.h"
 #include "display/lists/NearestPage.h"
@@ -81,8 +82,42 @@ TEST_F(ListPagesTest, NearestPageListsTheClosestAirportsAndEnterFliesDirectToThe
   EXPECT_EQ(View().Panel(), nullptr);
 }
 
+TEST_F(ListPagesTest, TouchesPickRowsAndTabs) {
+  StartFlying();
+  AddAirport("KONE", 2, 0);
+  AddAirport("KTWO", 4, 0);
+  AddAirport("KSIX", 6, 0);
+  Run(cmd::kNearestPage);
+  View().RenderSurface();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Nearest()->RowRect(2).center());
+  EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
+  View().RenderSurface();
+  EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
+  // A row beyond the finds changes nothing.
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Nearest()->RowRect(5).center());
+  EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
+  // The third tab of the strip.
+  const QRect strip = Nearest()->StripRect();
+  const auto& widths = Nearest()->Model().Strip().Widths();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(strip.left() + widths[0] + widths[1] + 3, strip.center().y()));
+  EXPECT_EQ(Nearest()->Model().SelectedTab(), kTabFix);
+
+  ASSERT_EQ(Doc().SetRouteText("KONE KTWO KSIX", true, true), "");
+  Run(cmd::kFlightPlanPage);
+  ASSERT_NE(Plan(), nullptr);
+  View().RenderSurface();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Plan()->SlotRect(1).center());
+  EXPECT_EQ(Plan()->List().SelectionKey(), "a.KTWO");
+  // The header picks nothing.
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, Plan()->SlotRect(-1).center());
+  EXPECT_EQ(Plan()->List().SelectionKey(), "a.KTWO");
+  View().RenderSurface();
+  EXPECT_EQ(Plan()->List().SelectedIndex(), 1);
+}
+
 TEST_F(ListPagesTest, NearestTabsChangeWithLeftAndRightAndTheFiltersAreKept) {
   StartFlying();
+  AddAirport("KNEAR", 3, 0);
   Run(cmd::kNearestPage);
   View().RenderSurface();
   ASSERT_NE(Nearest()->FilterControls(), nullptr);
@@ -92,12 +127,28 @@ TEST_F(ListPagesTest, NearestTabsChangeWithLeftAndRightAndTheFiltersAreKept) {
   hardSurface->setChecked(false);
   EXPECT_FALSE(Nearest()->FilterControls()->Current().hardSurfaceOnly);
 
+  // Enter while the length is typed ends the typing and flies nowhere.
+  auto* length = View().findChild<QLineEdit*>("c30001");
+  ASSERT_NE(length, nullptr);
+  app_->Frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->Frame()));
+  length->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return length->hasFocus(); }, 2000));
+  length->setText("2500");
+  View().RenderSurface();
+  ASSERT_EQ(Nearest()->Model().SelectedKey(), "a.KNEAR");
+  Key(cmd::kEnter);
+  EXPECT_TRUE(Doc().Leg().activeKey.empty());
+  EXPECT_EQ(View().Pages().CurrentPage(), kPageNearest);
+  EXPECT_FALSE(length->hasFocus());
+
   Key(cmd::kTurnRight);
   EXPECT_EQ(Nearest()->Model().SelectedTab(), kTabVor);
   // Leaving the airport tab removes its controls and stores what they showed.
   EXPECT_EQ(Nearest()->FilterControls(), nullptr);
   EXPECT_EQ(View().findChild<QCheckBox*>("c30000"), nullptr);
   EXPECT_EQ(settings_->GetInt("Options", "NearestHardSurfaceOnly", 1), 0);
+  EXPECT_EQ(settings_->GetInt("Options", "NearestMinDistance", 0), 2500);
   Key(cmd::kTurnLeft);
   View().RenderSurface();
   EXPECT_FALSE(View().findChild<QCheckBox*>("c30000")->isChecked());

@@ -1,10 +1,12 @@
 #include "display/view/CKestraView.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -434,6 +436,10 @@ void CKestraView::EditModeChanged(bool on) {
 }
 
 void CKestraView::ShowError(const std::string& text) {
+  if (quiet_) {
+    std::fprintf(stderr, "%s: %s\n", LoadString(strings::kError).c_str(), text.c_str());
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, FromEngine(LoadString(strings::kError)), FromEngine(text), QMessageBox::Ok,
                   this);
   TickPause pause(tick_);
@@ -533,16 +539,16 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
-  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
-    update();
-    return;
-  }
   // The attitude page takes no other click than its RESET.
   if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
     if (attitudePage_.InResetArea(at)) {
       TickPause pause(tick_);  // a failure is told in a message box
       doc_.ResetAttitudeModule();
     }
+    return;
+  }
+  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
+    update();
     return;
   }
 }
@@ -682,6 +688,11 @@ void CKestraView::InvalidatePanel() {
 
 void CKestraView::ActOnPanelSelection() {
   if (!panel_) return;
+  // Enter in a panel's own control (the runway length) ends the typing; it does not fly.
+  if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && isAncestorOf(focused)) {
+    setFocus();
+    return;
+  }
   int extra = kNoAltitude;
   const std::string key = panel_->GetSelection(extra);
   std::string error = pages_.ActOnSelection(
