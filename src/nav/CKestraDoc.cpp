@@ -183,14 +183,14 @@ void CKestraDoc::AppendToPlan(std::string_view key) {
   if (!plans_.plan) plans_.plan = std::make_unique<FlightPlan>(*this, options_.autoSequence);
   plans_.plan->Insert(key);
   TitleForCursor();
-  host_.SetModified(true);
+  SetPlanModified(true);
 }
 
 void CKestraDoc::RemoveFromPlan(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
   if (plans_.plan) plans_.plan->Remove(key);
   TitleForCursor();
-  host_.SetModified(true);
+  SetPlanModified(true);
 }
 
 bool CKestraDoc::IsInPlan(std::string_view key) const {
@@ -434,7 +434,12 @@ bool CKestraDoc::OnCommand(int command) {
     case cmd::kUp: StepActive(1); return true;
     case cmd::kDown: StepActive(-1); return true;
     case cmd::kReversePlan: Reverse(); return true;
-    case cmd::kPlanClear: ClearPlan(); return true;
+    case cmd::kPlanClear:
+      // A modified plan is offered for saving first; cancelling keeps it.
+      if (planModified_ && !host_.SaveModifiedPlan()) return true;
+      ClearPlan();
+      SetPlanModified(false);
+      return true;
     case cmd::kTrackEnable: ToggleTracking(); return true;
     case cmd::kTrackClear: recorder_->ClearTrack(); host_.RequestRepaint(); return true;
     default: return false;
@@ -488,7 +493,7 @@ std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, 
     error = kestra::SetRouteText(plans_.plan, text, splitAtSpaces, newPlan, options_.autoSequence,
                                  database_ != nullptr, *this, planFixes_);
   }
-  host_.SetModified(true);
+  SetPlanModified(true);
   return error;
 }
 
@@ -502,7 +507,7 @@ std::string CKestraDoc::OpenPlanFile(const std::string& path) {
   std::string error = PlanFile::Read(
       path, [this](std::string_view key) { return LookupRecord(key); },
       [this](const std::string& text) { return SetRouteText(text, false, true); });
-  host_.SetModified(false);
+  SetPlanModified(false);
   if (!error.empty()) {
     ClearPlan();
     return error;
@@ -523,8 +528,13 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
     });
   }
   if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
-  host_.SetModified(false);
+  SetPlanModified(false);
   return {};
+}
+
+void CKestraDoc::SetPlanModified(bool modified) {
+  planModified_ = modified;
+  host_.SetModified(modified);
 }
 
 bool CKestraDoc::CanSavePlan() const {

@@ -154,6 +154,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string OpenPlanFile(const std::string& path);
   std::string SavePlanFile(const std::string& path);
   bool CanSavePlan() const;
+  // Whether the plan changed since it was opened, saved or cleared.
+  bool PlanModified() const { return planModified_; }
 
   // The track log and the flight-time log (the recorder takes the track lock itself).
   FlightRecorder& Recorder() { return *recorder_; }
@@ -239,6 +241,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   ApproachGuide& Approach() { return approach_; }
 
  private:
+  void SetPlanModified(bool modified);
   void NavigationReset();
   // Where the user-fix list and the flight-time log are written: the first data folder.
   std::string DataFolderForWriting() const;
@@ -255,6 +258,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   const TickClock& clock_;
   std::string userFixFolder_;
   DocumentOptions options_;
+  bool planModified_ = false;
   MapLayerSelection layers_;
   AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
   SerialChannel gpsChannel_;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -435,6 +436,10 @@ void CKestraView::EditModeChanged(bool on) {
 }
 
 void CKestraView::ShowError(const std::string& text) {
+  if (quiet_) {
+    std::fprintf(stderr, "%s: %s\n", LoadString(strings::kError).c_str(), text.c_str());
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, FromEngine(LoadString(strings::kError)), FromEngine(text), QMessageBox::Ok,
                   this);
   TickPause pause(tick_);
@@ -534,16 +539,16 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
-  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
-    update();
-    return;
-  }
   // The attitude page takes no other click than its RESET.
   if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
     if (attitudePage_.InResetArea(at)) {
       TickPause pause(tick_);  // a failure is told in a message box
       doc_.ResetAttitudeModule();
     }
+    return;
+  }
+  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
+    update();
     return;
   }
 }

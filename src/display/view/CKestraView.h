@@ -52,6 +52,10 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void StartUp();
   // For automation: the disclaimer is accepted without asking.
   void SetAnswerDialogsItself(bool on) { answerItself_ = on; }
+  // For automation (screenshots): errors go to the error output instead of a message box
+  // that would wait for a click.
+  void SetQuiet(bool on) { quiet_ = on; }
+  bool Quiet() const { return quiet_; }
   // Off in tests: a paint then does not open or scan serial ports.
   void SetPortScanning(bool on) { portScanning_ = on; }
 
@@ -202,6 +206,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QPushButton* okButton_ = nullptr;
   QPushButton* statusButton_ = nullptr;
   bool answerItself_ = false;
+  bool quiet_ = false;
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;
