@@ -9,7 +9,7 @@ CTEST_FLAGS ?= --output-on-failure --timeout 300
 
 PREFIX    ?= /usr/local
 
-.PHONY: all deps build run test bench asan tsan fuzz install package clean
+.PHONY: all deps build run test bench asan tsan fuzz fuzz-smoke install package clean
 
 all: build
 
@@ -57,6 +57,20 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRA_FUZZ=ON -DKESTRA_BUILD_UI=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@echo "Fuzz targets are in $(FUZZ_DIR)/fuzz/; run one with e.g. $(FUZZ_DIR)/fuzz/<target> -max_total_time=300"
+
+# Each fuzz target for FUZZ_SECONDS from its seed corpus; new inputs go to a scratch folder.
+FUZZ_SECONDS ?= 30
+fuzz-smoke: fuzz
+	@for target in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	  corpus=fuzz/corpus/$${target##*/fuzz_}; scratch=$$(mktemp -d); \
+	  echo "== $${target##*/} for $(FUZZ_SECONDS) s from $$corpus"; \
+	  "$$target" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    "$$scratch" "$$corpus" > "$$scratch.log" 2>&1; status=$$?; \
+	  grep -E "^stat::(number_of_executed_units|new_units_added)" "$$scratch.log"; \
+	  if [ "$$status" -ne 0 ]; then tail -n 40 "$$scratch.log"; rm -rf "$$scratch" "$$scratch.log"; \
+	    echo "$${target##*/} failed (exit $$status)"; exit 1; fi; \
+	  rm -rf "$$scratch" "$$scratch.log"; \
+	done
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

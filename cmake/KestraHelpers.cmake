@@ -71,12 +71,21 @@ macro(kestra_add_child_folders)
   endforeach()
 endmacro()
 
-# kestra_fuzz(NAME SOURCES... LIBS libs...): a libFuzzer target (clang, `make fuzz`).
+# kestra_fuzz(NAME SOURCES... LIBS libs...): a libFuzzer target (clang, `make fuzz`), or in
+# the normal build a program that replays the seed corpus fuzz/corpus/NAME-without-"fuzz_",
+# run by the suite.
 function(kestra_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   kestra_require_targets(${name} ${ARG_LIBS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  if(KESTRA_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE kestra_fuzz_replay)
+    string(REGEX REPLACE "^fuzz_" "" corpus ${name})
+    add_test(NAME fuzz.${corpus}.SeedCorpus COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${corpus})
+    set_tests_properties(fuzz.${corpus}.SeedCorpus PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "gps/GpsTexts.h"
+
 namespace kestra {
 
 namespace {
@@ -37,13 +39,27 @@ int ReplayPace::PauseBefore(std::string_view line) {
   bool first = first_;
   first_ = false;
   std::string_view time = FixTime(line);
-  if (time.empty()) return first || timed_ ? 0 : kLineIntervalMs;
+  if (time.empty()) {
+    if (first) return 0;
+    if (!timed_) return kLineIntervalMs;
+    // An attitude module sends its lines between the receiver's fixes, several a second:
+    // they are spread over the second instead of going out with the next fix.
+    if (line.substr(0, 5) == "$RPY," && sinceFixMs_ + kLineIntervalMs < kFixIntervalMs) {
+      sinceFixMs_ += kLineIntervalMs;
+      return kLineIntervalMs;
+    }
+    return 0;
+  }
   bool newFix = timed_ && time != lastTime_;
   bool firstTimed = !timed_;
   timed_ = true;
   lastTime_ = std::string(time);
   if (first) return 0;
-  if (newFix) return kFixIntervalMs;
+  if (newFix) {
+    int pause = kFixIntervalMs - sinceFixMs_;
+    sinceFixMs_ = 0;
+    return pause;
+  }
   return firstTimed ? kLineIntervalMs : 0;
 }
 
@@ -71,7 +87,7 @@ std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& syste
     std::fclose(file);
     return nullptr;
   }
-  std::unique_ptr<FileReplay> replay(new FileReplay(file, timer, path));
+  std::unique_ptr<FileReplay> replay(new FileReplay(file, timer));
   if (replay->FetchLine()) {
     replay->pace_.PauseBefore(replay->next_);
     replay->ArmTimer(0);
@@ -82,8 +98,8 @@ std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& syste
   return replay;
 }
 
-FileReplay::FileReplay(std::FILE* file, int timer, std::string path)
-    : file_(file), timer_(timer), path_(std::move(path)) {}
+FileReplay::FileReplay(std::FILE* file, int timer)
+    : file_(file), timer_(timer) {}
 
 FileReplay::~FileReplay() {
   std::fclose(file_);
@@ -148,7 +164,7 @@ ssize_t FileReplay::Read(char* out, size_t capacity) {
 
 std::string FileReplay::Problem() const {
   std::lock_guard lock(problemLock_);
-  return ended_ ? "End of the recording " + path_ : std::string();
+  return ended_ ? std::string(gpstext::kEndOfRecording) : std::string();
 }
 
 }  // namespace kestra

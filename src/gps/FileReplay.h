@@ -11,7 +11,8 @@ namespace kestra {
 
 // The pace of a replayed recording: one fix per second where the lines carry the receiver's
 // time (the time field of GGA and RMC), else one line per 100 ms. The lines of one fix go
-// out together, as a receiver sends them in one burst.
+// out together, as a receiver sends them in one burst; attitude lines ("$RPY") between two
+// fixes go out 100 ms apart within the second.
 class ReplayPace {
  public:
   static constexpr int kFixIntervalMs = 1000;
@@ -24,6 +25,7 @@ class ReplayPace {
   bool first_ = true;
   bool timed_ = false;
   std::string lastTime_;
+  int sinceFixMs_ = 0;  // pauses given to attitude lines since the last fix
 };
 
 // A recording played as a receiver: the lines of the file (any line ending), each sent with
@@ -44,14 +46,13 @@ class FileReplay final : public PortEndpoint {
   std::string Problem() const override;
 
  private:
-  FileReplay(std::FILE* file, int timer, std::string path);
+  FileReplay(std::FILE* file, int timer);
   // The next non-empty line of the file into next_; false at the end.
   bool FetchLine();
   void ArmTimer(int pauseMs);
 
   std::FILE* file_;
   int timer_;
-  std::string path_;
   ReplayPace pace_;
   std::string next_;       // fetched, not yet sent
   bool haveNext_ = false;

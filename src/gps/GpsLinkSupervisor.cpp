@@ -1,5 +1,6 @@
 #include "gps/GpsLinkSupervisor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "gps/GpsTexts.h"
 #include "gps/PortName.h"
 #include "gps/SerialChannel.h"
+#include "platform/NetSocket.h"
 
 namespace kestra {
 
@@ -18,6 +20,8 @@ namespace {
 constexpr const char* kSection = "Options";
 constexpr std::string_view kWaasOn = "$PSRF151,01*0F\r\n";
 constexpr std::string_view kVtgOff = "$PSRF103,05,00,00,01*21\r\n";
+// The scan's look for a local gpsd holds up the display tick at most this long.
+constexpr int kGpsdProbeMs = 100;
 
 bool Reached(Tick now, Tick deadline) {
   return deadline != 0 && static_cast<int32_t>(now - deadline) >= 0;
@@ -25,13 +29,36 @@ bool Reached(Tick now, Tick deadline) {
 
 }  // namespace
 
+void ReconnectPause::Failed(Tick now) {
+  due_ = now + static_cast<Tick>(pauseMs_);
+  waiting_ = true;
+  pauseMs_ = std::min(pauseMs_ * 2, kLongestMs);
+}
+
+bool ReconnectPause::Due(Tick now) const { return !waiting_ || Reached(now, due_); }
+
 GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& moduleChannel,
                                      FixState& fix, GpsHost& host, SettingsStore& settings,
                                      const TickClock& clock)
     : gps_(gpsChannel), module_(moduleChannel), fix_(fix), host_(host), settings_(settings),
       clock_(clock) {
-  portSetting_ = settings_.GetString(kSection, "Port", "");
+  SetPortSetting(settings_.GetString(kSection, "Port", ""));
   fix_.SetReceiverLink(this);
+}
+
+void GpsLinkSupervisor::SetPortSetting(std::string setting) {
+  portSetting_ = std::move(setting);
+  std::string ignored;
+  std::optional<PortName> name = ParsePortName(portSetting_, ignored);
+  networkPort_ = name && name->IsNetwork();
+  reconnect_ = {};
+}
+
+bool GpsLinkSupervisor::LocalGpsdAnswers() const {
+  std::string ignored;
+  std::optional<PortName> name = ParsePortName(localGpsd_, ignored);
+  return !localGpsd_.empty() && name && name->kind == PortName::Kind::kGpsd &&
+         TcpAnswers(name->host, name->port, kGpsdProbeMs);
 }
 
 GpsLinkSupervisor::~GpsLinkSupervisor() {
@@ -42,7 +69,8 @@ GpsLinkSupervisor::~GpsLinkSupervisor() {
 void GpsLinkSupervisor::UsePortSetting(std::string setting) {
   gps_.Close();
   fix_.Reset();
-  portSetting_ = std::move(setting);
+  SetPortSetting(std::move(setting));
+  onLocalGpsd_ = false;
   scanIndex_ = -1;
   scanDwellMs_ = kFirstDwellMs;
   scanDeadline_ = 0;
@@ -89,19 +117,75 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
   // fixed port as well as a scanned one, so that plugging the receiver back in is enough.
   bool gpsHealthy = gps_.IsOpen() && !gps_.Failed();
   if (connect && !gpsHealthy) {
-    std::string error = OpenGpsPort();
-    if (!error.empty()) return statusText_ = error;
+    if (networkPort_) {
+      // A network port is opened again after a growing pause; meanwhile the status says
+      // why it failed.
+      Tick now = clock_.Now();
+      if (gps_.Failed()) {
+        lastProblem_ = gps_.PortProblem();
+        gps_.Close();
+        fix_.Reset();
+        reconnect_.Failed(now);
+        lookup_.Forget();
+      }
+      if (!reconnect_.Due(now))
+        return statusText_ = WithDescription(true, lastProblem_.empty() ? gpstext::kNoActivity.c_str() : lastProblem_.c_str());
+    }
+    std::string setting;
+    if (!SettingToOpen(setting)) return statusText_;
+    std::string error = OpenGpsPort(setting);
+    if (!error.empty()) {
+      if (networkPort_) {
+        lastProblem_ = error.substr(error.find('\n') + 1);
+        reconnect_.Failed(clock_.Now());
+        lookup_.Forget();
+      }
+      return statusText_ = error;
+    }
   }
   return statusText_ = EvaluateStatus(false);
 }
 
-std::string GpsLinkSupervisor::OpenGpsPort() {
+bool GpsLinkSupervisor::SettingToOpen(std::string& setting) {
+  setting = portSetting_;
+  lookingUp_ = false;
+  std::string ignored;
+  std::optional<PortName> name = ParsePortName(portSetting_, ignored);
+  if (!networkPort_ || !name || !HostLookup::NeedsLookup(name->host)) return true;
+  switch (lookup_.Lookup(name->host)) {
+    case HostLookup::State::kPending:
+      lookingUp_ = true;
+      statusText_ = WithDescription(true, gpstext::FormatText(gpstext::kLookingUp, name->host).c_str());
+      return false;
+    case HostLookup::State::kFailed:
+      lastProblem_ = gpstext::FormatText(gpstext::kConnectFailed, name->Address(), lookup_.Error());
+      lookup_.Forget();
+      reconnect_.Failed(clock_.Now());
+      statusText_ = WithDescription(true, lastProblem_.c_str());
+      return false;
+    case HostLookup::State::kDone:
+      break;
+  }
+  name->host = lookup_.Address();
+  setting = name->Text();
+  return true;
+}
+
+std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
   if (gps_.Failed()) scanDeadline_ = 0;
   if (gps_.IsOpen()) gps_.Close();
   fix_.Reset();
 
-  std::string setting = portSetting_;
-  if (Scanning()) {
+  std::string setting = fixedSetting;
+  bool passStarts = scanIndex_ < 0 || scanIndex_ + 1 >= kScanEntries;
+  if (Scanning() && !onLocalGpsd_ && passStarts && LocalGpsdAnswers()) {
+    onLocalGpsd_ = true;
+    if (scanIndex_ < 0) scanDwellMs_ = kFirstDwellMs;
+    scanDeadline_ = clock_.Now() + static_cast<Tick>(scanDwellMs_);
+    if (scanDeadline_ == 0) scanDeadline_ = 1;
+    setting = localGpsd_;
+  } else if (Scanning()) {
+    onLocalGpsd_ = false;
     if (scanIndex_ < 0) {
       scanIndex_ = 0;
       scanDwellMs_ = kFirstDwellMs;
@@ -118,7 +202,7 @@ std::string GpsLinkSupervisor::OpenGpsPort() {
   if (!error.empty()) {
     std::string description = PortDescription(true);
     std::string result = description.empty() ? error : description + "\n" + error;
-    if (Scanning()) {
+    if (Scanning() && !onLocalGpsd_) {
       // A port that cannot be opened is not tried at its other speeds.
       int port = kScanTable[scanIndex_].port;
       while (scanIndex_ + 1 < kScanEntries && kScanTable[scanIndex_ + 1].port == port) ++scanIndex_;
@@ -127,14 +211,16 @@ std::string GpsLinkSupervisor::OpenGpsPort() {
     gps_.Close();
     return result;
   }
-  gps_.StartReader();
+  // The listener first: lines read before it is set would wait for the next chunk, and a
+  // short recording has none.
   gps_.SetListener(&fix_);
+  gps_.StartReader();
   return {};
 }
 
 std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
   if (fix_.FixQuality() != 0) {
-    if (Scanning() && scanIndex_ >= 0 && scanIndex_ < kScanEntries) {
+    if (Scanning() && !onLocalGpsd_ && scanIndex_ >= 0 && scanIndex_ < kScanEntries) {
       // The next start opens the port that worked straight away.
       std::string found = ScanSetting(kScanTable[scanIndex_]);
       if (settings_.GetString(kSection, "Port", "") != found) settings_.SetString(kSection, "Port", found, false);
@@ -148,9 +234,14 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
   const std::string* text = nullptr;
   bool scanTimeout = false;
   bool alone = false;
+  std::string problem;
   if ((flags & FixState::kBytesArriving) == 0) {
     text = &gpstext::kNoActivity;
     scanTimeout = true;
+    // A port that is no serial device can say more: a daemon sending JSON only, the end of
+    // a recording.
+    if (!moduleWatched) problem = gps_.PortProblem();
+    if (!problem.empty()) text = &problem;
   } else if ((flags & FixState::kGoodChecksum) == 0) {
     text = &gpstext::kWaitingNmea;
     scanTimeout = true;
@@ -162,6 +253,7 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
   } else {
     text = &gpstext::kWaitingGga;
   }
+  if ((flags & FixState::kBytesArriving) != 0 && !moduleWatched) reconnect_.Heard();
   std::string result = alone ? *text : WithDescription(!moduleWatched, text->c_str());
   // Closed after the fix lock is released: closing waits for the I/O thread, which may be
   // waiting for that lock inside OnLine.
@@ -193,6 +285,11 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
     size_t end = portSetting_.find(',', start);
     std::string baud = portSetting_.substr(start, end == std::string::npos ? std::string::npos : end - start);
     return baud.empty() ? name : name + " " + baud;
+  }
+  if (onLocalGpsd_) {
+    std::string ignored;
+    std::optional<PortName> name = ParsePortName(localGpsd_, ignored);
+    return name ? name->Text() : localGpsd_;
   }
   if (scanIndex_ >= 0 && scanIndex_ < kScanEntries) {
     char text[32];

@@ -6,12 +6,32 @@
 #include "gps/ModuleLineFilter.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
+#include "platform/HostLookup.h"
 
 namespace kestra {
 
 class GpsHost;
 class SerialChannel;
 class SettingsStore;
+
+// The pause before a network port is opened again after it failed: 1 s, doubled after each
+// failure up to 10 s, back to 1 s once the receiver was heard.
+class ReconnectPause {
+ public:
+  static constexpr int kFirstMs = 1000;
+  static constexpr int kLongestMs = 10000;
+
+  void Failed(Tick now);
+  void Heard() { pauseMs_ = kFirstMs; }
+  bool Due(Tick now) const;
+  // The pause the next failure waits.
+  int NextPauseMs() const { return pauseMs_; }
+
+ private:
+  int pauseMs_ = kFirstMs;
+  Tick due_ = 0;
+  bool waiting_ = false;
+};
 
 // One entry of the port scan: a COM number and a baud rate.
 struct ScanEntry {
@@ -21,7 +41,8 @@ struct ScanEntry {
 
 // Keeps the receiver connected and says what is missing. Opens the GPS port from the Port
 // setting or, when it is empty, scans COM1 to COM9 at the usual speeds until sentences
-// arrive and stores the port that worked; watches the attitude module's port when the
+// arrive and stores the port that worked. A gpsd answering on this computer is tried before
+// the serial ports of each scan pass (and not stored: it may be gone next time). Watches the attitude module's port when the
 // receiver is wired through it; and writes the one-time set-up of SiRF receivers at 38400.
 // Main thread only, except WriteToReceiver.
 class GpsLinkSupervisor final : public ReceiverLink {
@@ -57,13 +78,19 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool AwaitingReceiver() const;
 
   // A new Port setting (empty: scan) from the preferences, used at the next opening.
-  void SetPortSetting(std::string setting) { portSetting_ = std::move(setting); }
+  void SetPortSetting(std::string setting);
   // The preferences chose another port: the open one is closed, and the next status call
   // opens the new one (or starts the scan over at its first entry and first dwell).
   void UsePortSetting(std::string setting);
   const std::string& PortSetting() const { return portSetting_; }
   // The navigation reset starts each scan entry at the first dwell time again.
   void ResetScanDwell() { scanDwellMs_ = kFirstDwellMs; }
+  // The gpsd the scan tries first ("gpsd://127.0.0.1:2947"); empty: none.
+  void SetLocalGpsd(std::string setting) { localGpsd_ = std::move(setting); }
+  bool OnLocalGpsd() const { return onLocalGpsd_; }
+  const ReconnectPause& Reconnect() const { return reconnect_; }
+  // The network port's host name is being looked up; nothing has been tried yet.
+  bool LookingUp() const { return lookingUp_; }
 
   // ReceiverLink: the receiver set-up after a GGA, and writes to the GPS port.
   void AfterGgaStored() override;
@@ -80,9 +107,11 @@ class GpsLinkSupervisor final : public ReceiverLink {
 
  private:
   bool Scanning() const { return portSetting_.empty(); }
+  bool LocalGpsdAnswers() const;
   bool ModulePathActive();
   bool ViaGyro();
-  std::string OpenGpsPort();
+  bool SettingToOpen(std::string& setting);
+  std::string OpenGpsPort(const std::string& fixedSetting);
   std::string EvaluateStatus(bool moduleWatched);
   std::string WithDescription(bool gps, const char* text);
 
@@ -95,6 +124,13 @@ class GpsLinkSupervisor final : public ReceiverLink {
   const TickClock& clock_;
 
   std::string portSetting_;
+  bool networkPort_ = false;  // the Port setting names gpsd, TCP or UDP
+  ReconnectPause reconnect_;
+  std::string lastProblem_;  // why the network port failed, shown until it is opened again
+  HostLookup lookup_;        // of the network port's host, away from the display tick
+  bool lookingUp_ = false;
+  std::string localGpsd_ = "gpsd://127.0.0.1:2947";
+  bool onLocalGpsd_ = false;
   int scanIndex_ = -1;
   int scanDwellMs_ = kFirstDwellMs;
   Tick scanDeadline_ = 0;  // 0: none

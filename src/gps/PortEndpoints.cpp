@@ -5,6 +5,7 @@
 
 #include "gps/FileReplay.h"
 #include "gps/GpsTexts.h"
+#include "gps/NetworkPorts.h"
 
 namespace kestra {
 
@@ -29,7 +30,10 @@ std::unique_ptr<PortEndpoint> OpenRecording(const PortName& name, std::string& e
 std::unique_ptr<PortEndpoint> OpenPortEndpoint(const PortName& name, std::string& error) {
   switch (name.kind) {
     case PortName::Kind::kFile: return OpenRecording(name, error);
-    default: break;
+    case PortName::Kind::kGpsd:
+    case PortName::Kind::kTcp:
+    case PortName::Kind::kUdp: return OpenNetworkPort(name, error);
+    case PortName::Kind::kSerial: break;
   }
   error = gpstext::kInvalidPort;
   return nullptr;

@@ -284,7 +284,8 @@ void SerialChannel::ReadPass(bool hungUp) {
     if (n > 0) {
       readErrors_.OnSuccess();
       OnBytes(chunk, static_cast<int>(n));
-      if (n == static_cast<ssize_t>(sizeof chunk)) continue;
+      // A sender without pause keeps this loop going: Close() must still be able to end it.
+      if (n == static_cast<ssize_t>(sizeof chunk) && !stop_) continue;
       break;
     }
     if (n == 0) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/SettingsStore.h"
 #include "gps/FixState.h"
 #include "gps/GpsLinkSupervisor.h"
@@ -41,7 +43,21 @@ TEST(ReplayPaceTest, OneFixPerSecondWhereTheLinesCarryTimesElseOneLinePerTenthSe
       {"$GPGGA,,,,,,0,00,,,M,,M,,*66", 0},
       {"$GPRMC,1245,A*00", 0},
   };
-  for (const auto* steps : {&untimed, &timed}) {
+  // An attitude module with the receiver wired through it: its lines spread over the second.
+  std::vector<Step> attitude = {
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", 0},
+      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", 0},
+      {"$RPY,1.0,2.0,3.0*1A", 100},
+      {"$RPY,1.0,2.0,3.0*1A", 100},
+      {"$GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B", 800},
+      {"$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D", 0},
+  };
+  // More lines than tenths of a second: the rest go with the last tenth, the fix stays on time.
+  for (int i = 0; i < 9; ++i) attitude.push_back({"$RPY,1.0,2.0,3.0*1A", 100});
+  attitude.push_back({"$RPY,1.0,2.0,3.0*1A", 0});
+  attitude.push_back({"$GPRMC,123521,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", 100});
+  const std::vector<Step> attitudeOnly = {{"$RPY,1.0,2.0,3.0*1A", 0}, {"$RPY,1.0,2.0,3.0*1A", 100}};
+  for (const std::vector<Step>* steps : {&untimed, &timed, &std::as_const(attitude), &attitudeOnly}) {
     ReplayPace pace;
     for (const Step& step : *steps) EXPECT_EQ(pace.PauseBefore(step.line), step.pauseMs) << step.line;
   }
@@ -74,7 +90,7 @@ TEST_F(FileReplayTest, TheLinesOfTheFileArriveInOrderAndTheEndIsTold) {
   ASSERT_TRUE(lines.WaitFor(4, 10000));
   // The over-long line is dropped by the channel, as from a serial port.
   EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"$A1", "$A2", "$A3", "$A4"}));
-  EXPECT_EQ(channel.PortProblem(), "End of the recording " + path);
+  EXPECT_EQ(channel.PortProblem(), "End of the recording");
   EXPECT_FALSE(channel.Failed()) << "the end of a recording is silence, not a broken port";
   EXPECT_TRUE(channel.Write("$PSRF103\r\n", 10)) << "writes to a recording are dropped";
   channel.Close();

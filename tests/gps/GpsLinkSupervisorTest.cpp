@@ -50,6 +50,7 @@ class GpsLinkSupervisorTest : public ::testing::Test {
   GpsLinkSupervisor& Supervisor(const std::string& port = "") {
     settings.SetString("Options", "Port", port, true);
     supervisor = std::make_unique<GpsLinkSupervisor>(gps, module, fix, host, settings, clock);
+    supervisor->SetLocalGpsd("");  // a gpsd of the test machine stays out of the scan
     return *supervisor;
   }
   // The receiver sends `text`; returns once the channel has queued all of it.

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "gps/KestraNmeaRun.h"
+#include "gps/LoopbackPeers.h"
+#include "gps/PseudoTerminal.h"
+#include "platform/AtomicFile.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
@@ -71,6 +74,41 @@ TEST(KestraNmeaToolTest, AFilePortReplaysTheRecordingLive) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find(",-45.4576333,167.1527500,0.00,94.50,"), std::string::npos) << run.out;
   EXPECT_EQ(Tool("--port file:/nonexistent/recording.nmea --ticks 2").exitCode, 1);
+}
+
+std::string RecordingBytes(const char* name) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(Recording(name), bytes));
+  return bytes;
+}
+
+// The row of the recording's last fix, as in ReplayPrintsTheFixOfARecordingAsCsv.
+constexpr const char* kGarmin48Fix = ",-45.4576333,167.1527500,0.00,94.50,";
+
+TEST(KestraNmeaToolTest, ARecordingPlayedThroughGpsdOrToAUdpPortGivesItsFixes) {
+  {
+    const int port = test::FreePort(SOCK_DGRAM);
+    test::UdpSender sender;
+    test::RepeatingPlayer player(RecordingBytes("garmin48.nmea"),
+                                 [&](std::string_view line) { sender.SendTo(port, line); });
+    ToolRun run = Tool("--port udp://:" + std::to_string(port) + " --csv --ticks 6");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find(kGarmin48Fix), std::string::npos) << run.out;
+  }
+  const std::string gpsd = test::FindGpsd();
+  if (gpsd.empty()) GTEST_SKIP() << "gpsd is not installed (scripts/install-deps installs it)";
+  test::PseudoTerminal receiver;
+  ASSERT_TRUE(receiver.Ok());
+  const int port = test::FreePort(SOCK_STREAM);
+  test::GpsdDaemon daemon(gpsd, port, receiver.SlavePath());
+  ASSERT_TRUE(daemon.WaitUntilListening());
+  test::RepeatingPlayer player(RecordingBytes("garmin48.nmea"), [&receiver](std::string_view line) {
+    receiver.Send(line);
+    receiver.DiscardInput();
+  });
+  ToolRun run = Tool("--port gpsd://127.0.0.1:" + std::to_string(port) + " --csv --ticks 6");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(kGarmin48Fix), std::string::npos) << run.out;
 }
 
 }  // namespace

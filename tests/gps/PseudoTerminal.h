@@ -55,6 +55,14 @@ class PseudoTerminal {
     return got;
   }
 
+  // Throws away whatever the other side wrote (probes of a daemon), without waiting.
+  void DiscardInput() const {
+    char buffer[512];
+    pollfd p{master_, POLLIN, 0};
+    while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && ::read(master_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
   termios SlaveSettings() const {
     termios t{};
     ::tcgetattr(slave_, &t);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +23,7 @@
 #include "app/dialogs/CPrefsSheet.h"
 #include "app/dialogs/PreferencesCycle.h"
 #include "app/dialogs/TouchLayout.h"
+#include "app/dialogs/UserFixDialogs.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/view/CKestraView.h"
@@ -87,14 +90,22 @@ class DialogsTest : public ::testing::Test {
         });
         return;
       }
-      if (answers.empty()) {
-        QTimer::singleShot(0, modal, [modal] { modal->close(); });
-        return;
-      }
-      Answer next = answers.front();
-      answers.erase(answers.begin());
-      pausedWhileOpen_ = app_->View().TickLogic().Paused();
-      next(modal);
+      // A window that closes right after its message box is not answered again: the answer
+      // waits one pass of the event loop and goes only to a window still in front.
+      QTimer::singleShot(0, modal, [&, modal] {
+        if (QApplication::activeModalWidget() != modal) {
+          last = nullptr;
+          return;
+        }
+        if (answers.empty()) {
+          modal->close();
+          return;
+        }
+        Answer next = answers.front();
+        answers.erase(answers.begin());
+        pausedWhileOpen_ = app_->View().TickLogic().Paused();
+        next(modal);
+      });
     });
     poll.start(0);
     ShownAction(command)->trigger();
@@ -174,7 +185,7 @@ TEST_F(DialogsTest, PreferencesStoreOnOkAfterTheRangeCheck) {
               }});
   EXPECT_TRUE(pausedWhileOpen_);
   EXPECT_EQ(title, "Preferences");
-  EXPECT_EQ(tabs, QStringList({"Pref1", "Prefs2", "Prefs3", "Map", "Pages"}));
+  EXPECT_EQ(tabs, QStringList({"Pref1", "Prefs2", "Prefs3", "Map", "Pages", "Plug-In"}));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], NumberRangeMessage(50, 200));
   EXPECT_EQ(settings_->GetInt("Options", "Approach", 0), 120);
@@ -234,6 +245,63 @@ TEST_F(DialogsTest, PortComboBoxesFollowAutoSetAndAPageWithoutPagesCannotBeLeft)
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], "You have to select at-least one page!");
   EXPECT_EQ(pageAfterRefusal, kPrefPages);
+}
+
+TEST_F(DialogsTest, UserFixesAreMadeInTheEditorAndWrittenWhenTheListCloses) {
+  ASSERT_TRUE(ShownAction(cmd::kEditUserFixes)->isEnabled());
+  bool editEnabledWhenEmpty = true;
+  QStringList listed;
+  bool editEnabledAfter = false;
+  RunCommand(cmd::kEditUserFixes,
+             {[&](QWidget* list) {
+                ASSERT_TRUE(qobject_cast<CUserFixListDialog*>(list));
+                ExpectTouchSized(list);
+                editEnabledWhenEmpty = Control<QPushButton>(list, "c1130")->isEnabled() ||
+                                       Control<QPushButton>(list, "c1129")->isEnabled();
+                Press(list, "c1128");  // New...
+              },
+              [&](QWidget* editor) {
+                ASSERT_TRUE(qobject_cast<CUserFixEditDialog*>(editor));
+                ExpectTouchSized(editor);
+                ExpectButtonsOnScreen(editor);
+                EXPECT_EQ(Control<QLineEdit>(editor, "c1126")->text(), "<AUTO>");
+                Control<QLineEdit>(editor, "c1126")->setText("home");
+                Press(editor, "c1");
+              },
+              [&](QWidget* editor) {
+                // Still open after "Invalid name!".
+                Control<QLineEdit>(editor, "c1126")->setText("HOME");
+                Control<QSpinBox>(editor, "c1120")->setValue(40);
+                Control<QSpinBox>(editor, "c1121")->setValue(52);
+                Control<QSpinBox>(editor, "c1122")->setValue(52);
+                Control<QComboBox>(editor, "c1135")->setCurrentIndex(1);  // W
+                Press(editor, "c1");
+              },
+              [&](QWidget* list) {
+                auto* names = Control<QListWidget>(list, "c1127");
+                for (int i = 0; i < names->count(); ++i) listed << names->item(i)->text();
+                editEnabledAfter = Control<QPushButton>(list, "c1130")->isEnabled();
+                Press(list, "c2");
+              }});
+  EXPECT_TRUE(pausedWhileOpen_);
+  EXPECT_FALSE(editEnabledWhenEmpty);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Invalid name!", "Added 'U.HOME'"}));
+  EXPECT_EQ(listed, QStringList{"U.HOME"});
+  EXPECT_TRUE(editEnabledAfter);
+  const FixRecord* home = app_->Doc().UserFixList().Find("f.U.HOME");
+  ASSERT_TRUE(home);
+  EXPECT_NEAR(home->position.lat * kDegPerRad, 40 + 52.52 / 60, 1e-9);
+  EXPECT_LT(home->position.lon, 0);
+  EXPECT_NE(folder_.Read("documents/UserFix.NDB").find("U.HOME"), std::string::npos);
+}
+
+TEST_F(DialogsTest, AFixInThePlanIsNotDeleted) {
+  ASSERT_EQ(app_->Doc().SetUserFix({}, std::string_view("HOME"), GeoPoint{0.7, -1.3}, false), "");
+  app_->Doc().AppendToPlan("f.U.HOME");
+  RunCommand(cmd::kEditUserFixes, {[&](QWidget* list) { Press(list, "c1129"); },
+                                   [&](QWidget* list) { Press(list, "c2"); }});
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Failed..fix in use!"}));
+  EXPECT_TRUE(app_->Doc().UserFixList().Find("f.U.HOME"));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "app/dialogs/CPrefAux.h"
 #include "app/dialogs/CPrefsSheet.h"
 #include "app/dialogs/PreferencePages.h"
 #include "app/dialogs/PreferencesCycle.h"
 #include "app/dialogs/TouchLayout.h"
+#include "app/dialogs/UserFixDialogs.h"
 #include "display/view/CKestraView.h"
 #include "display/model/ViewOptions.h"
 #include "nav/CommandIds.h"
@@ -64,6 +66,7 @@ void DialogCommands::OnPreferences() {
   sheet.AddPage(kPrefAdvanced, "Prefs3", new CAdvancedPrefDialog(cycle.SchemeEntries(), findPosition));
   sheet.AddPage(kPrefMap, "Map", new CMapDialog);
   sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
+  sheet.AddPage(kPrefPlugIn, "Plug-In", new CPrefAux);
   for (const PageMaker& maker : pageMakers_) maker(sheet, cycle);
   sheet.ShowPage(PreferencesCycle::OpeningPage(doc_.AttitudeModuleLoaded()));
   touch::FitToScreen(&sheet);
@@ -72,17 +75,31 @@ void DialogCommands::OnPreferences() {
   view_.update();
 }
 
-bool DialogCommands::HandlesCommand(int command) const { return command == cmd::kPreferences; }
+void DialogCommands::OnEditUserFixes() {
+  UserFixListForm form(doc_);
+  CUserFixListDialog dialog(form, view_.window());
+  touch::FitToScreen(&dialog);
+  view_.RunModal(dialog);
+  view_.update();
+}
+
+bool DialogCommands::HandlesCommand(int command) const {
+  return command == cmd::kPreferences || command == cmd::kEditUserFixes;
+}
 
 bool DialogCommands::UpdateCommand(int command, CommandUi& ui) {
-  if (command != cmd::kPreferences) return false;
-  ui.enabled = true;
-  return true;
+  switch (command) {
+    case cmd::kPreferences: ui.enabled = true; return true;
+    // The pilot's fixes are read with the databases.
+    case cmd::kEditUserFixes: ui.enabled = view_.Loading().ViewReady(); return true;
+    default: return false;
+  }
 }
 
 bool DialogCommands::OnCommand(int command) {
   switch (command) {
     case cmd::kPreferences: OnPreferences(); return true;
+    case cmd::kEditUserFixes: OnEditUserFixes(); return true;
     default: return false;
   }
 }

@@ -29,6 +29,9 @@ class DialogCommands : public CommandTarget {
   using PageMaker = std::function<void(CPrefsSheet& sheet, PreferencesCycle& cycle)>;
   void AddPreferencePages(PageMaker maker) { pageMakers_.push_back(std::move(maker)); }
 
+  // The user-fix list, and from it the editor.
+  void OnEditUserFixes();
+
   bool OnCommand(int command) override;
   bool UpdateCommand(int command, CommandUi& ui) override;
   bool HandlesCommand(int command) const override;

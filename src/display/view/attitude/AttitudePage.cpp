@@ -62,9 +62,14 @@ void AttitudePage::DrawOverlay(QPainter& p, const QFont& font) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   const QColor line = SchemeColor(colors_, "hsi.line");
-  for (const AttitudeOverlay::Line& l : overlay_.scale) {
-    p.setPen(QPen(line, l.width, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(l.x1, l.y1, l.x2, l.y2);
+  // The instrument below is sky and ground of any shade: a rim of the opposite brightness
+  // keeps the scale and its text readable on both.
+  const QColor rim = line.lightness() < 128 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const AttitudeOverlay::Line& l : overlay_.scale) {
+      p.setPen(QPen(pass == 0 ? rim : line, l.width + (pass == 0 ? 2 : 0), Qt::SolidLine, Qt::FlatCap));
+      p.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
   }
   const AttitudeOverlay::Line& n = overlay_.needle;
   p.setPen(QPen(QColor(255, 255, 0), n.width, Qt::SolidLine, Qt::SquareCap));
@@ -76,13 +81,18 @@ void AttitudePage::DrawOverlay(QPainter& p, const QFont& font) {
   QFontMetrics metrics(font);
   const int textWidth = metrics.horizontalAdvance(text);
   const int left = p.device()->width() / 2 - textWidth / 2;
-  p.drawText(QRect(left, overlay_.textTop, textWidth + 2, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+  const QRect box(left, overlay_.textTop, textWidth + 2, metrics.height());
+  p.setPen(rim);
+  for (QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+    p.drawText(box.translated(offset), Qt::AlignLeft | Qt::AlignTop, text);
+  p.setPen(line);
+  p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
   if (overlay_.text.glyph != GlyphText::kNone)
-    DrawGlyph(p, overlay_.text.glyph, QPoint(left + textWidth, overlay_.textTop + 4), line);
+    DrawGlyph(p, overlay_.text.glyph, QPoint(left + textWidth, overlay_.textTop + 4), line, rim);
   p.restore();
 }
 
-void AttitudePage::DrawGlyph(QPainter& p, int glyph, QPoint at, const QColor& colour) {
+void AttitudePage::DrawGlyph(QPainter& p, int glyph, QPoint at, const QColor& colour, const QColor& rim) {
   // A 15 x 15 arrow toward the side to steer to.
   QPainterPath arrow;
   const double x = at.x() + 2, y = at.y(), s = 15;
@@ -94,6 +104,7 @@ void AttitudePage::DrawGlyph(QPainter& p, int glyph, QPoint at, const QColor& co
   }
   arrow.closeSubpath();
   p.setRenderHint(QPainter::Antialiasing, true);
+  p.strokePath(arrow, QPen(rim, 2));
   p.fillPath(arrow, colour);
 }
 

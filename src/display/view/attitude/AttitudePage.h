@@ -28,7 +28,7 @@ class AttitudePage {
 
  private:
   void DrawOverlay(QPainter& p, const QFont& font);
-  void DrawGlyph(QPainter& p, int glyph, QPoint topLeft, const QColor& colour);
+  void DrawGlyph(QPainter& p, int glyph, QPoint topLeft, const QColor& colour, const QColor& rim);
 
   const ColorTable& colors_;
   QImage button_;
