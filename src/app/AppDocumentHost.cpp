@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "app/CMainFrame.h"
 #include "display/view/CKestraView.h"
 #include "display/view/QtDisplay.h"
 
@@ -50,8 +51,7 @@ bool AppDocumentHost::AskYesNo(const std::string& text, const std::string& title
 
 void AppDocumentHost::SetDocumentTitle(const std::string& title) {
   if (!frame_) return;
-  QString name = FromEngine(title);
-  frame_->setWindowTitle(name.isEmpty() ? QString("Kestra Pro") : name + "[*] - Kestra Pro");
+  frame_->setWindowTitle(CMainFrame::TitleFor(FromEngine(title)));
 }
 
 void AppDocumentHost::SetModified(bool modified) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <functional>
 
 #include "nav/DocumentHost.h"
 
@@ -27,11 +28,15 @@ class AppDocumentHost : public DocumentHost {
   void ShowLayerToast(const std::string& text) override;
   bool WarnWithDontShowAgain(const std::string& text, const std::string& title) override;
   void EditModeChanged(bool on) override;
+  bool SaveModifiedPlan() override { return saveModified_ ? saveModified_() : true; }
+  // Who offers a modified plan for saving (the file commands, which know its name).
+  void SetSaveModified(std::function<bool()> saveModified) { saveModified_ = std::move(saveModified); }
 
  private:
   QPointer<QMainWindow> frame_;
   QPointer<CKestraView> view_;
   bool quiet_ = false;
+  std::function<bool()> saveModified_;
 };
 
 }  // namespace kestra

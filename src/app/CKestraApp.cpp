@@ -68,10 +68,12 @@ std::string CKestraApp::InitInstance() {
                           frame_.get());
   view_->SetAnswerDialogsItself(options_.answerDisclaimer);
   view_->SetPortScanning(options_.portScanning);
+  view_->SetQuiet(options_.errorsToErrorOutput);
   frame_->setCentralWidget(view_);
   host_.Attach(frame_.get(), view_);
   shell_ = std::make_unique<ShellCommands>(*frame_);
   files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_);
+  files_->SetAskToSave(!options_.quiet);
   dialogs_ = std::make_unique<DialogCommands>(*doc_, *view_, settings_, colors_);
   // View, then document, then frame and application.
   router_.Append(view_);
@@ -87,8 +89,11 @@ std::string CKestraApp::InitInstance() {
   QObject::connect(view_, &CKestraView::CommandStatesChanged, frame_.get(), &CMainFrame::UpdateCommandStates);
   QObject::connect(frame_.get(), &CMainFrame::HelpRequested, view_, &CKestraView::OpenHelp);
   QObject::connect(frame_.get(), &CMainFrame::RecentFileChosen, view_, [this](const QString& path) {
-    files_->OpenPlanFileShowingErrors(path.toLocal8Bit().toStdString());
+    files_->OpenRecentFile(path.toLocal8Bit().toStdString());
   });
+  // Clear, Open, a recent file and leaving the program first offer a modified plan for saving.
+  host_.SetSaveModified([this] { return files_->SaveModified(); });
+  frame_->SetCloseGuard([this] { return files_->SaveModified(); });
   QRect available(0, 0, 1024, 700);
   if (QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry();
   StartPlacement(settings_.Profile(), available).ApplyTo(*frame_);

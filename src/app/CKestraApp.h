@@ -33,7 +33,9 @@ class CKestraApp {
     std::string planFile;        // a flight plan to open at start
     bool answerDisclaimer = false;   // accept the disclaimer without asking (automation)
     bool acknowledgeReport = false;  // "OK" on the load report without waiting (automation)
-    bool quiet = false;              // the document's message boxes go to the error output
+    bool quiet = false;              // the document's message boxes go to the error output and
+                                     // nothing is asked (a modified plan is not offered for saving)
+    bool errorsToErrorOutput = false;  // the view's error boxes too (screenshots: nobody clicks)
     bool portScanning = true;        // let the view open and scan serial ports
     const TickClock* clock = nullptr;  // null: the process clock
   };

@@ -44,7 +44,7 @@ CMainFrame::CMainFrame(SettingsStore& settings, CommandRouter& router, RecentFil
                        QWidget* parent)
     : QMainWindow(parent), settings_(settings), router_(router), recentFiles_(recentFiles) {
   setObjectName("CMainFrame");
-  setWindowTitle("Kestra Pro");
+  setWindowTitle(TitleFor({}));
   BuildMenus();
   BuildToolBar();
   BuildExtraKeys();
@@ -194,7 +194,15 @@ void CMainFrame::StoreToolBarStyle() {
   settings_.SetInt("Options", "cbStyles", StyleWithSide(toolBarStyle_, SideOf(toolBarArea(toolBar_))), true);
 }
 
+QString CMainFrame::TitleFor(const QString& documentName) {
+  return documentName.isEmpty() ? QString("Kestra Pro[*]") : documentName + "[*] - Kestra Pro";
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (mayClose_ && !mayClose_()) {
+    event->ignore();
+    return;
+  }
   StoreToolBarStyle();
   QMainWindow::closeEvent(event);
 }

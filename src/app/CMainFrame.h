@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QMap>
+#include <functional>
 
 #include "app/RecentFileList.h"
 #include "core/SettingsStore.h"
@@ -27,6 +28,10 @@ class CMainFrame : public QMainWindow {
   QToolBar* ToolBar() const { return toolBar_; }
   // Refreshes enabled, checked and text of every action from the router.
   void UpdateCommandStates();
+  // Asked before the window closes (close button, Exit); false keeps it open.
+  void SetCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+  // The window title for a document name; its "[*]" shows whether the plan is modified.
+  static QString TitleFor(const QString& documentName);
 
  signals:
   // A file of the recent-file list was chosen.
@@ -56,6 +61,7 @@ class CMainFrame : public QMainWindow {
   QList<QAction*> recentActions_;
   int toolBarStyle_ = 0;
   bool styleStored_ = false;
+  std::function<bool()> mayClose_;
 };
 
 }  // namespace kestra

@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 
+#include "app/CMainFrame.h"
 #include "app/EnterPlanDialog.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "display/view/CKestraView.h"
@@ -60,7 +62,35 @@ std::string DocumentFileCommands::SavePlanFile(const std::string& path) {
 }
 
 void DocumentFileCommands::SetTitleFromPath() {
-  frame_.setWindowTitle(QFileInfo(QString::fromLocal8Bit(planPath_.c_str())).fileName() + " - Kestra Pro");
+  frame_.setWindowTitle(CMainFrame::TitleFor(QFileInfo(QString::fromLocal8Bit(planPath_.c_str())).fileName()));
+}
+
+bool DocumentFileCommands::SaveModified() {
+  if (!doc_.PlanModified() || !doc_.CanSavePlan()) return true;
+  if (!askToSave_) return true;  // automation: nobody to ask, nothing typed to keep
+  const QString name =
+      planPath_.empty() ? QString("Untitled") : QFileInfo(QString::fromLocal8Bit(planPath_.c_str())).fileName();
+  QMessageBox box(QMessageBox::Warning, "Kestra Pro", QString("Save changes to %1?").arg(name),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &frame_);
+  box.setDefaultButton(QMessageBox::Yes);
+  int answer = view_.RunModal(box);
+  switch (answer) {
+    case QMessageBox::Yes: return Save();
+    case QMessageBox::No: return true;
+    default: return false;
+  }
+}
+
+void DocumentFileCommands::OpenRecentFile(const std::string& path) {
+  if (SaveModified()) OpenPlanFileShowingErrors(path);
+}
+
+bool DocumentFileCommands::Save() {
+  if (planPath_.empty()) return SaveAs();
+  std::string error = SavePlanFile(planPath_);
+  if (error.empty()) return true;
+  view_.ShowError(error);
+  return false;
 }
 
 QString DocumentFileCommands::StartFolder() {
@@ -87,10 +117,13 @@ std::string DocumentFileCommands::AskFileName(const char* title, const char* fil
   return dialog.selectedFiles().first().toLocal8Bit().toStdString();
 }
 
-void DocumentFileCommands::SaveAs() {
+bool DocumentFileCommands::SaveAs() {
   std::string path = AskFileName("Save As", kPlanFilter, "fp", true);
-  if (path.empty()) return;
-  if (std::string error = SavePlanFile(path); !error.empty()) view_.ShowError(error);
+  if (path.empty()) return false;
+  std::string error = SavePlanFile(path);
+  if (error.empty()) return true;
+  view_.ShowError(error);
+  return false;
 }
 
 void DocumentFileCommands::EnterRoute() {
@@ -126,14 +159,12 @@ void DocumentFileCommands::SaveTrackAs() {
 bool DocumentFileCommands::OnCommand(int command) {
   switch (command) {
     case cmd::kPlanOpen: {
+      if (!SaveModified()) return true;
       std::string path = AskFileName("Open", kPlanFilter, nullptr, false);
       if (!path.empty()) OpenPlanFileShowingErrors(path);
       return true;
     }
-    case cmd::kPlanSave:
-      if (planPath_.empty()) SaveAs();
-      else if (std::string error = SavePlanFile(planPath_); !error.empty()) view_.ShowError(error);
-      return true;
+    case cmd::kPlanSave: Save(); return true;
     case cmd::kPlanSaveAs: SaveAs(); return true;
     case cmd::kEnterRoute: EnterRoute(); return true;
     case cmd::kTrackOpen: OpenTrack(); return true;

@@ -24,6 +24,13 @@ class DocumentFileCommands : public CommandTarget {
   // The same, with the error shown to the pilot.
   bool OpenPlanFileShowingErrors(const std::string& path);
   std::string SavePlanFile(const std::string& path);
+  // Before the plan is cleared or replaced, or the program ends: a modified plan is offered
+  // for saving. False when the pilot cancels (or the save fails), so nothing is lost.
+  bool SaveModified();
+  // Off for automation: a modified plan is then dropped without a question.
+  void SetAskToSave(bool ask) { askToSave_ = ask; }
+  // A file chosen from the recent-file list.
+  void OpenRecentFile(const std::string& path);
   const std::string& PlanPath() const { return planPath_; }
 
   bool OnCommand(int command) override;
@@ -35,7 +42,9 @@ class DocumentFileCommands : public CommandTarget {
 
  private:
   void EnterRoute();
-  void SaveAs();
+  // Save under the plan's name, or Save As without one; false when nothing was written.
+  bool Save();
+  bool SaveAs();
   void OpenTrack();
   void SaveTrackAs();
   // A file name from a dialog, with the tick paused; empty when the pilot cancels.
@@ -49,6 +58,7 @@ class DocumentFileCommands : public CommandTarget {
   QMainWindow& frame_;
   RecentFileList& recentFiles_;
   std::string planPath_;
+  bool askToSave_ = true;
 };
 
 }  // namespace kestra

@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
   appOptions.answerDisclaimer = screenshot;
   appOptions.acknowledgeReport = screenshot;
   appOptions.quiet = screenshot;
+  appOptions.errorsToErrorOutput = screenshot;
   kestra::CKestraApp app(settings, appOptions);
   if (std::string error = app.InitInstance(); !error.empty()) {
     // A plan that cannot be opened ends the program before any window, with its error.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/DataFolders.h"
+#include "core/PathName.h"
+#include "core/TextCase.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -47,11 +49,9 @@ bool FileFinder::Next(std::string& out, bool fullPath) {
         walker_.reset();
         break;
       }
-      std::string name = entry.substr(entry.rfind('/') + 1);
-      std::transform(name.begin(), name.end(), name.begin(),
-                     [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+      std::string name = AsciiLower(BaseName(entry));
       if (name.empty() || name.front() == '_' || !returned_.insert(name).second) continue;
-      out = fullPath ? entry : entry.substr(entry.rfind('/') + 1);
+      out = fullPath ? entry : BaseName(entry);
       return true;
     }
     if (folders_.empty()) {

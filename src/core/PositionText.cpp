@@ -28,6 +28,8 @@ GeoPoint ParseDecimal(std::string_view text) {
   std::string copy(text);
   double lat = 0, lon = 0;
   if (std::sscanf(copy.c_str(), "%lf %lf", &lat, &lon) < 2) return {};
+  // A place off the globe (or "nan") is no position: the plan entry is then not found.
+  if (!(std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0)) return {};
   return {lat * kRadPerDeg, lon * kRadPerDeg};
 }
 

@@ -15,7 +15,8 @@ inline constexpr char kDegreeSign = '\xB0';
 std::string FormatDegMin(const GeoPoint& p, bool latitude);
 // "lat lon" in decimal degrees, "%lf %lf".
 std::string FormatDecimal(const GeoPoint& p);
-// Two decimal-degree numbers to radians; an empty point when fewer than two are read.
+// Two decimal-degree numbers to radians; an empty point when fewer than two are read or
+// they lie outside -90..90 and -180..180.
 GeoPoint ParseDecimal(std::string_view text);
 
 // Copies `src` into `dst` and returns its length.

@@ -35,6 +35,8 @@ inline constexpr int kNoApproachForRunway = 61360;
 inline constexpr int kWarning = 61366;
 inline constexpr int kUseAirportElevation = 61367;
 inline constexpr int kFixZoomHint = 61378;
+// The caption of the required vertical speed.
+inline constexpr int kDvs = 61363;
 inline constexpr int kHelpNoBrowser = 62001;
 inline constexpr int kHelpMissing = 62002;
 // The view's labels, warnings and alarms.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Numbers.h"
+#include "core/TextCase.h"
 #include "gps/ReceiverLink.h"
 #include "gps/SatelliteWord.h"
 #include "gps/SerialChannel.h"
@@ -15,17 +16,6 @@ namespace {
 
 constexpr int kMaxFields = 25;
 constexpr std::string_view kUsedIdentifiers[] = {"$GPRMC", "$GPGGA", "$GPVTG", "$GPGSV", "$GPGSA"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // What each byte means to the line check; most are plain sentence text.
 enum class CharClass : uint8_t { kPlain, kEnd, kNoise, kComma, kStar };

@@ -126,15 +126,19 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         gps_.Close();
         fix_.Reset();
         reconnect_.Failed(now);
+        lookup_.Forget();
       }
       if (!reconnect_.Due(now))
         return statusText_ = WithDescription(true, lastProblem_.empty() ? gpstext::kNoActivity.c_str() : lastProblem_.c_str());
     }
-    std::string error = OpenGpsPort();
+    std::string setting;
+    if (!SettingToOpen(setting)) return statusText_;
+    std::string error = OpenGpsPort(setting);
     if (!error.empty()) {
       if (networkPort_) {
         lastProblem_ = error.substr(error.find('\n') + 1);
         reconnect_.Failed(clock_.Now());
+        lookup_.Forget();
       }
       return statusText_ = error;
     }
@@ -142,12 +146,37 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
   return statusText_ = EvaluateStatus(false);
 }
 
-std::string GpsLinkSupervisor::OpenGpsPort() {
+bool GpsLinkSupervisor::SettingToOpen(std::string& setting) {
+  setting = portSetting_;
+  lookingUp_ = false;
+  std::string ignored;
+  std::optional<PortName> name = ParsePortName(portSetting_, ignored);
+  if (!networkPort_ || !name || !HostLookup::NeedsLookup(name->host)) return true;
+  switch (lookup_.Lookup(name->host)) {
+    case HostLookup::State::kPending:
+      lookingUp_ = true;
+      statusText_ = WithDescription(true, gpstext::FormatText(gpstext::kLookingUp, name->host).c_str());
+      return false;
+    case HostLookup::State::kFailed:
+      lastProblem_ = gpstext::FormatText(gpstext::kConnectFailed, name->Address(), lookup_.Error());
+      lookup_.Forget();
+      reconnect_.Failed(clock_.Now());
+      statusText_ = WithDescription(true, lastProblem_.c_str());
+      return false;
+    case HostLookup::State::kDone:
+      break;
+  }
+  name->host = lookup_.Address();
+  setting = name->Text();
+  return true;
+}
+
+std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
   if (gps_.Failed()) scanDeadline_ = 0;
   if (gps_.IsOpen()) gps_.Close();
   fix_.Reset();
 
-  std::string setting = portSetting_;
+  std::string setting = fixedSetting;
   bool passStarts = scanIndex_ < 0 || scanIndex_ + 1 >= kScanEntries;
   if (Scanning() && !onLocalGpsd_ && passStarts && LocalGpsdAnswers()) {
     onLocalGpsd_ = true;
@@ -182,8 +211,10 @@ std::string GpsLinkSupervisor::OpenGpsPort() {
     gps_.Close();
     return result;
   }
-  gps_.StartReader();
+  // The listener first: lines read before it is set would wait for the next chunk, and a
+  // short recording has none.
   gps_.SetListener(&fix_);
+  gps_.StartReader();
   return {};
 }
 

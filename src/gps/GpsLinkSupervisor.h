@@ -6,6 +6,7 @@
 #include "gps/ModuleLineFilter.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
+#include "platform/HostLookup.h"
 
 namespace kestra {
 
@@ -88,6 +89,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   void SetLocalGpsd(std::string setting) { localGpsd_ = std::move(setting); }
   bool OnLocalGpsd() const { return onLocalGpsd_; }
   const ReconnectPause& Reconnect() const { return reconnect_; }
+  // The network port's host name is being looked up; nothing has been tried yet.
+  bool LookingUp() const { return lookingUp_; }
 
   // ReceiverLink: the receiver set-up after a GGA, and writes to the GPS port.
   void AfterGgaStored() override;
@@ -107,7 +110,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool LocalGpsdAnswers() const;
   bool ModulePathActive();
   bool ViaGyro();
-  std::string OpenGpsPort();
+  bool SettingToOpen(std::string& setting);
+  std::string OpenGpsPort(const std::string& fixedSetting);
   std::string EvaluateStatus(bool moduleWatched);
   std::string WithDescription(bool gps, const char* text);
 
@@ -123,6 +127,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool networkPort_ = false;  // the Port setting names gpsd, TCP or UDP
   ReconnectPause reconnect_;
   std::string lastProblem_;  // why the network port failed, shown until it is opened again
+  HostLookup lookup_;        // of the network port's host, away from the display tick
+  bool lookingUp_ = false;
   std::string localGpsd_ = "gpsd://127.0.0.1:2947";
   bool onLocalGpsd_ = false;
   int scanIndex_ = -1;

@@ -7,6 +7,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/ElevatedSiteRecord.h"
 #include "navdb/FixRecord.h"
@@ -31,13 +32,6 @@ namespace kestra {
 namespace {
 
 constexpr double kNotSet = 1000.0;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string CoordinateSetting(double value) {
   if (value == kNotSet) return {};
@@ -147,10 +141,10 @@ void CKestraDoc::NavigationReset() {
 
 bool CKestraDoc::FixInUse(std::string_view key) const {
   std::lock_guard lock(plans_.planLock);
-  if (EqualNoCase(key, nav_.Leg().activeKey)) return true;
+  if (EqualsIgnoringCase(key, nav_.Leg().activeKey)) return true;
   if (const FlightPlan* plan = plans_.plan.get())
     for (size_t i = 0; i < plan->Count(); ++i)
-      if (EqualNoCase(key, plan->EntryAt(i).id)) return true;
+      if (EqualsIgnoringCase(key, plan->EntryAt(i).id)) return true;
   return false;
 }
 
@@ -189,14 +183,14 @@ void CKestraDoc::AppendToPlan(std::string_view key) {
   if (!plans_.plan) plans_.plan = std::make_unique<FlightPlan>(*this, options_.autoSequence);
   plans_.plan->Insert(key);
   TitleForCursor();
-  host_.SetModified(true);
+  SetPlanModified(true);
 }
 
 void CKestraDoc::RemoveFromPlan(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
   if (plans_.plan) plans_.plan->Remove(key);
   TitleForCursor();
-  host_.SetModified(true);
+  SetPlanModified(true);
 }
 
 bool CKestraDoc::IsInPlan(std::string_view key) const {
@@ -440,7 +434,12 @@ bool CKestraDoc::OnCommand(int command) {
     case cmd::kUp: StepActive(1); return true;
     case cmd::kDown: StepActive(-1); return true;
     case cmd::kReversePlan: Reverse(); return true;
-    case cmd::kPlanClear: ClearPlan(); return true;
+    case cmd::kPlanClear:
+      // A modified plan is offered for saving first; cancelling keeps it.
+      if (planModified_ && !host_.SaveModifiedPlan()) return true;
+      ClearPlan();
+      SetPlanModified(false);
+      return true;
     case cmd::kTrackEnable: ToggleTracking(); return true;
     case cmd::kTrackClear: recorder_->ClearTrack(); host_.RequestRepaint(); return true;
     default: return false;
@@ -494,7 +493,7 @@ std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, 
     error = kestra::SetRouteText(plans_.plan, text, splitAtSpaces, newPlan, options_.autoSequence,
                                  database_ != nullptr, *this, planFixes_);
   }
-  host_.SetModified(true);
+  SetPlanModified(true);
   return error;
 }
 
@@ -508,7 +507,7 @@ std::string CKestraDoc::OpenPlanFile(const std::string& path) {
   std::string error = PlanFile::Read(
       path, [this](std::string_view key) { return LookupRecord(key); },
       [this](const std::string& text) { return SetRouteText(text, false, true); });
-  host_.SetModified(false);
+  SetPlanModified(false);
   if (!error.empty()) {
     ClearPlan();
     return error;
@@ -529,8 +528,13 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
     });
   }
   if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
-  host_.SetModified(false);
+  SetPlanModified(false);
   return {};
+}
+
+void CKestraDoc::SetPlanModified(bool modified) {
+  planModified_ = modified;
+  host_.SetModified(modified);
 }
 
 bool CKestraDoc::CanSavePlan() const {

@@ -154,6 +154,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string OpenPlanFile(const std::string& path);
   std::string SavePlanFile(const std::string& path);
   bool CanSavePlan() const;
+  // Whether the plan changed since it was opened, saved or cleared.
+  bool PlanModified() const { return planModified_; }
 
   // The track log and the flight-time log (the recorder takes the track lock itself).
   FlightRecorder& Recorder() { return *recorder_; }
@@ -218,6 +220,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // The RESET of the attitude page: "R" to the module, the library told; "Reset Failed!"
   // when the module's port is not open.
   void ResetAttitudeModule();
+  // The module's port closes; the link supervision opens it again from the settings (a new
+  // port or speed) while the module stays connected.
+  void CloseAttitudePort() { moduleChannel_.Close(); }
   void HandAttitudeLine(std::string_view line) override { attitude_.Offer(line); }
   bool AttitudeModuleLoaded() const override { return attitude_.ModuleLoaded(); }
   std::string AttitudeModuleVersionError() override;
@@ -236,6 +241,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   ApproachGuide& Approach() { return approach_; }
 
  private:
+  void SetPlanModified(bool modified);
   void NavigationReset();
   // Where the user-fix list and the flight-time log are written: the first data folder.
   std::string DataFolderForWriting() const;
@@ -252,6 +258,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   const TickClock& clock_;
   std::string userFixFolder_;
   DocumentOptions options_;
+  bool planModified_ = false;
   MapLayerSelection layers_;
   AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
   SerialChannel gpsChannel_;

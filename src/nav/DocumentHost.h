@@ -22,6 +22,9 @@ class DocumentHost {
   // A modal warning with a "Don't Show Again" box, shown while the display tick is paused.
   // True when the pilot closed it with OK and the box checked.
   virtual bool WarnWithDontShowAgain(const std::string& text, const std::string& title) = 0;
+  // Before a modified plan is cleared or replaced: offers to save it. False when the pilot
+  // cancels (the plan stays as it is).
+  virtual bool SaveModifiedPlan() { return true; }
   // Map edit mode was switched on or off (the view changes page and range).
   virtual void EditModeChanged(bool /*on*/) {}
 };

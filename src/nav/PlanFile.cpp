@@ -1,10 +1,10 @@
 #include "nav/PlanFile.h"
 
 #include <cstdio>
-#include <strings.h>
 
 #include "core/PositionText.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "core/TextEncoding.h"
 #include "nav/RouteText.h"
 #include "platform/AtomicFile.h"
@@ -18,11 +18,6 @@ std::string BaseOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
   return path.substr(0, dot);
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
-  size_t n = std::char_traits<char>::length(suffix);
-  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
 }
 
 bool ReadNarrowed(const std::string& path, std::string& text) {

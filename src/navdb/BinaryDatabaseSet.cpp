@@ -9,6 +9,8 @@
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
 #include "core/Numbers.h"
+#include "core/PathName.h"
+#include "core/TextCase.h"
 #include "navdb/AirspaceReader.h"
 #include "navdb/AirspaceRecord.h"
 #include "navdb/BinaryDatabaseFile.h"
@@ -38,21 +40,6 @@ namespace {
 // bare identifier prefers the navaid.
 constexpr double kPreferNavaidNm = 25.0;
 constexpr int kMaxTileSteps = 360;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool EndsWithNoCase(const std::string& text, std::string_view tail) {
-  if (text.size() < tail.size()) return false;
-  return Lower(text.substr(text.size() - tail.size())) == Lower(std::string(tail));
-}
 
 // The identifier under the letter rule: without the letter when it begins with it and has at
 // least four characters, otherwise with the letter put in front.
@@ -115,7 +102,7 @@ OpenAllResult BinaryDatabaseSet::OpenAll(ProgressSink* sink, const std::string& 
     std::string name = BaseName(found);
     auto file = std::make_unique<BinaryDatabaseFile>();
     std::string error = file->Open(found, sink, "Checking " + name);
-    std::string stem = Lower(name.size() > 4 ? name.substr(0, name.size() - 4) : name);
+    std::string stem = AsciiLower(name.size() > 4 ? name.substr(0, name.size() - 4) : name);
     result.report += found + "\r\n";
     if (!error.empty()) {
       result.report += "\t" + error + "\r\n";
@@ -553,9 +540,9 @@ void BinaryDatabaseSet::GetDefaultPosition(double& lat, double& lon,
   lat = lon = 0.0;
   std::vector<BinaryDatabaseFile*> files = Snapshot();
   if (!databaseName.empty()) {
-    std::string wanted = Lower(std::string(databaseName) + ".ng2");
+    std::string wanted = AsciiLower(std::string(databaseName) + ".ng2");
     for (const BinaryDatabaseFile* file : files) {
-      if (Lower(BaseName(file->Path())) == wanted) {
+      if (AsciiLower(BaseName(file->Path())) == wanted) {
         lat = file->DefaultLat();
         lon = file->DefaultLon();
         return;
@@ -564,7 +551,7 @@ void BinaryDatabaseSet::GetDefaultPosition(double& lat, double& lon,
     return;
   }
   for (const BinaryDatabaseFile* file : files) {
-    if (EndsWithNoCase(file->Path(), "/usa_east.ng2") &&
+    if (EndsWithIgnoringCase(file->Path(), "/usa_east.ng2") &&
         !(file->DefaultLat() == 0.0 && file->DefaultLon() == 0.0)) {
       lat = file->DefaultLat();
       lon = file->DefaultLon();

@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +35,18 @@ std::string Resolve(const std::string& host, int port, int socketType, bool pass
   return ::gai_strerror(result);
 }
 
+// A receiver link over Wi-Fi often goes without a goodbye (out of range, phone asleep): the
+// connection gives up within seconds instead of minutes, so it is made again soon.
+void LimitWaits(int fd) {
+  const int keepAlive = 1, idleS = 5, intervalS = 2, probes = 3, synRetries = 2, unackedMs = 10000;
+  ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, sizeof keepAlive);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_SYNCNT, &synRetries, sizeof synRetries);  // about 7 s to connect
+  ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unackedMs, sizeof unackedMs);
+}
+
 int SocketError(int fd) {
   int error = 0;
   socklen_t length = sizeof error;
@@ -54,6 +67,7 @@ SocketResult ConnectTcp(const std::string& host, int port, int quickWaitMs) {
       result.error = std::strerror(errno);
       continue;
     }
+    LimitWaits(fd);
     int error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
     if (error == EINPROGRESS) {
       pollfd p{fd, POLLOUT, 0};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/PathName.h"
 #include "terrain/HiMapFile.h"
 #include "terrain/MapFile.h"
 #include "terrain/MapFormat.h"
@@ -33,8 +34,7 @@ std::unique_ptr<BaseMapFile> BaseMapFile::Open(const std::string& path, LoadRepo
 }
 
 std::string BaseMapFile::Title() const {
-  size_t slash = path_.rfind('/');
-  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  return BaseName(path_);
 }
 
 bool BaseMapFile::OpenHandles(std::string& error) {

@@ -2,6 +2,7 @@
 
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
+#include "core/PathName.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapFormat.h"
 
@@ -21,7 +22,7 @@ std::string BaseMapSet::Load(const std::string& searchPath, MapProgressSink* pro
   int loaded = 0;
   std::string errors;
   for (size_t i = 0; i < paths.size(); ++i) {
-    std::string name = paths[i].substr(paths[i].rfind('/') + 1);
+    std::string name = BaseName(paths[i]);
     if (progress && !progress->Progress("Map file " + name, static_cast<int>(i), static_cast<int>(paths.size()))) {
       break;
     }
@@ -44,7 +45,7 @@ std::string BaseMapSet::Load(MapProgressSink* progress, LoadReportSink& report) 
 bool BaseMapSet::Add(const std::string& path, LoadReportSink& report, std::string& error) {
   // Label identifiers keep the file's place in seven bits.
   if (files_.size() >= (1u << (32 - mapformat::kLabelFileShift))) {
-    error = path.substr(path.rfind('/') + 1) + ": Too many map files";
+    error = BaseName(path) + ": Too many map files";
     return false;
   }
   std::unique_ptr<BaseMapFile> file = BaseMapFile::Open(path, report, error);

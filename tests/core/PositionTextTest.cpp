@@ -27,6 +27,9 @@ TEST(PositionText, DecimalRoundTripAndShortInput) {
   EXPECT_NEAR(back.lon, p.lon, 1e-12);
   EXPECT_FALSE(ParseDecimal("47.5").IsValid());
   EXPECT_FALSE(ParseDecimal("").IsValid());
+  for (const char* offTheGlobe : {"90.5 0", "-91 10", "10 180.01", "0 -200", "nan 5", "5 inf"})
+    EXPECT_FALSE(ParseDecimal(offTheGlobe).IsValid()) << offTheGlobe;
+  for (const char* edge : {"90 180", "-90 -180"}) EXPECT_TRUE(ParseDecimal(edge).IsValid()) << edge;
 }
 
 TEST(PositionText, CopyString) {

@@ -8,6 +8,9 @@
 #include "core/StringTable.h"
 #include "core/Units.h"
 #include "nav/DocumentFixture.h"
+#include "gps/PseudoTerminal.h"
+#include "plugins/TestPlugins.h"
+#include "plugins/VantaModule.h"
 
 namespace kestra {
 namespace {
@@ -244,6 +247,20 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
        LoadString(strings::kInvalidFormat)},
       {"no page shown", [](PreferenceValues& v) { v.displayPages = 0xFF; }, kPrefPages,
        LoadString(strings::kSelectOnePage)},
+      {"no module port",
+       [](PreferenceValues& v) {
+         v.pluginLoaded = true;
+         v.portGyro = " ";
+         v.baudGyro = "115200";
+       },
+       kPrefPlugIn, LoadString(strings::kSelectPortAndBaud)},
+      {"no module speed",
+       [](PreferenceValues& v) {
+         v.pluginLoaded = true;
+         v.portGyro = "COM2";
+         v.baudGyro = "";
+       },
+       kPrefPlugIn, LoadString(strings::kSelectPortAndBaud)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,6 +276,50 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
   v.intelliAltitude = -5;
   v.displayPages = 0x17F;
   EXPECT_EQ(FirstFailingPage(v), -1);
+  // The module's port matters only while the module is connected and its library loaded.
+  v.portGyro = "";
+  v.pluginLoaded = true;
+  v.gyroConn = 0;
+  EXPECT_EQ(FirstFailingPage(v), -1);
+  v.gyroConn = 1;
+  v.pluginLoaded = false;
+  EXPECT_EQ(FirstFailingPage(v), -1);
+}
+
+TEST_F(PreferencesTest, AttitudeModuleValuesCountOnlyWithItsLibrary) {
+  test::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  Open("Options.Port=/dev/kestra-test-no-such-port:,4800,N,8,1\r\nOptions.PortGyro=" + pty.SlavePath() +
+       "\r\nOptions.BaudGyro=57600\r\n");
+  EXPECT_FALSE(cycle->Initial().pluginLoaded);
+  EXPECT_EQ(cycle->Initial().pluginVersion, "n/a");
+  PreferenceValues v = cycle->Initial();
+  v.portGyro = "COM5";
+  v.gyroConn = 0;
+  cycle->Apply(v, kPrefPlugIn);
+  EXPECT_EQ(doc->Options().portGyro, pty.SlavePath());
+  EXPECT_EQ(settings.GetString("Options", "PortGyro", ""), pty.SlavePath());
+  EXPECT_EQ(ProcessState::Get().gyroConnected.load(), 1);
+
+  VantaModule module(test::TestPluginFolder("good"));
+  doc->SetAttitudeModule(&module);
+  doc->ConnectionStatus(true);  // opens the module's port on the pseudo-terminal
+  ASSERT_EQ(doc->ConnectionStatus(true).find("Vanta Port Open Error"), std::string::npos);
+  cycle = std::make_unique<PreferencesCycle>(*doc, settings, colors, view);
+  EXPECT_TRUE(cycle->Initial().pluginLoaded);
+  EXPECT_EQ(cycle->Initial().pluginVersion, "1.0");
+  EXPECT_EQ(cycle->Initial().baudGyro, "57600");
+  v = cycle->Initial();
+  v.portGyro = "/dev/kestra-test-no-such-module";
+  v.baudGyro = "115200";
+  v.viaGyro = 1;
+  cycle->Apply(v, kPrefPlugIn);
+  EXPECT_EQ(settings.GetString("Options", "PortGyro", ""), "/dev/kestra-test-no-such-module");
+  EXPECT_EQ(settings.GetString("Options", "BaudGyro", ""), "115200");
+  EXPECT_EQ(settings.GetInt("Options", "ViaGyro", 0), 1);
+  // The old port was closed, so the next look at the link opens the new one.
+  EXPECT_EQ(doc->ConnectionStatus(true).rfind("Vanta Port Open Error", 0), 0u);
+  doc->SetAttitudeModule(nullptr);
 }
 
 TEST_F(PreferencesTest, NextSheetOpensAtThePageOfTheLastOk) {

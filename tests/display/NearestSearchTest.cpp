@@ -86,6 +86,8 @@ TEST_F(NearestSearchTest, ListsClosestFirstAndKeepsOnlyTheRowsOnScreen) {
   EXPECT_NEAR(search.Rows()[0].distance, 2.0, 0.01);
   EXPECT_EQ(search.Rows()[0].identifier, "NEAR");
   EXPECT_EQ(search.Rows()[0].name, "NEAR name");
+  EXPECT_EQ(search.Rows()[0].bearing, 10);
+  EXPECT_EQ(search.Rows()[1].bearing, 100);
 }
 
 TEST_F(NearestSearchTest, EqualDistancesKeepTheOrderTheyCameIn) {
@@ -103,6 +105,17 @@ TEST_F(NearestSearchTest, NothingWithoutAPosition) {
   search.Run(db, GeoPoint(), 6, {}, nullptr, Same);
   EXPECT_TRUE(search.Rows().empty());
   EXPECT_EQ(search.RadiusNm(), 20);
+}
+
+TEST_F(NearestSearchTest, FindsAcrossTheDateLine) {
+  const GeoPoint east(40.0 * kRadPerDeg, 179.95 * kRadPerDeg);
+  auto vor = Make<VorRecord>("v.WEST", GeoPoint(40.0 * kRadPerDeg, -179.95 * kRadPerDeg));
+  db.AddNav(std::move(vor), false);
+  NearestSearch search(kTabVor);
+  search.Run(db, east, 6, {}, nullptr, Same);
+  ASSERT_EQ(search.Rows().size(), 1u);
+  EXPECT_NEAR(search.Rows()[0].distance, 4.6, 0.1);
+  EXPECT_EQ(search.Rows()[0].bearing, 90);
 }
 
 TEST_F(NearestSearchTest, RadiusGrowsByItsStepWhileRowsStayEmptyUpTo100) {

@@ -185,6 +185,46 @@ TEST_F(FixStateTest, LineChecks) {
   }
 }
 
+// Each kind at its smallest accepted field count and one field below it: the short one is
+// rejected with its trace line and changes nothing, the other is read. GSV takes only 8, 12,
+// 16 or 20 fields.
+TEST_F(FixStateTest, SentencesBelowTheirFieldCountAreRejectedWithTheirTraceLine) {
+  struct Case {
+    const char* id;
+    int fields;  // counting the identifier
+    const char* failText;  // null: accepted
+    int flag;  // the kind's bit in SentenceFlags once accepted, 0 for none
+  };
+  const Case cases[] = {
+      {"GPRMC", 11, " RMC FAILED", 0},   {"GPRMC", 12, nullptr, FixState::kRmcOrVtgAccepted},
+      {"GPVTG", 8, " VTG FAILED", 0},    {"GPVTG", 9, nullptr, FixState::kRmcOrVtgAccepted},
+      {"GPGGA", 13, " GGA FAILED", 0},   {"GPGGA", 14, nullptr, FixState::kGgaAccepted},
+      {"GPGSA", 17, " GSA FAILED", 0},   {"GPGSA", 18, nullptr, 0},
+      {"GPGSV", 7, " GSV FAILED", 0},    {"GPGSV", 8, nullptr, 0},
+      {"GPGSV", 9, " GSV FAILED", 0},    {"GPGSV", 12, nullptr, 0},
+      {"GPGSV", 19, " GSV FAILED", 0},   {"GPGSV", 20, nullptr, 0},
+      {"GPGSV", 21, " GSV FAILED", 0},
+  };
+  for (const Case& c : cases) {
+    // "1" in every field: a readable number, and no status "A" to go further than the checks.
+    std::string body = c.id;
+    for (int i = 1; i < c.fields; ++i) body += ",1";
+    const std::string sentence = Nmea(body);
+    test::TempFolder folder;
+    folder.Write("kestra.txt", "");
+    FixState f(host, clock, folder.Path());
+    f.ParseSentence(sentence);
+    const std::string trace = f.WriteTrace().empty() ? std::string() : folder.Read("kestra1.txt");
+    if (c.failText) {
+      EXPECT_THAT(trace, ::testing::EndsWith(sentence + ":" + c.failText + "\r\n")) << sentence;
+      EXPECT_EQ(f.SentenceFlags(), 0) << sentence;
+    } else {
+      EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr("FAILED"))) << sentence;
+      if (c.flag) EXPECT_NE(f.SentenceFlags() & c.flag, 0) << sentence;
+    }
+  }
+}
+
 TEST_F(FixStateTest, QueueKeepsTheNewestOfEachKindButEveryGsv) {
   std::string rmc2 = Nmea("GPRMC,123520,A,4807.038,N,01131.000,E,030.0,084.4,230394,003.1,W");
   std::string gsv1 = Nmea("GPGSV,2,1,05,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");

@@ -234,7 +234,7 @@ TEST_F(NetworkPortTest, AGpsdSendingJsonOnlySaysSoAndGetsTheWatchRequest) {
   EXPECT_NE(fakeGpsd.ReceiveUntil("\n").find("?WATCH={\"enable\":true,\"nmea\":true}\n"), std::string::npos);
   ASSERT_TRUE(fakeGpsd.Send("{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n"
                             "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"));
-  ASSERT_TRUE(TickUntilStatus("gpsd://" + address + "\ngpsd at " + address + " sends no NMEA sentences (JSON only)"))
+  ASSERT_TRUE(TickUntilStatus("gpsd://" + address + "\ngpsd sends no NMEA (JSON only)"))
       << status;
 }
 

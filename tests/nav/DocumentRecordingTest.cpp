@@ -102,6 +102,31 @@ TEST_F(DocumentRecordingTest, PlanFilesAndRouteTextThroughTheDocument) {
   EXPECT_FALSE(doc->CanSavePlan()) << "a failed load leaves no plan";
 }
 
+// A plan file whose first line is good and whose second is not loads nothing: no plan, no
+// active waypoint, and the plan open before is gone too (the file replaced it).
+TEST_F(DocumentRecordingTest, PlanFileFailingOnItsSecondLineLeavesNoPlan) {
+  AddFix("f.AAA", Deg(41, -74));
+  AddFix("f.BBB", Deg(41.5, -73.5));
+  MakeDoc();
+  const std::pair<const char*, const char*> files[] = {
+      {"f.AAA\r\nNOWHERE\r\n", "NOWHERE"},        // not in the data
+      {"f.AAA\r\nHOME 91.5 -73.9\r\n", "HOME"},  // a user position off the globe
+  };
+  for (auto [text, culprit] : files) {
+    ASSERT_EQ(doc->SetRouteText("BBB", true, true), "");
+    TickAt(Deg(41.2, -73.8), 120, 90);
+    ASSERT_EQ(State().activeKey, "f.BBB");
+    dir.Write("bad.fp", text);
+    const std::string error = doc->OpenPlanFile(dir.File("bad.fp"));
+    EXPECT_NE(error.find(culprit), std::string::npos) << text << ": " << error;
+    EXPECT_FALSE(doc->HasPlan()) << text;
+    EXPECT_FALSE(doc->CanSavePlan()) << text;
+    EXPECT_EQ(State().activeKey, "") << text;
+    TickAt(Deg(41.2, -73.8), 120, 90);
+    EXPECT_EQ(State().activeKey, "") << text << ": nothing to fly after the next tick either";
+  }
+}
+
 }  // namespace
 }  // namespace kestra
 

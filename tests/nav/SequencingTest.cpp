@@ -61,6 +61,32 @@ TEST_F(SequencingTest, FlownPastWithinThreeMilesTowardTheNextWaypoint) {
   }
 }
 
+// The two angles of flying past, on their boundaries: the waypoint must lie more than 100
+// degrees off the track and the next one less than 80 degrees off it (whole degrees).
+TEST_F(SequencingTest, FlownPastBoundariesAt100And80Degrees) {
+  const GeoPoint p = Offset(a, 2.0, 180);
+  const int toA = RoundHalfAway(BearingDeg(p, a)) % 360;
+  const int toB = RoundHalfAway(BearingDeg(p, b));
+  struct Case {
+    int track;
+    const char* active;
+    const char* why;
+  } cases[] = {
+      {toA + 100, "f.AAA", "exactly 100 degrees off the waypoint"},
+      {toA + 101, "f.BBB", "101 degrees off the waypoint"},
+      {toB + 80, "f.AAA", "the next one exactly 80 degrees off"},
+      {toB + 79, "f.BBB", "the next one 79 degrees off"},
+  };
+  for (const Case& k : cases) {
+    Start();
+    TickAt(Offset(a, 10, 270), 120, 90);
+    ASSERT_EQ(State().activeKey, "f.AAA");
+    TickAt(p, 120, k.track);
+    ASSERT_EQ(RoundHalfAway(doc->CurrentTrack()), k.track) << "no variation between true and magnetic here";
+    EXPECT_EQ(State().activeKey, k.active) << k.why << " (track " << k.track << ")";
+  }
+}
+
 TEST_F(SequencingTest, TheLastWaypointStaysActiveWithTheLegFromHere) {
   Start();
   TickAt(Offset(a, 0.5, 270), 120, 90);

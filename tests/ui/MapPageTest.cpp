@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
+#include <fstream>
 
 #include "app/CKestraApp.h"
+#include "app/DocumentFileCommands.h"
+#include "core/Numbers.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/CKestraView.h"
+#include "display/view/instruments/HsiGauge.h"
+#include "display/view/instruments/InstrumentPages.h"
+#include "display/view/instruments/InstrumentStrokes.h"
 #include "map/MapFakes.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Folders.h"
@@ -185,6 +192,116 @@ TEST_F(SpotHeightTest, ReadsInFeet) {
 TEST_F(SpotHeightInMetresTest, ReadsInMetresWhenTheAltitudeUnitIsMetres) {
   ShowMapPage(kPageNorthUp);
   EXPECT_EQ(SpotHeights(), std::vector<std::string>{"305 msl"});
+}
+
+
+// The surface's colour at the middle of a model segment.
+QColor MiddleOf(const QImage& surface, const Segment& s) {
+  return test::At(surface, (s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2);
+}
+
+TEST_F(MapPageTest, HsiPageFollowsTheActiveLegOfTheOpenedPlan) {
+  // From the simulator's start at 45N 7E the first fix lies due east.
+  const std::string plan = folder_.File("east.fp");
+  {
+    std::ofstream out(plan);
+    out << "f.F-1 45.000000 7.500000\r\nf.F-2 45.500000 7.500000\r\n";
+  }
+  ASSERT_EQ(app_->Files().OpenPlanFile(plan), "");
+  View().Pages().SetPage(kPageHsi);
+  View().Pages().SuspendAutoZoom();  // else the standing simulator's speed picks the map page
+  for (int i = 0; i < 4; ++i) {
+    clock_.Advance(500);
+    View().OnTick();
+  }
+  const QImage& surface = View().RenderSurface();
+  const HsiGeometry& hsi = View().Instruments().Hsi().Geometry();
+  const double course = Doc().DesiredTrackMag();
+  ASSERT_NE(course, kNoAngle);
+  EXPECT_LT(std::abs(AngleDifference(course, Doc().TrackMagnetic(90.0))), 2);
+  EXPECT_EQ(hsi.Values().courseDeg, RoundHalfAway(course));
+  EXPECT_NE(hsi.Values().bearingDeg, kNoAngle);
+  EXPECT_EQ(hsi.Values().toFrom, 1);
+  // The needle's arrow and the bearing notch stand where the leg goes.
+  const auto arrow = hsi.ArrowHead();
+  const IntPoint inArrow{(arrow[0].x * 2 + arrow[1].x + arrow[2].x) / 4, (arrow[0].y * 2 + arrow[1].y + arrow[2].y) / 4};
+  EXPECT_EQ(test::At(surface, inArrow.x, inArrow.y), test::Scheme(app_->Colors(), "hsi.needle"));
+  const int expectedAngle = ((hsi.Values().trackDeg - RoundHalfAway(Doc().BearingToActive()) + 810) % 360 + 360) % 360;
+  const auto notch = hsi.BearingNotch();
+  ASSERT_TRUE(notch.has_value());
+  EXPECT_EQ((*notch)[2].from, PolarPoint(hsi.Centre(), hsi.RoseRadius(), expectedAngle - 1));
+  EXPECT_EQ(MiddleOf(surface, (*notch)[2]), test::Scheme(app_->Colors(), "hsi.bearing"));
+  // The plain page under the rose.
+  EXPECT_EQ(test::At(surface, 2, 2), test::Scheme(app_->Colors(), "map.background"));
+}
+
+TEST_F(MapPageTest, EfisPageDrawsTheArcAndTrackBoxOverTheMap) {
+  const QImage& surface = ShowMapPage(kPageEfis);
+  const InstrumentPages& instruments = View().Instruments();
+  const EfisArc& arc = instruments.Arc();
+  const PixelRect box = instruments.Painter().TrackBoxAt(arc.Centre().x, instruments.Painter().TrackBoxTopOnArc(arc.Gap()));
+  EXPECT_EQ(test::At(surface, box.left, (box.top + box.bottom) / 2), test::Scheme(app_->Colors(), "hsi.track"));
+  EXPECT_EQ(test::At(surface, box.left + 2, box.top + 2), test::Scheme(app_->Colors(), "map.background"));
+  // Every tick on the page is stroked in the line colour (a tall page puts the arc's ends
+  // beyond its sides).
+  int onPage = 0;
+  for (const EfisArc::Tick& tick : arc.Ticks(View().TickLogic().Track())) {
+    const QRect inside = surface.rect().adjusted(2, 2, -2, -2);
+    if (!inside.contains(ToQPoint(tick.line.from)) || !inside.contains(ToQPoint(tick.line.to))) continue;
+    if (ToQRect(box).contains(ToQPoint(tick.line.to))) continue;  // under the track box
+    ++onPage;
+    EXPECT_EQ(MiddleOf(surface, tick.line), test::Scheme(app_->Colors(), "hsi.line")) << tick.value;
+  }
+  EXPECT_GE(onPage, 9);
+}
+
+TEST(HsiGaugeTest, TriangleIsRedWithoutToFrom) {
+  ColorTable colors;
+  HsiGauge gauge(colors, FontSettings{}, 96);
+  gauge.SetCentre(300, 300);
+  for (int toFrom : {0, 1, -1}) {
+    gauge.SetValues({0, 0, kNoAngle, toFrom, kNoAngle});
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      gauge.Draw(p);
+    }
+    const auto& t = gauge.Geometry().ToFromTriangle().points;
+    const int x = (t[0].x + t[1].x + t[2].x) / 3, y = (t[0].y + t[1].y + t[2].y) / 3;
+    const QColor expected = toFrom == 0 ? QColor(Qt::red) : test::Scheme(colors, "hsi.numeral");
+    EXPECT_EQ(test::At(image, x, y), expected) << toFrom;
+    EXPECT_EQ(y > 300, toFrom != 1) << toFrom;
+  }
+}
+
+TEST(InstrumentPainterTest, ApproachNeedlesAtOneMileAndThreeHundredFeet) {
+  ColorTable colors;
+  const DisplayFonts fonts(FontSettings{}, 96);
+  const InstrumentPainter painter(colors, fonts);
+  ApproachInputs in;
+  in.courseDeviationDeg = -1.125;  // half scale: the course lies left
+  in.signedCrossTrackNm = -0.05;
+  in.altitudeFt = 1300;
+  in.runwayElevationFt = 1000;
+  in.distanceToThresholdNm = 1.0;
+  in.pageUnit = 20;
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    painter.DrawApproachGuidance(p, {400, 300}, in);
+  }
+  const QColor needle = test::Scheme(colors, "hsi.needle");
+  // The glide-path needle 17 px above the centre, the lateral one 50 px left; off them white.
+  EXPECT_EQ(test::At(image, 400 + 70, 300 - 17), needle);
+  EXPECT_EQ(test::At(image, 400 + 70, 300 - 10), QColor(Qt::white));
+  EXPECT_EQ(test::At(image, 400 - 50, 300 + 70), needle);
+  EXPECT_EQ(test::At(image, 400 - 40, 300 + 70), QColor(Qt::white));
+  // The texts stand on the land colour: cross-track above right, the glide path below.
+  const QColor land = test::Scheme(colors, "geo.land");
+  EXPECT_EQ(test::At(image, 400 + 125 - 2, 300 - 12), land);
+  EXPECT_EQ(test::At(image, 400 + 12, 300 + 80 + 2), land);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class ViewTest : public ::testing::Test {
     CKestraApp::Options options;
     options.answerDisclaimer = answerDisclaimer;
     options.acknowledgeReport = acknowledgeReport;
-    options.quiet = true;
+    options.quiet = quiet_;
     options.portScanning = false;
     options.clock = &clock_;
     options.planFile = std::move(planFile);
@@ -68,6 +68,7 @@ class ViewTest : public ::testing::Test {
   }
 
   test::TempFolder folder_;
+  bool quiet_ = true;  // the document's boxes go to the error output, nothing is asked
   ManualTickClock clock_{1000};
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CKestraApp> app_;

@@ -292,6 +292,29 @@ TEST_F(ViewTest, PlanFileOnTheCommandLine) {
   EXPECT_EQ(folder_.Read("copy.fp"), "a.KXYZ\r\nv.ABC\r\n");
 }
 
+TEST_F(ViewTest, ScreenshotModeTellsErrorsOnTheErrorOutputWithoutABox) {
+  // The plan's identifier is checked when the databases are in: unknown, it is an error that
+  // no one would click away in a screenshot run.
+  std::string plan = folder_.Write("trip.fp", "a.NOWHERE\r\n");
+  ASSERT_EQ(Start(true, plan), "");
+  View().SetQuiet(true);
+  int boxes = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++boxes;
+      modal->close();
+    }
+  });
+  closer.start(0);
+  testing::internal::CaptureStderr();
+  WaitUntilReady();
+  const std::string told = testing::internal::GetCapturedStderr();
+  closer.stop();
+  EXPECT_EQ(boxes, 0);
+  EXPECT_NE(told.find("Error: NOWHERE navaid not found!"), std::string::npos) << told;
+}
+
 TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
   std::string bad = folder_.Write("trip.doc", "a.KXYZ\r\n");
   EXPECT_EQ(Start(true, bad), "Unsupported file-type!");
@@ -442,6 +465,28 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_EQ(options.windowHeight, 600);
 }
 
+TEST_F(ViewTest, ScriptedKeysReachADialogAndTheWindowAfterIt) {
+  ASSERT_EQ(Start(false), "");
+  StartOptions options;
+  options.screenshot = folder_.File("dialog.png");
+  options.afterSeconds = 0;
+  options.simulator = true;
+  options.page = kPageMap;
+  // The alarm dialog opens, Escape closes it, and the next key goes to the main window again.
+  options.steps = {{"Ctrl+A", 0}, {"Escape", 0}, {"P", 0}};
+  bool dialogSeen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { dialogSeen = dialogSeen || qobject_cast<AlarmDialog*>(QApplication::activeModalWidget()); });
+  watch.start(20);
+  new ScreenshotRun(*app_, options);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  View().AcknowledgeLoad();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(View().Pages().CurrentPage(), kPageMapHsi);
+}
+
 TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
   struct Case {
     const char* name;
@@ -495,6 +540,10 @@ TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
   EXPECT_EQ(View().Pages().CurrentPage(), kPageHsi);
   QImage picture(QString::fromStdString(options.screenshot));
   EXPECT_EQ(picture.size(), QSize(800, 500));
+  // The run ended the application (QApplication::exit), which leaves every later event loop,
+  // a modal dialog's among them, ending at once: one short run of the main loop clears it.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 
 #include "AirwayTextReader.h"
 
-#include <strings.h>
-
 #include <ctime>
 
+#include "core/TextCase.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/DatabaseRecordTarget.h"
@@ -51,15 +50,10 @@ class BuildTarget : public RecordTarget {
 
 enum class InputKind { Udb, Ndb, Obstacles, Airways };
 
-bool EndsWith(const std::string& text, const char* suffix) {
-  size_t n = std::char_traits<char>::length(suffix);
-  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
-}
-
 InputKind KindOf(const std::string& path) {
-  if (EndsWith(path, ".UDB.TXT")) return InputKind::Udb;
-  if (EndsWith(path, ".NDB")) return InputKind::Ndb;
-  if (EndsWith(path, ".OBS")) return InputKind::Obstacles;
+  if (EndsWithIgnoringCase(path, ".UDB.TXT")) return InputKind::Udb;
+  if (EndsWithIgnoringCase(path, ".NDB")) return InputKind::Ndb;
+  if (EndsWithIgnoringCase(path, ".OBS")) return InputKind::Obstacles;
   return InputKind::Airways;
 }
 

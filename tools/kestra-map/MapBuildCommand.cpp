@@ -1,13 +1,12 @@
 #include "MapBuildCommand.h"
 
-#include <strings.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "core/TextCase.h"
 #include "terrain/MapWriter.h"
 #include "terrain/import/BaseMapBuilder.h"
 
@@ -22,11 +21,6 @@ bool Number(const std::string& text, double& value) {
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "kestra-map build: %s\n%s", problem.c_str(), kMapBuildUsage);
   return 2;
-}
-
-bool EndsWith(const std::string& text, const char* suffix) {
-  size_t n = std::char_traits<char>::length(suffix);
-  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
 }
 
 const std::map<std::string, MapLayerKind>& LayerOptions() {
@@ -113,8 +107,8 @@ int RunMapBuild(const std::vector<std::string>& args) {
   }
   if (out.empty()) return Usage("--out FILE.map is needed");
   if (!hasBox) return Usage("--bbox WEST EAST SOUTH NORTH is needed");
-  if (!EndsWith(out, ".map")) return Usage("the output name must end in .map or .hi.map");
-  bool hiMap = EndsWith(out, ".hi.map");
+  if (!EndsWithIgnoringCase(out, ".map")) return Usage("the output name must end in .map or .hi.map");
+  bool hiMap = EndsWithIgnoringCase(out, ".hi.map");
   if (hiMap && (sources.region.west != std::floor(sources.region.west) || sources.region.east != std::floor(sources.region.east) ||
                 sources.region.south != std::floor(sources.region.south) ||
                 sources.region.north != std::floor(sources.region.north))) {

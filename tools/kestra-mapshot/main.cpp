@@ -2,6 +2,8 @@
 // map's drawing can be looked at without a receiver or the application.
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,11 @@
 
 #include "display/map/FrameArea.h"
 #include "display/map/MapFrame.h"
+#include "core/Numbers.h"
+#include "navdb/NavDatabase.h"
+#include "navdb/airspace/AirspaceFinder.h"
+#include "navdb/loading/DatabaseLoader.h"
+#include "navdb/loading/MapFileLoader.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
@@ -23,7 +30,8 @@ namespace {
 
 GeoPoint Deg(double lat, double lon) { return GeoPoint(lat * kRadPerDeg, lon * kRadPerDeg); }
 
-class DemoDocument : public MapDocument {
+// An aircraft standing at one place with no plan: what the map needs of the document.
+class StillDocument : public MapDocument {
  public:
   GeoPoint CurrentPosition() const override { return position; }
   double GroundSpeed() const override { return 110; }
@@ -31,6 +39,30 @@ class DemoDocument : public MapDocument {
   bool EditMode() const override { return false; }
   const DocumentOptions& Options() const override { return options; }
   uint32_t PlanVersion() const override { return 1; }
+  std::vector<std::vector<float>> LegPolylines() const override { return {}; }
+  GeoPoint LegStart() const override { return {}; }
+  GeoPoint ObsLineEnd() const override { return {}; }
+  GeoPoint ActivePosition() const override { return {}; }
+  bool IsInPlan(const std::string&) const override { return false; }
+  std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return {}; }
+  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
+  std::string SelectedKey() const override { return {}; }
+  std::unique_ptr<NavRecord> LookupRecord(const std::string&) const override { return nullptr; }
+  std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string&) const override { return nullptr; }
+  char IcaoLetter() const override { return 'K'; }
+  bool ApproachCourse(GeoPoint&, GeoPoint&) const override { return false; }
+  GeoPoint ApproachRunwayEnd() const override { return {}; }
+  std::vector<GeoPoint> TrackPointsSince() override { return {}; }
+  void SetMagVarDatabase(double) override {}
+
+  GeoPoint position;
+  DocumentOptions options;
+};
+
+// The generated demo: a plan of two legs and a short track.
+class DemoDocument : public StillDocument {
+ public:
+  DemoDocument() { position = Deg(45.0, 7.0); }
   std::vector<std::vector<float>> LegPolylines() const override {
     std::vector<std::vector<float>> legs;
     GeoPoint pts[] = {Deg(44.75, 6.75), Deg(45.0, 7.0), Deg(45.25, 7.35)};
@@ -40,17 +72,9 @@ class DemoDocument : public MapDocument {
     return legs;
   }
   GeoPoint LegStart() const override { return Deg(45.0, 7.0); }
-  GeoPoint ObsLineEnd() const override { return {}; }
   GeoPoint ActivePosition() const override { return Deg(45.25, 7.35); }
   bool IsInPlan(const std::string& key) const override { return key == "a.LIMA" || key == "v.TOR"; }
-  std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return {}; }
-  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
   std::string SelectedKey() const override { return "a.LIMA"; }
-  std::unique_ptr<NavRecord> LookupRecord(const std::string&) const override { return nullptr; }
-  std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string&) const override { return nullptr; }
-  char IcaoLetter() const override { return 'K'; }
-  bool ApproachCourse(GeoPoint&, GeoPoint&) const override { return false; }
-  GeoPoint ApproachRunwayEnd() const override { return {}; }
   std::vector<GeoPoint> TrackPointsSince() override {
     std::vector<GeoPoint> track;
     if (trackGiven) return track;
@@ -58,10 +82,7 @@ class DemoDocument : public MapDocument {
     for (int i = 0; i <= 20; ++i) track.push_back(Deg(44.85 + 0.15 * i / 20, 6.85 + 0.15 * i / 20 + 0.01 * std::sin(i)));
     return track;
   }
-  void SetMagVarDatabase(double) override {}
 
-  GeoPoint position = Deg(45.0, 7.0);
-  DocumentOptions options;
   bool trackGiven = false;
 };
 
@@ -112,35 +133,189 @@ MapSheetData DemoSheet() {
   return s;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: kestra-mapshot OUT.png [--range NM] [--track DEG] [--size WxH]\n"
-               "Renders a moving-map page from generated demo data into a PNG.\n");
+constexpr const char* kUsage =
+    "usage: kestra-mapshot OUT.png [--range NM] [--track DEG] [--size WxH]\n"
+    "       kestra-mapshot OUT.png --folders PATH --centre LAT LON [--range NM] [--track DEG]\n"
+    "                      [--size WxH] [--repeat N]\n"
+    "  Renders one moving-map page into a PNG: from generated demo data, or with --folders from\n"
+    "  the databases and base maps of those \";\"-separated folders, loaded as Kestra loads them,\n"
+    "  around LAT LON (degrees). The page turns with the track (default 0). --repeat N builds the\n"
+    "  frame and renders the page N more times and prints, last, the median wall times:\n"
+    "  \"frame build median X ms, page render median Y ms\" (after one warm-up).\n"
+    "  Defaults: --range 15 (demo) or 25 (folders), --size 800x600.\n";
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "kestra-mapshot: %s\n", problem.c_str());
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
-}  // namespace
+struct ShotOptions {
+  std::string out;
+  std::string folders;
+  bool centreGiven = false;
+  double latDeg = 0, lonDeg = 0;
+  int range = 0;  // 0: the default of the mode
+  int track = 0;
+  int width = 800, height = 600;
+  int repeat = 0;
+};
 
-int main(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') return Usage();
-  std::string out = argv[1];
-  int range = 15, track = 0, width = 800, height = 600;
+bool Number(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && std::isfinite(value);
+}
+
+bool Whole(const char* text, int& value) {
+  double v;
+  if (!Number(text, v) || v != std::floor(v) || std::fabs(v) > 1e6) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::string ParseShotOptions(int argc, char** argv, ShotOptions& o) {
+  if (argc < 2 || argv[1][0] == '-') return "the first argument is the picture to write";
+  o.out = argv[1];
   for (int i = 2; i < argc; ++i) {
-    auto value = [&](const char* name) -> const char* {
-      if (std::strcmp(argv[i], name) != 0 || i + 1 >= argc) return nullptr;
-      return argv[++i];
-    };
-    if (const char* v = value("--range")) range = std::atoi(v);
-    else if (const char* v2 = value("--track")) track = std::atoi(v2);
-    else if (const char* v3 = value("--size")) {
-      if (std::sscanf(v3, "%dx%d", &width, &height) != 2) return Usage();
-    } else return Usage();
+    const std::string arg = argv[i];
+    auto need = [&](int n) { return i + n < argc; };
+    if (arg == "--range" && need(1)) {
+      if (!Whole(argv[++i], o.range) || o.range <= 0) return "--range takes whole nautical miles above 0";
+    } else if (arg == "--track" && need(1)) {
+      if (!Whole(argv[++i], o.track)) return "--track takes whole degrees";
+    } else if (arg == "--size" && need(1)) {
+      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
+          o.width > 8000 || o.height > 8000)
+        return "--size takes WIDTHxHEIGHT in pixels, at most 8000 each";
+    } else if (arg == "--folders" && need(1)) {
+      o.folders = argv[++i];
+    } else if (arg == "--centre" && need(2)) {
+      if (!Number(argv[i + 1], o.latDeg) || !Number(argv[i + 2], o.lonDeg) || std::fabs(o.latDeg) > 90 ||
+          std::fabs(o.lonDeg) > 180)
+        return "--centre takes a latitude and a longitude in degrees";
+      o.centreGiven = true;
+      i += 2;
+    } else if (arg == "--repeat" && need(1)) {
+      if (!Whole(argv[++i], o.repeat) || o.repeat < 1 || o.repeat > 10000) return "--repeat takes 1 to 10000";
+    } else {
+      return "unknown or incomplete argument '" + arg + "'";
+    }
   }
-  if (range <= 0 || width <= 0 || height <= 0 || width > 8000 || height > 8000) return Usage();
+  if (!o.folders.empty() && !o.centreGiven) return "--folders needs --centre LAT LON";
+  if (o.folders.empty() && (o.centreGiven || o.repeat)) return "--centre and --repeat go with --folders";
+  if (o.range == 0) o.range = o.folders.empty() ? 15 : 25;
+  o.track = static_cast<int>(PositiveModulo(o.track, 360.0));
+  return {};
+}
 
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication app(argc, argv);
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
+// Builds the frame of the view and renders its page: the page, and the two wall times in ms.
+struct Shot {
+  std::unique_ptr<MapFrame> frame;
+  const QImage* page = nullptr;
+  double buildMs = 0, renderMs = 0;
+};
+
+Shot TakeShot(const MapSources& sources, const GeoPoint& position, const ShotOptions& o, int centreY) {
+  using Clock = std::chrono::steady_clock;
+  Shot shot;
+  FrameRequest request;
+  request.position = position;
+  request.rotationDeg = o.track;
+  request.trackDeg = o.track;
+  request.centreY = centreY;
+  request.rangeNm = o.range;
+  request.page = {o.width, o.height, o.width / 2, centreY};
+  auto started = Clock::now();
+  shot.frame = std::make_unique<MapFrame>(position, ComputeFrameArea(request, request.page), centreY, o.range, sources);
+  shot.frame->Build(0x7FE07FE, o.width, [](int) {});
+  auto built = Clock::now();
+  RenderArgs args;
+  args.position = position;
+  args.rotationDeg = o.track;
+  args.trackDeg = o.track;
+  args.trackUp = true;
+  args.page = request.page;
+  args.forceRedraw = true;
+  IntPoint at;
+  int flags = 0;
+  shot.page = shot.frame->Render(args, at, flags);
+  auto rendered = Clock::now();
+  shot.buildMs = std::chrono::duration<double, std::milli>(built - started).count();
+  shot.renderMs = std::chrono::duration<double, std::milli>(rendered - built).count();
+  return shot;
+}
+
+bool Save(const QImage* page, const std::string& out) {
+  if (page && page->save(QString::fromStdString(out), "PNG")) return true;
+  std::fprintf(stderr, "kestra-mapshot: cannot write %s\n", out.c_str());
+  return false;
+}
+
+// Loading prints nothing: only the load's end matters here.
+class QuietSink : public LoadProgressSink {
+ public:
+  bool Progress(const std::string&, int, int) override { return true; }
+  void Finish(const std::string& text, int) override { summary = text; }
+  std::string summary;
+};
+
+int ShotOfFolders(const ShotOptions& o) {
+  NavDatabase database;
+  MapFileLoader maps(database.BaseMap());
+  DatabaseLoader::Options loadOptions;
+  loadOptions.searchPath = o.folders;
+  loadOptions.baseMap = &maps;
+  // This is a look, not a start of the program: the load report goes to a folder of its own,
+  // removed afterwards, and the pilot's report stays as it is.
+  const std::filesystem::path reportFolder =
+      std::filesystem::temp_directory_path() / ("kestra-mapshot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(reportFolder);
+  loadOptions.reportPath = (reportFolder / "kestra load status.txt").string();
+  DatabaseLoader loader(database, loadOptions);
+  QuietSink sink;
+  loader.LoadAll(0, sink);
+  std::error_code ignored;
+  std::filesystem::remove_all(reportFolder, ignored);
+  if (database.BaseMap().FileCount() == 0)
+    std::fprintf(stderr, "kestra-mapshot: no base-map files in %s; the page has no base map\n", o.folders.c_str());
+
+  StillDocument document;
+  document.position = Deg(o.latDeg, o.lonDeg);
+  ColorTable colours;
+  AirspaceFinder airspace(database.BinarySet());
+  MapSources sources;
+  sources.document = &document;
+  sources.colours = &colours;
+  sources.baseMap = &database.BaseMap();
+  sources.database = &database;
+  sources.airspace = &airspace;
+  // The track-up pages put the aircraft 30 pixels below the middle.
+  const int centreY = o.height / 2 + 30;
+
+  Shot shot = TakeShot(sources, document.position, o, centreY);
+  if (!Save(shot.page, o.out)) return 1;
+  std::printf("%s: %dx%d, range %d nm, track %d, centre %.4f %.4f\n", o.out.c_str(), o.width, o.height, o.range,
+              o.track, o.latDeg, o.lonDeg);
+  if (o.repeat > 0) {
+    std::vector<double> builds, renders;
+    for (int i = 0; i < o.repeat; ++i) {
+      Shot again = TakeShot(sources, document.position, o, centreY);
+      builds.push_back(again.buildMs);
+      renders.push_back(again.renderMs);
+    }
+    std::printf("frame build median %.2f ms, page render median %.2f ms\n", Median(builds), Median(renders));
+  }
+  return 0;
+}
+
+int ShotOfDemo(const ShotOptions& o) {
   std::string folder = (std::filesystem::temp_directory_path() / ("kestra-mapshot-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(folder);
   std::string error;
@@ -182,28 +357,23 @@ int main(int argc, char** argv) {
   sources.baseMap = &set;
   sources.database = &database;
 
-  FrameRequest request;
-  request.position = document.position;
-  request.rotationDeg = track;
-  request.trackDeg = track;
-  request.centreY = height * 2 / 3;
-  request.rangeNm = range;
-  request.page = {width, height, width / 2, height * 2 / 3};
-  MapFrame frame(request.position, ComputeFrameArea(request, request.page), request.centreY, range, sources);
-  frame.Build(0x7FE07FE, width, [](int) {});
-  RenderArgs args;
-  args.position = document.position;
-  args.rotationDeg = track;
-  args.trackDeg = track;
-  args.page = request.page;
-  IntPoint at;
-  int flags = 0;
-  const QImage* page = frame.Render(args, at, flags);
+  Shot shot = TakeShot(sources, document.position, o, o.height * 2 / 3);
   std::filesystem::remove_all(folder);
-  if (!page || !page->save(QString::fromStdString(out), "PNG")) {
-    std::fprintf(stderr, "kestra-mapshot: cannot write %s\n", out.c_str());
-    return 1;
-  }
-  std::printf("%s: %dx%d, range %d nm, track %d\n", out.c_str(), width, height, range, track);
+  if (!Save(shot.page, o.out)) return 1;
+  std::printf("%s: %dx%d, range %d nm, track %d\n", o.out.c_str(), o.width, o.height, o.range, o.track);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  ShotOptions options;
+  if (std::string problem = ParseShotOptions(argc, argv, options); !problem.empty()) return Usage(problem);
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QGuiApplication app(argc, argv);
+  return options.folders.empty() ? ShotOfDemo(options) : ShotOfFolders(options);
 }

@@ -1,6 +1,6 @@
 #include "FixPrinter.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "gps/SatelliteWord.h"
 
@@ -8,33 +8,80 @@ namespace kestra::nmeatool {
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
+// Appends a value the way "%.*f" prints it (both round the exact binary value), but without
+// printf's arbitrary-precision arithmetic, which a long replay would spend most of its time in.
+void AppendFixed(std::string& out, double value, int decimals) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (ec == std::errc()) out.append(text, end);
+}
+
+template <typename Integer>
+void AppendInteger(std::string& out, Integer value) {
+  char text[24];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  if (ec == std::errc()) out.append(text, end);
 }
 
 }  // namespace
 
 std::string FixPrinter::Row(uint64_t line) const {
   FixSnapshot s = fix_.Snapshot();
-  bool position = s.gpsPosition.IsValid();
-  std::string lat = position ? Fixed(s.gpsPosition.lat * kDegPerRad, 7) : "";
-  std::string lon = position ? Fixed(s.gpsPosition.lon * kDegPerRad, 7) : "";
-  std::string speed = s.groundSpeedKt != kNoAngle ? Fixed(s.groundSpeedKt, 2) : "";
-  std::string track = s.trackMag != kNoAngle ? Fixed(fix_.TrueFromMagnetic(s.trackMag), 2) : "";
-  std::string altitude = s.gpsAltitudeFt != kNoAltitude ? std::to_string(s.gpsAltitudeFt) : "";
+  const bool position = s.gpsPosition.IsValid();
+  const bool speed = s.groundSpeedKt != kNoAngle;
+  const bool track = s.trackMag != kNoAngle;
+  const bool altitude = s.gpsAltitudeFt != kNoAltitude;
+  std::string out;
+  out.reserve(96);
+  // A field: the value, or empty in CSV and "-" for people while it is unknown.
+  auto field = [&](bool known, auto append) {
+    if (known) append();
+    else if (!csv_) out += '-';
+  };
+  auto latitude = [&] { AppendFixed(out, s.gpsPosition.lat * kDegPerRad, 7); };
+  auto longitude = [&] { AppendFixed(out, s.gpsPosition.lon * kDegPerRad, 7); };
+  auto groundSpeed = [&] { AppendFixed(out, s.groundSpeedKt, 2); };
+  auto trueTrack = [&] { AppendFixed(out, fix_.TrueFromMagnetic(s.trackMag), 2); };
+  auto feet = [&] { AppendInteger(out, s.gpsAltitudeFt); };
   if (csv_) {
-    return std::to_string(line) + "," + lat + "," + lon + "," + speed + "," + track + "," + altitude + "," +
-           std::to_string(s.fixQuality) + "," + std::to_string(s.satellitesUsed);
+    AppendInteger(out, line);
+    out += ',';
+    field(position, latitude);
+    out += ',';
+    field(position, longitude);
+    out += ',';
+    field(speed, groundSpeed);
+    out += ',';
+    field(track, trueTrack);
+    out += ',';
+    field(altitude, feet);
+    out += ',';
+    AppendInteger(out, s.fixQuality);
+    out += ',';
+    AppendInteger(out, s.satellitesUsed);
+    return out;
   }
   int inView = 0;
   for (uint32_t word : s.satellites) inView += word != 0;
-  auto or_dash = [](const std::string& text) { return text.empty() ? std::string("-") : text; };
-  return "line " + std::to_string(line) + ": lat " + or_dash(lat) + " lon " + or_dash(lon) + "  " +
-         or_dash(speed) + " kt  track " + or_dash(track) + " T  alt " + or_dash(altitude) + " ft  fix " +
-         std::to_string(s.fixQuality) + "  sats used " + std::to_string(s.satellitesUsed) + "  in view " +
-         std::to_string(inView);
+  out += "line ";
+  AppendInteger(out, line);
+  out += ": lat ";
+  field(position, latitude);
+  out += " lon ";
+  field(position, longitude);
+  out += "  ";
+  field(speed, groundSpeed);
+  out += " kt  track ";
+  field(track, trueTrack);
+  out += " T  alt ";
+  field(altitude, feet);
+  out += " ft  fix ";
+  AppendInteger(out, s.fixQuality);
+  out += "  sats used ";
+  AppendInteger(out, s.satellitesUsed);
+  out += "  in view ";
+  AppendInteger(out, inView);
+  return out;
 }
 
 }  // namespace kestra::nmeatool

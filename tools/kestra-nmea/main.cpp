@@ -104,14 +104,20 @@ int Live(const ToolOptions& options) {
   std::FILE* statusOut = options.csv ? stderr : stdout;
   std::string lastStatus = "\x01";  // never a real status, so the first one prints
   auto next = std::chrono::steady_clock::now();
+  bool firstAttempt = true;
   for (long n = 0; !interrupted && (options.ticks < 0 || n < options.ticks); ++n) {
     fix.RequestSatellites();  // as the satellite page does, so GSV sentences count too
     link.ProcessGpsInput();
     std::string status = link.ConnectionStatus(true);
-    if (!options.port.empty() && !gpsChannel.IsOpen() && n == 0) {
-      for (size_t at = status.find('\n'); at != std::string::npos; at = status.find('\n')) status.replace(at, 1, ": ");
-      std::fprintf(stderr, "kestra-nmea: %s\n", status.c_str());
-      return 1;
+    // A port named on the command line that cannot be opened ends the run at its first
+    // attempt (after the lookup of a host name).
+    if (firstAttempt && !link.LookingUp()) {
+      firstAttempt = false;
+      if (!options.port.empty() && !gpsChannel.IsOpen()) {
+        for (size_t at = status.find('\n'); at != std::string::npos; at = status.find('\n')) status.replace(at, 1, ": ");
+        std::fprintf(stderr, "kestra-nmea: %s\n", status.c_str());
+        return 1;
+      }
     }
     if (status != lastStatus) {
       std::string shown = status.empty() ? "receiver has a fix" : status;

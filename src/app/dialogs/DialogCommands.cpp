@@ -4,6 +4,7 @@
 
 #include "app/dialogs/AirportInfo.h"
 #include "app/dialogs/CAirportSheet.h"
+#include "app/dialogs/CPrefAux.h"
 #include "app/dialogs/CPrefsSheet.h"
 #include "app/dialogs/PreferencePages.h"
 #include "app/dialogs/PreferencesCycle.h"
@@ -70,6 +71,7 @@ void DialogCommands::OnPreferences() {
   sheet.AddPage(kPrefAdvanced, "Prefs3", new CAdvancedPrefDialog(cycle.SchemeEntries(), findPosition));
   sheet.AddPage(kPrefMap, "Map", new CMapDialog);
   sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
+  sheet.AddPage(kPrefPlugIn, "Plug-In", new CPrefAux);
   for (const PageMaker& maker : pageMakers_) maker(sheet, cycle);
   sheet.ShowPage(PreferencesCycle::OpeningPage(doc_.AttitudeModuleLoaded()));
   touch::FitToScreen(&sheet);

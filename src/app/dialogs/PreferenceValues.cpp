@@ -76,6 +76,10 @@ std::string CheckPreferencePage(int page, const PreferenceValues& v) {
       for (const prefs::Choice& page : prefs::kViewablePages)
         if ((v.displayPages & (1 << page.value)) == 0) return {};
       return LoadString(strings::kSelectOnePage);
+    case kPrefPlugIn:
+      if (v.pluginLoaded && v.gyroConn != 0 && (NormalisePortName(v.portGyro).empty() || v.baudGyro.empty()))
+        return LoadString(strings::kSelectPortAndBaud);
+      return {};
     default:
       return {};
   }

@@ -64,7 +64,9 @@ struct PreferenceValues {
   // "Pages": bit n set hides page n from Next Page.
   int displayPages = 128;
 
-  // "Plug-In": the attitude module.
+  // "Plug-In": the attitude module; its values count only while its library is loaded.
+  bool pluginLoaded = false;
+  std::string pluginVersion;  // "1.0", "proc-err" or "n/a"
   int gyroConn = 1;
   int viaGyro = 0;
   std::string portGyro;
@@ -137,7 +139,8 @@ std::string PortSettingOf(const PreferenceValues& values);
 std::string NormalisePortName(std::string_view text);
 
 // The error the pilot sees on leaving a page (or on OK), empty when the page may be left:
-// port and speed both chosen unless auto-set, numbers in range, at least one page shown.
+// port and speed both chosen unless auto-set (and for a connected attitude module), numbers
+// in range, at least one page shown.
 std::string CheckPreferencePage(int page, const PreferenceValues& values);
 // The first page whose check fails, or -1.
 int FirstFailingPage(const PreferenceValues& values, std::string* error = nullptr);

@@ -10,6 +10,7 @@
 #include "display/model/DisplayFonts.h"
 #include "display/model/SchemeChoice.h"
 #include "nav/CKestraDoc.h"
+#include "plugins/VantaModule.h"
 
 namespace kestra {
 
@@ -89,6 +90,8 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.viaGyro = o.viaGyro;
   v.portGyro = o.portGyro;
   v.baudGyro = o.baudGyro;
+  v.pluginLoaded = doc_.AttitudeModuleLoaded();
+  v.pluginVersion = doc_.AttitudeModule() ? doc_.AttitudeModule()->VersionText() : "n/a";
 }
 
 int PreferencesCycle::OpeningPage(bool pluginLoaded) {
@@ -153,14 +156,20 @@ void PreferencesCycle::Apply(const PreferenceValues& v, int activePage) {
   o.altMode = v.altMode;
   if (autoSequenceChanged) doc_.SetAutoSequence(v.autoSequence);
 
-  ProcessState::Get().gyroConnected.store(v.gyroConn);
-  o.viaGyro = v.viaGyro;
-  o.portGyro = v.portGyro;
-  o.baudGyro = v.baudGyro;
+  // The module's port is closed when it is switched off or moved; the link supervision opens
+  // it again from the stored settings.
+  const bool reopenModule = v.pluginLoaded && (v.gyroConn == 0 || v.portGyro != o.portGyro || v.baudGyro != o.baudGyro);
+  if (v.pluginLoaded) {
+    ProcessState::Get().gyroConnected.store(v.gyroConn);
+    o.viaGyro = v.viaGyro;
+    o.portGyro = v.portGyro;
+    o.baudGyro = v.baudGyro;
+  }
 
   o.displayPages = v.displayPages;
   o.icaoPrefix = v.icaoPrefix;
   StoreOptions();
+  if (reopenModule) doc_.CloseAttitudePort();
 
   ApplySimStart(v);
 

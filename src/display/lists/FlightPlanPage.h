@@ -18,6 +18,10 @@ class FlightPlanPage : public ListPanel {
   void CreateFonts(QSize client) override;
 
   const FlightPlanList& List() const { return list_; }
+  // Where data slot `slot` (0 below the header) is drawn.
+  QRect SlotRect(int slot) const {
+    return {panel_.left, panel_.top + (metrics_.lineHeight - 2) * (slot + 1) + 2, panel_.width, metrics_.lineHeight};
+  }
 
  private:
   // One row at `top`; `slot` null for the header.

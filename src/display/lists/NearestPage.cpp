@@ -211,11 +211,20 @@ void NearestPage::DrawList(QPainter& p, QRect area, const AirportFilter& filter)
     for (size_t c = 0; c < layout.columns.size() && before < 100; ++c) {
       const QRect cell(x, row.top(), widths[c], row.height());
       const NearestColumn column = layout.columns[c].column;
-      const bool leftAligned = c == 1 || c == 2;
+      const bool leftAligned = column == NearestColumn::kName || column == NearestColumn::kIdentifier;
       const int align = (column == NearestColumn::kNumber ? Qt::AlignHCenter : leftAligned ? Qt::AlignLeft : Qt::AlignRight) |
                         Qt::AlignVCenter | Qt::TextSingleLine;
       p.setPen(selected ? background : text);
-      p.drawText(cell.adjusted(2, 0, -2, 0), align, FromEngine(CellText(found[k], column, k + 1)));
+      const QString text = FromEngine(CellText(found[k], column, k + 1));
+      if (column == NearestColumn::kNumber) {
+        // Two digits use the narrow column's whole width.
+        p.drawText(cell, align | Qt::TextDontClip, text);
+      } else {
+        const QRect inset = cell.adjusted(2, 0, -2, 0);
+        // A long name ends in an ellipsis rather than in the middle of a letter.
+        const bool elide = column == NearestColumn::kName || column == NearestColumn::kIdentifier;
+        p.drawText(inset, align, elide ? p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, inset.width())) : text);
+      }
       p.setPen(selected ? highlight : border);
       if (c + 1 < layout.columns.size()) p.drawLine(cell.right(), row.top() + 1, cell.right(), row.bottom() - 1);
       before += layout.columns[c].percent;

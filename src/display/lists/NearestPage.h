@@ -54,6 +54,12 @@ class NearestPage : public ListPanel {
 
   const NearestPageModel& Model() const { return model_; }
   const AirportFilterControls* FilterControls() const { return controls_.get(); }
+  // Where row `row` of the list was last drawn, and the tab strip.
+  QRect RowRect(int row) const {
+    return {listRect_.left(), listRect_.top() + rows_.topMargin + row * metrics_.lineHeight, listRect_.width(),
+            metrics_.lineHeight};
+  }
+  QRect StripRect() const { return stripRect_; }
 
  private:
   void SelectTab(int tab);

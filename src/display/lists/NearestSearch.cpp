@@ -19,7 +19,8 @@ constexpr const char* kSection = "Options";
 using C = NearestColumn;
 
 const NearestLayout kLayouts[kNearestTabCount] = {
-    {{{C::kNumber, 8}, {C::kName, 56}, {C::kIdentifier, 22}, {C::kDistance, 14}}, 20, 5},
+    // Airports show their bearing too: the way to turn matters most when looking for one.
+    {{{C::kNumber, 8}, {C::kName, 46}, {C::kIdentifier, 19}, {C::kBearing, 13}, {C::kDistance, 14}}, 20, 5},
     {{{C::kNumber, 6}, {C::kName, 38}, {C::kIdentifier, 15}, {C::kBearing, 15}, {C::kDistance, 14}, {C::kDirection, 12}},
      20, 5},
     {{{C::kNumber, 8}, {C::kName, 41}, {C::kBearing, 18}, {C::kDistance, 18}, {C::kDirection, 15}}, 40, 2},
@@ -140,16 +141,13 @@ int NearestSearch::Visit(const NavRecord& record, void* context) {
                              [](double d, const NearestRow& row) { return d < row.distance; });
   const auto index = at - rows_.begin();
   if (index >= pass->visibleRows) return 0;
+  if (tab_ == kTabAirport && !userCreated && !RunwaysPass(record, *pass)) return 0;
   NearestRow row;
-  if (tab_ == kTabAirport) {
-    if (!userCreated && !RunwaysPass(record, *pass)) return 0;
-  } else {
-    double bearing = BearingDeg(pass->reference, record.position);
-    if (*pass->toMagnetic) bearing = (*pass->toMagnetic)(bearing);
-    int whole = static_cast<int>(std::lround(bearing)) % 360;
-    if (whole < 0) whole += 360;
-    row.bearing = whole == 0 ? 360 : whole;
-  }
+  double bearing = BearingDeg(pass->reference, record.position);
+  if (*pass->toMagnetic) bearing = (*pass->toMagnetic)(bearing);
+  int whole = static_cast<int>(std::lround(bearing)) % 360;
+  if (whole < 0) whole += 360;
+  row.bearing = whole == 0 ? 360 : whole;
   row.distance = distance;
   row.identifier = record.GetKey(true);
   row.key = record.GetKey();

@@ -45,7 +45,7 @@ struct AirportFilter {
 };
 
 // One found record: distance in the display unit, identifier, full key, name, and bearing
-// from the aircraft in whole degrees magnetic (1..360; 0 on the airport tab).
+// from the aircraft in whole degrees magnetic (1..360).
 struct NearestRow {
   double distance = 0;
   std::string identifier;

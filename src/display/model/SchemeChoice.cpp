@@ -1,8 +1,7 @@
 #include "display/model/SchemeChoice.h"
 
-#include <strings.h>
-
 #include "core/FileFinder.h"
+#include "core/TextCase.h"
 
 namespace kestra {
 
@@ -18,10 +17,7 @@ std::vector<std::string> SchemeChoice::Entries(const std::string& searchPath) {
 size_t SchemeChoice::SelectedIndex(const std::vector<std::string>& entries, const std::string& selector) {
   if (selector.empty()) return 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].size() >= selector.size() &&
-        ::strncasecmp(entries[i].c_str(), selector.c_str(), selector.size()) == 0) {
-      return i;
-    }
+    if (StartsWithIgnoringCase(entries[i], selector)) return i;
   }
   return 0;
 }
@@ -29,7 +25,7 @@ size_t SchemeChoice::SelectedIndex(const std::vector<std::string>& entries, cons
 bool SchemeChoice::Apply(SettingsStore& settings, ColorTable& table, const std::string& chosen,
                          const std::string& searchPath) {
   std::string current = settings.GetString("Options", "SchemeFile", "");
-  if (::strcasecmp(current.c_str(), chosen.c_str()) == 0) return false;
+  if (EqualsIgnoringCase(current, chosen)) return false;
   settings.SetString("Options", "SchemeFile", chosen, false);
   table.Load(chosen, searchPath);
   return true;

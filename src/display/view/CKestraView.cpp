@@ -1,10 +1,12 @@
 #include "display/view/CKestraView.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "display/lists/FlightPlanPage.h"
 #include "display/lists/NearestPage.h"
 #include "display/view/AlarmDialog.h"
+#include "display/view/InstrumentFeed.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
 #include "plugins/VantaModule.h"
@@ -80,7 +83,8 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       tick_(adapter_, *this, pages_, messages_, hints_, gear_),
       fontSettings_(FontSettings::Read(settings)),
       fonts_(fontSettings_, dotsPerInch),
-      painter_(colors, fonts_) {
+      painter_(colors, fonts_),
+      instruments_(colors, fonts_, fontSettings_, dotsPerInch) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
@@ -99,6 +103,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   hintLine_->installEventFilter(this);
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName(QString("c%1").arg(view_cmd::kLoadOk));
+  okButton_->setAutoDefault(true);  // Return on the focused button answers the report
   okButton_->hide();
   connect(okButton_, &QPushButton::clicked, this, &CKestraView::AcknowledgeLoad);
   statusButton_ = new QPushButton("?", this);
@@ -120,6 +125,7 @@ CKestraView::~CKestraView() {
 void CKestraView::ApplyColours() {
   fontSettings_ = FontSettings::Read(settings_);
   painter_.Rebuild(fonts_);
+  instruments_.Rebuild(fonts_, fontSettings_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -158,6 +164,9 @@ void CKestraView::ShowDisclaimer() {
     emit CloseRequested();
     return;
   }
+  // The report may have come while the disclaimer was up: its OK takes the keys again.
+  if (window()) window()->activateWindow();
+  if (okButton_->isVisible()) okButton_->setFocus();
   ShowHint(strings::kHintDisclaimerAccepted);
 }
 
@@ -283,13 +292,26 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
     return;
   }
   const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
-  if (page == kPageSatellite) {
+  // While the approach guidance is active every page but the attitude page shows the map
+  // centred on the page's middle under the approach needles.
+  const bool approach = doc_.ApproachGuidanceActive();
+  if (page == kPageSatellite && !approach) {
     painter_.DrawSatellites(p, surface_.size(), SatelliteInput(status));
     alarm0Box_ = QRect();
     return;
   }
-  if (!mapPage || !map_->Draw(p, geometry_, page, pages_.CurrentRange(), tick_.Position(), track))
-    painter_.DrawPageBase(p, geometry_, page);
+  PageGeometry drawn = geometry_;
+  if (approach) drawn.centreY = drawn.height / 2;
+  const int mapPageShown = approach && !mapPage ? kPageMap : page;
+  const bool mapDrawn = (mapPage || approach) &&
+                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track);
+  if (!mapDrawn) {
+    if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
+    else painter_.DrawPageBase(p, drawn, page);
+  }
+  if (mapDrawn || page == kPageHsi)
+    instruments_.DrawOver(p, page, drawn,
+                          ReadInstruments(doc_, doc_.Approach(), tick_.Position(), tick_.Track(), approach, drawn.unit));
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
@@ -414,6 +436,10 @@ void CKestraView::EditModeChanged(bool on) {
 }
 
 void CKestraView::ShowError(const std::string& text) {
+  if (quiet_) {
+    std::fprintf(stderr, "%s: %s\n", LoadString(strings::kError).c_str(), text.c_str());
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, FromEngine(LoadString(strings::kError)), FromEngine(text), QMessageBox::Ok,
                   this);
   TickPause pause(tick_);
@@ -513,16 +539,16 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
-  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
-    update();
-    return;
-  }
   // The attitude page takes no other click than its RESET.
   if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
     if (attitudePage_.InResetArea(at)) {
       TickPause pause(tick_);  // a failure is told in a message box
       doc_.ResetAttitudeModule();
     }
+    return;
+  }
+  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
+    update();
     return;
   }
 }
@@ -632,7 +658,14 @@ void CKestraView::PageArea(int& width, int& height) const {
   height = this->height();
 }
 
-void CKestraView::LayoutChanged(const PageGeometry& geometry) { geometry_ = geometry; }
+void CKestraView::LayoutChanged(const PageGeometry& geometry) {
+  geometry_ = geometry;
+  instruments_.LayoutChanged(geometry, pages_.CurrentPage());
+}
+
+void CKestraView::UpdateHsi(double track, bool toHsi) {
+  if (toHsi) instruments_.SetHsiValues(ReadHsiValues(doc_, track));
+}
 
 void CKestraView::RangeChanged(int) { update(); }
 
@@ -655,6 +688,11 @@ void CKestraView::InvalidatePanel() {
 
 void CKestraView::ActOnPanelSelection() {
   if (!panel_) return;
+  // Enter in a panel's own control (the runway length) ends the typing; it does not fly.
+  if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && isAncestorOf(focused)) {
+    setFocus();
+    return;
+  }
   int extra = kNoAltitude;
   const std::string key = panel_->GetSelection(extra);
   std::string error = pages_.ActOnSelection(

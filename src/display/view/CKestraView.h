@@ -23,6 +23,7 @@
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
+#include "display/view/instruments/InstrumentPages.h"
 #include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
@@ -51,6 +52,10 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void StartUp();
   // For automation: the disclaimer is accepted without asking.
   void SetAnswerDialogsItself(bool on) { answerItself_ = on; }
+  // For automation (screenshots): errors go to the error output instead of a message box
+  // that would wait for a click.
+  void SetQuiet(bool on) { quiet_ = on; }
+  bool Quiet() const { return quiet_; }
   // Off in tests: a paint then does not open or scan serial ports.
   void SetPortScanning(bool on) { portScanning_ = on; }
 
@@ -103,6 +108,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QRect Alarm0Box() const { return alarm0Box_; }
   const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
+  const InstrumentPages& Instruments() const { return instruments_; }
   // The flight-plan or nearest page while one is shown, else null.
   ListPanel* Panel() const { return panel_.get(); }
 
@@ -129,7 +135,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // TickHost.
   void CheckVantaAlive() override;
   bool HasListPanel() const override { return panel_ != nullptr; }
-  void UpdateHsi(double, bool) override {}
+  void UpdateHsi(double track, bool toHsi) override;
   void UpdateNavData() override {}
   bool AirportDiagramShown() const override { return false; }
   void OpenAirportDiagram(const std::string&) override {}
@@ -188,6 +194,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   FontSettings fontSettings_;
   DisplayFonts fonts_;
   PagePainter painter_;
+  InstrumentPages instruments_;
   AttitudePage attitudePage_{colors_};
   PageGeometry geometry_;
   QImage surface_;
@@ -199,6 +206,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QPushButton* okButton_ = nullptr;
   QPushButton* statusButton_ = nullptr;
   bool answerItself_ = false;
+  bool quiet_ = false;
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;

@@ -49,7 +49,15 @@ void PagePainter::DrawLoading(QPainter& p, QSize client, const LoadingProgress& 
 void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellites) {
   EnsureSplash(client);
   p.drawImage(0, 0, splash_);
-  SatellitePainter::Paint(p, client, fonts_[DisplayFonts::kFixed], satellites);
+  // The page's light greys would vanish in the bright sky of the splash: a dark veil under
+  // the drawing keeps them readable.
+  const QFont& font = fonts_[DisplayFonts::kFixed];
+  const SkyLayout area = SkyLayout::Compute(client.width(), client.height(), SatellitePainter::Measure(font));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 150));
+  p.drawRoundedRect(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)), 8, 8);
+  p.setBrush(Qt::NoBrush);
+  SatellitePainter::Paint(p, client, font, satellites);
 }
 
 void PagePainter::DrawSatellites(QPainter& p, QSize client, const SkyInput& satellites) {

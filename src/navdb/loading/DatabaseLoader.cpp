@@ -1,9 +1,9 @@
 #include "navdb/loading/DatabaseLoader.h"
 
-#include <strings.h>
-
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
+#include "core/PathName.h"
+#include "core/TextCase.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/NavTexts.h"
@@ -17,11 +17,6 @@ namespace kestra {
 namespace {
 
 constexpr const char* kUserFixFile = "UserFix.NDB";
-
-std::string BareName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -37,7 +32,7 @@ std::vector<std::string> DatabaseLoader::FilesOfKind(const char* pattern,
   FileFinder finder(searchPath_, pattern);
   std::string path;
   while (finder.Next(path, true)) {
-    if (skipUserFixes && ::strcasecmp(BareName(path).c_str(), kUserFixFile) == 0) continue;
+    if (skipUserFixes && EqualsIgnoringCase(BaseName(path), kUserFixFile)) continue;
     files.push_back(path);
   }
   return files;
@@ -81,7 +76,7 @@ void DatabaseLoader::LoadTextFiles(Kind kind, ProgressSink& sink) {
   const int count = static_cast<int>(files.size());
   for (int index = 0; index < count; ++index) {
     const std::string& path = files[static_cast<size_t>(index)];
-    if (!sink.Progress(std::string(kText61228Loading) + " " + BareName(path), index, count)) {
+    if (!sink.Progress(std::string(kText61228Loading) + " " + BaseName(path), index, count)) {
       sink.Progress(kText61229Aborting, index, count);
       return;
     }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/TextCase.h"
 #include "navdb/ElevatedSiteRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
@@ -13,9 +14,6 @@
 
 namespace kestra {
 namespace {
-
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Latitude and longitude fields.
 GeoPoint PositionOf(std::string_view lat, std::string_view lon) {
@@ -44,7 +42,7 @@ float MagneticVariation(std::string_view text) {
 
 std::string NdbIdentifier(std::string_view field) {
   std::string id(field);
-  for (char& c : id) c = (c == ' ' || c == '\'') ? '-' : Upper(c);
+  for (char& c : id) c = (c == ' ' || c == '\'') ? '-' : AsciiUpper(c);
   return id;
 }
 
@@ -78,7 +76,7 @@ void NdbTextReader::ProcessFields(std::string& errorOut, std::string_view* field
 
 void NdbTextReader::ReadNavaid(std::string& errorOut, std::string_view* fields) {
   std::string type(fields[3]);
-  for (char& c : type) c = Lower(c);
+  for (char& c : type) c = AsciiLower(c);
   std::string_view name = fields[1];
   std::string_view freq = fields[7];
   std::unique_ptr<NavRecord> record;

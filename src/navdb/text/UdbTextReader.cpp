@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/Numbers.h"
+#include "core/TextCase.h"
 #include "navdb/AirportDetails.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/FixRecord.h"
@@ -187,9 +188,7 @@ void UdbTextReader::ReadRunways(AirportDetails& details) {
     runway.length = metres ? MetresToFeet(length) : length;
     runway.width = metres ? MetresToFeet(width) : width;
     if (const std::string* surface = Find(prefix + ".SURFACE")) {
-      std::string upper = *surface;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      runway.surface = static_cast<uint8_t>(SurfaceFromText(upper.c_str()));
+      runway.surface = static_cast<uint8_t>(SurfaceFromText(AsciiUpper(*surface).c_str()));
     }
     if (const std::string* info = Find(prefix + ".INFO")) runway.info = ExpandRemarkEscapes(*info);
 

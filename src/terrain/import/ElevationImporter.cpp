@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Geodesy.h"
+#include "terrain/import/GdalHandles.h"
 #include "terrain/import/GdalLibrary.h"
 #include "terrain/import/SummitFinder.h"
 
@@ -29,16 +30,6 @@ constexpr double kMaxContourCells = 25e6;
 constexpr float kBandSizeFloor = 1.0f;
 constexpr float kSummitSize = 1e-14f;
 
-struct DatasetCloser {
-  void operator()(void* ds) const { GDALClose(ds); }
-};
-using Dataset = std::unique_ptr<void, DatasetCloser>;
-struct FeatureDestroyer {
-  void operator()(void* f) const { OGR_F_Destroy(static_cast<OGRFeatureH>(f)); }
-};
-struct GeometryDestroyer {
-  void operator()(void* g) const { OGR_G_DestroyGeometry(static_cast<OGRGeometryH>(g)); }
-};
 
 // Argument lists for the GDAL utilities.
 class ArgList {
@@ -79,13 +70,13 @@ bool Warp(GDALDatasetH mosaic, double west, double east, double south, double no
   }
   int usageError = 0;
   GDALDatasetH source = mosaic;
-  Dataset warped(GDALWarp("", nullptr, 1, &source, options, &usageError));
+  GDALDatasetUniquePtr warped = OwnDataset(GDALWarp("", nullptr, 1, &source, options, &usageError));
   GDALWarpAppOptionsFree(options);
   if (!warped) {
     error = Why("elevation models cannot be mosaicked");
     return false;
   }
-  GDALRasterBandH band = GDALGetRasterBand(warped.get(), 1);
+  GDALRasterBandH band = GDALGetRasterBand(Handle(warped), 1);
   feet.assign(static_cast<size_t>(columns) * rows, 0.0f);
   if (GDALRasterIO(band, GF_Read, 0, 0, columns, rows, feet.data(), columns, rows, GDT_Float32, 0, 0) != CE_None) {
     error = Why("elevation grid cannot be read");
@@ -108,9 +99,8 @@ Summit TrueSummit(GDALDatasetH mosaic, const Summit& found, double radiusDeg) {
   const char* srs = GDALGetProjectionRef(mosaic);
   bool geographic = true;
   if (srs && *srs) {
-    OGRSpatialReferenceH ref = OSRNewSpatialReference(srs);
-    geographic = ref && OSRIsGeographic(ref);
-    if (ref) OSRDestroySpatialReference(ref);
+    SpatialReferencePtr ref(OGRSpatialReference::FromHandle(OSRNewSpatialReference(srs)));
+    geographic = ref && OSRIsGeographic(Handle(ref));
   }
   if (!geographic || GDALGetGeoTransform(mosaic, t) != CE_None || t[2] != 0 || t[4] != 0 || t[1] <= 0 || t[5] >= 0)
     return found;
@@ -148,22 +138,24 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   UseGdal();
   out = ElevationResult();
   if (paths.empty()) return true;
-  std::vector<Dataset> sources;
+  std::vector<GDALDatasetUniquePtr> sources;
   std::vector<GDALDatasetH> handles;
   for (const std::string& p : paths) {
-    Dataset ds(GDALOpenEx(p.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
-    if (!ds || GDALGetRasterCount(ds.get()) < 1) {
+    GDALDatasetUniquePtr ds =
+        OwnDataset(GDALOpenEx(p.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    if (!ds || GDALGetRasterCount(Handle(ds)) < 1) {
       error = Why(p + ": cannot be opened as an elevation model");
       return false;
     }
-    handles.push_back(ds.get());
+    handles.push_back(Handle(ds));
     sources.push_back(std::move(ds));
   }
   ArgList vrtArgs;
   vrtArgs.Add("-srcnodata").Add(kNoData).Add("-vrtnodata").Add(kNoData);
   GDALBuildVRTOptions* vrtOptions = GDALBuildVRTOptionsNew(vrtArgs.Get(), nullptr);
   int usageError = 0;
-  Dataset mosaic(GDALBuildVRT("", static_cast<int>(handles.size()), handles.data(), nullptr, vrtOptions, &usageError));
+  GDALDatasetUniquePtr mosaic = OwnDataset(
+      GDALBuildVRT("", static_cast<int>(handles.size()), handles.data(), nullptr, vrtOptions, &usageError));
   GDALBuildVRTOptionsFree(vrtOptions);
   if (!mosaic) {
     error = Why("elevation models cannot be combined");
@@ -179,7 +171,7 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   int fineColumns = static_cast<int>(out.gridColumns) * perDegree;
   int fineRows = static_cast<int>(out.gridRows) * perDegree;
   std::vector<float> maxima;
-  if (!Warp(mosaic.get(), region.west, region.west + out.gridColumns, region.south, region.south + out.gridRows,
+  if (!Warp(Handle(mosaic), region.west, region.west + out.gridColumns, region.south, region.south + out.gridRows,
             fineColumns, fineRows, "max", maxima, error)) {
     return false;
   }
@@ -209,7 +201,7 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   }
   std::vector<float> feet;
   // Each cell takes its highest post, so that a band reaches over all terrain of its height.
-  if (!Warp(mosaic.get(), region.west, region.east, region.south, region.north, columns, rows, "max", feet, error)) {
+  if (!Warp(Handle(mosaic), region.west, region.east, region.south, region.north, columns, rows, "max", feet, error)) {
     return false;
   }
   size_t covered = 0;
@@ -221,7 +213,7 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   for (float& v : highest.feet)
     if (v == kNoData) v = NAN;
   for (const Summit& found : FindSummits(highest, options.summitSpacingNm, options.bandStepFt)) {
-    Summit summit = TrueSummit(mosaic.get(), found, 1.5 * cell);
+    Summit summit = TrueSummit(Handle(mosaic), found, 1.5 * cell);
     // A post beyond the region (a tile's edge) belongs to the neighbour: keep the cell's centre.
     const double inset = 1e-5;
     if (summit.lonDeg < region.west + inset || summit.lonDeg > region.east - inset ||
@@ -240,18 +232,18 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   }
 
   GDALDriverH mem = GDALGetDriverByName("MEM");
-  Dataset raster(GDALCreate(mem, "", columns, rows, 1, GDT_Float32, nullptr));
+  GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", columns, rows, 1, GDT_Float32, nullptr));
   double transform[6] = {region.west, region.Width() / columns, 0, region.north, 0, -region.Height() / rows};
-  GDALSetGeoTransform(raster.get(), transform);
-  GDALRasterBandH band = GDALGetRasterBand(raster.get(), 1);
+  GDALSetGeoTransform(Handle(raster), transform);
+  GDALRasterBandH band = GDALGetRasterBand(Handle(raster), 1);
   GDALSetRasterNoDataValue(band, kNoData);
   if (GDALRasterIO(band, GF_Write, 0, 0, columns, rows, feet.data(), columns, rows, GDT_Float32, 0, 0) != CE_None) {
     error = Why("elevation grid cannot be stored");
     return false;
   }
   GDALDriverH vectorMem = GDALGetDriverByName("Memory");
-  Dataset vectors(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
-  OGRLayerH layer = GDALDatasetCreateLayer(vectors.get(), "bands", nullptr, wkbMultiPolygon, nullptr);
+  GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
+  OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
   for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
     OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
     OGR_L_CreateField(layer, field, TRUE);
@@ -267,7 +259,7 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   double tolerance = cell * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
   OGR_L_ResetReading(layer);
   while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
-    std::unique_ptr<void, FeatureDestroyer> feature(raw);
+    OGRFeatureUniquePtr feature = OwnFeature(raw);
     double low = OGR_F_GetFieldAsDouble(raw, 1);
     double high = OGR_F_GetFieldAsDouble(raw, 2);
     int edge = static_cast<int>(std::floor(low / options.bandStepFt + 1e-9)) * options.bandStepFt;
@@ -278,8 +270,8 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     OGREnvelope bounds;
     OGR_G_GetEnvelope(g, &bounds);
     const int value = std::min(edge + options.bandStepFt, 65535);
-    std::unique_ptr<void, GeometryDestroyer> simple(OGR_G_SimplifyPreserveTopology(g, tolerance));
-    OGRGeometryH use = simple ? static_cast<OGRGeometryH>(simple.get()) : g;
+    OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
+    OGRGeometryH use = simple ? Handle(simple) : g;
     auto addPolygon = [&](OGRGeometryH poly) {
       int rings = OGR_G_GetGeometryCount(poly);
       if (rings == 0) return;

@@ -8,6 +8,7 @@
 
 #include "core/AnsiText.h"
 #include "terrain/MapFormat.h"
+#include "terrain/import/GdalHandles.h"
 #include "terrain/import/GdalLibrary.h"
 
 namespace kestra {
@@ -16,22 +17,7 @@ namespace {
 // Bytes the additional rings of one feature may take (their block length is 16 bits).
 constexpr size_t kRingsBlockLimit = 65535;
 
-struct DatasetCloser {
-  void operator()(void* ds) const { GDALClose(ds); }
-};
-struct GeometryDestroyer {
-  void operator()(void* g) const { OGR_G_DestroyGeometry(static_cast<OGRGeometryH>(g)); }
-};
-struct FeatureDestroyer {
-  void operator()(void* f) const { OGR_F_Destroy(static_cast<OGRFeatureH>(f)); }
-};
-struct TransformDestroyer {
-  void operator()(void* t) const { OCTDestroyCoordinateTransformation(static_cast<OGRCoordinateTransformationH>(t)); }
-};
-struct SrsDestroyer {
-  void operator()(void* s) const { OSRDestroySpatialReference(static_cast<OGRSpatialReferenceH>(s)); }
-};
-using Geometry = std::unique_ptr<void, GeometryDestroyer>;
+using Geometry = OGRGeometryUniquePtr;
 
 bool IsPolygonKind(MapLayerKind k) {
   return k == MapLayerKind::Land || k == MapLayerKind::Water || k == MapLayerKind::MajorRivers ||
@@ -192,14 +178,14 @@ class Collector {
 };
 
 Geometry RegionBox(const MapArea& region) {
-  Geometry box(OGR_G_CreateGeometry(wkbPolygon));
+  Geometry box = OwnGeometry(OGR_G_CreateGeometry(wkbPolygon));
   OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
   OGR_G_AddPoint_2D(ring, region.west, region.south);
   OGR_G_AddPoint_2D(ring, region.east, region.south);
   OGR_G_AddPoint_2D(ring, region.east, region.north);
   OGR_G_AddPoint_2D(ring, region.west, region.north);
   OGR_G_AddPoint_2D(ring, region.west, region.south);
-  OGR_G_AddGeometryDirectly(static_cast<OGRGeometryH>(box.get()), ring);
+  OGR_G_AddGeometryDirectly(Handle(box), ring);
   return box;
 }
 
@@ -209,8 +195,8 @@ Geometry RegionBox(const MapArea& region) {
 template <typename Use>
 bool ForEachGeometry(const std::string& path, const MapArea& region, LayerCounts& counts, std::string& error, Use use) {
   UseGdal();
-  std::unique_ptr<void, DatasetCloser> ds(
-      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  GDALDatasetUniquePtr ds =
+      OwnDataset(GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   if (!ds) {
     error = path + ": cannot be opened as a vector file";
     std::string why = GdalMessage();
@@ -218,15 +204,15 @@ bool ForEachGeometry(const std::string& path, const MapArea& region, LayerCounts
     return false;
   }
   Geometry box = RegionBox(region);
-  std::unique_ptr<void, SrsDestroyer> wgs84(OSRNewSpatialReference(nullptr));
-  OSRSetWellKnownGeogCS(static_cast<OGRSpatialReferenceH>(wgs84.get()), "WGS84");
-  OSRSetAxisMappingStrategy(static_cast<OGRSpatialReferenceH>(wgs84.get()), OAMS_TRADITIONAL_GIS_ORDER);
-  for (int li = 0; li < GDALDatasetGetLayerCount(ds.get()); ++li) {
-    OGRLayerH layer = GDALDatasetGetLayer(ds.get(), li);
-    std::unique_ptr<void, TransformDestroyer> transform;
+  SpatialReferencePtr wgs84(OGRSpatialReference::FromHandle(OSRNewSpatialReference(nullptr)));
+  OSRSetWellKnownGeogCS(Handle(wgs84), "WGS84");
+  OSRSetAxisMappingStrategy(Handle(wgs84), OAMS_TRADITIONAL_GIS_ORDER);
+  for (int li = 0; li < GDALDatasetGetLayerCount(Handle(ds)); ++li) {
+    OGRLayerH layer = GDALDatasetGetLayer(Handle(ds), li);
+    TransformationPtr transform;
     OGRSpatialReferenceH srs = OGR_L_GetSpatialRef(layer);
     if (srs && !OSRIsGeographic(srs)) {
-      transform.reset(OCTNewCoordinateTransformation(srs, static_cast<OGRSpatialReferenceH>(wgs84.get())));
+      transform.reset(OGRCoordinateTransformation::FromHandle(OCTNewCoordinateTransformation(srs, Handle(wgs84))));
       if (!transform) {
         error = path + ": its coordinate system cannot be converted to latitude and longitude";
         return false;
@@ -236,18 +222,17 @@ bool ForEachGeometry(const std::string& path, const MapArea& region, LayerCounts
     }
     OGR_L_ResetReading(layer);
     while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
-      std::unique_ptr<void, FeatureDestroyer> feature(raw);
+      OGRFeatureUniquePtr feature = OwnFeature(raw);
       OGRGeometryH g = OGR_F_GetGeometryRef(raw);
       if (!g) continue;
       Geometry copy;
       if (transform) {
-        copy.reset(OGR_G_Clone(g));
-        if (OGR_G_Transform(static_cast<OGRGeometryH>(copy.get()),
-                            static_cast<OGRCoordinateTransformationH>(transform.get())) != OGRERR_NONE) {
+        copy = OwnGeometry(OGR_G_Clone(g));
+        if (OGR_G_Transform(Handle(copy), Handle(transform)) != OGRERR_NONE) {
           ++counts.skipped;
           continue;
         }
-        g = static_cast<OGRGeometryH>(copy.get());
+        g = Handle(copy);
       }
       std::string label = LabelOf(raw);
       double population = PopulationOf(raw);
@@ -255,13 +240,13 @@ bool ForEachGeometry(const std::string& path, const MapArea& region, LayerCounts
         use(g, label, population);
         continue;
       }
-      if (!OGR_G_Intersects(g, static_cast<OGRGeometryH>(box.get()))) continue;
-      Geometry clipped(OGR_G_Intersection(g, static_cast<OGRGeometryH>(box.get())));
+      if (!OGR_G_Intersects(g, Handle(box))) continue;
+      Geometry clipped = OwnGeometry(OGR_G_Intersection(g, Handle(box)));
       if (!clipped) {
         ++counts.skipped;
         continue;
       }
-      use(static_cast<OGRGeometryH>(clipped.get()), label, population);
+      use(Handle(clipped), label, population);
     }
   }
   return true;
@@ -290,18 +275,17 @@ bool ReadVectorLayer(const std::string& path, MapLayerKind kind, const MapArea& 
 
 bool ReadWaterFromLand(const std::vector<std::string>& landPaths, const MapArea& region, int waterClass,
                        std::vector<MapFeatureData>& features, LayerCounts& counts, std::string& error) {
-  Geometry land(OGR_G_CreateGeometry(wkbMultiPolygon));
+  Geometry land = OwnGeometry(OGR_G_CreateGeometry(wkbMultiPolygon));
   for (const std::string& path : landPaths) {
     LayerCounts ignored;
     bool read = ForEachGeometry(path, region, ignored, error, [&](OGRGeometryH g, const std::string&, double) {
-      AddPolygons(static_cast<OGRGeometryH>(land.get()), g);
+      AddPolygons(Handle(land), g);
     });
     if (!read) return false;
   }
   // Land files hold touching and overlapping pieces; their union is the coastline.
-  Geometry merged(OGR_G_UnionCascaded(static_cast<OGRGeometryH>(land.get())));
-  Geometry water(OGR_G_Difference(static_cast<OGRGeometryH>(RegionBox(region).get()),
-                                  static_cast<OGRGeometryH>((merged ? merged : land).get())));
+  Geometry merged = OwnGeometry(OGR_G_UnionCascaded(Handle(land)));
+  Geometry water = OwnGeometry(OGR_G_Difference(Handle(RegionBox(region)), Handle(merged ? merged : land)));
   if (!water) {
     error = "the water areas cannot be made from the land areas (" + GdalMessage() + ")";
     return false;
@@ -309,7 +293,7 @@ bool ReadWaterFromLand(const std::vector<std::string>& landPaths, const MapArea&
   std::vector<MapPointData> noPoints;
   Collector collector(MapLayerKind::Water, false, region, features, noPoints, counts);
   collector.SetAreaClass(waterClass);
-  collector.Add(static_cast<OGRGeometryH>(water.get()), std::string(), 0);
+  collector.Add(Handle(water), std::string(), 0);
   return true;
 }
 

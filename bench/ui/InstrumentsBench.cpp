@@ -1,0 +1,69 @@
+// The instruments' own drawing of each page at 1280 x 800, over a page already filled as the
+// map would leave it: the HSI (Map+HSI and HSI), the EFIS arc with its bearing pointer, track
+// box and cross-track text, and the approach display; each with the vertical-navigation
+// indicator of a constraint ahead. The map's own cost is measured by ViewBench.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "display/model/ColorTable.h"
+#include "display/model/DisplayFonts.h"
+#include "display/model/DisplayPage.h"
+#include "display/view/instruments/InstrumentPages.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "bench_instruments";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// A leg 0.3 nm off to the right, the waypoint ahead and a descent to 3000 ft in 8 nm.
+kestra::InstrumentReadings Flying(int pageUnit, bool approach) {
+  kestra::InstrumentReadings r;
+  r.track = 47.3;
+  r.bearing = 62.0;
+  r.crossTrackNm = 0.3;
+  r.approachActive = approach;
+  r.approach = {1.2, 0.3, 1400, 1000, 1.2, pageUnit};
+  r.vnav = {3000, -0.05, 8.0, 4500, 120.0, pageUnit};
+  return r;
+}
+
+void DrawInstruments(benchmark::State& state, int page, bool approach) {
+  Application();
+  kestra::ColorTable colors;
+  const kestra::FontSettings fontSettings;
+  const kestra::DisplayFonts fonts(fontSettings, 96);
+  kestra::InstrumentPages instruments(colors, fonts, fontSettings, 96);
+  const kestra::PageGeometry g = kestra::PageGeometry::Compute(1280, 800, approach ? kestra::kPageMap : page);
+  instruments.LayoutChanged(g, page);
+  instruments.SetHsiValues(kestra::ComputeHsiValues(47.3, 55.0, 1.2, 235.0, 62.0));
+  kestra::PageGeometry drawn = g;
+  if (approach) drawn.centreY = g.height / 2;
+  const kestra::InstrumentReadings readings = Flying(g.unit, approach);
+  QImage surface(1280, 800, QImage::Format_RGB32);
+  surface.fill(QColor(238, 232, 170));
+  for (auto _ : state) {
+    QPainter p(&surface);
+    instruments.DrawOver(p, page, drawn, readings);
+    p.end();
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+
+// Arg: the page (1 Map+HSI, 2 HSI, 3 EFIS).
+void BM_DrawInstruments(benchmark::State& state) { DrawInstruments(state, static_cast<int>(state.range(0)), false); }
+BENCHMARK(BM_DrawInstruments)->Arg(kestra::kPageMapHsi)->Arg(kestra::kPageHsi)->Arg(kestra::kPageEfis)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DrawApproachGuidance(benchmark::State& state) { DrawInstruments(state, kestra::kPageMap, true); }
+BENCHMARK(BM_DrawApproachGuidance)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

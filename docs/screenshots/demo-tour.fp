@@ -1,0 +1,6 @@
+a.KDXR
+a.KTEB@35
+a.KLGA
+a.KFRG@25
+a.KEWR
+a.KHPN

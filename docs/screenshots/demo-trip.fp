@@ -1,0 +1,3 @@
+a.KHPN
+a.KBDR
+a.KHFD

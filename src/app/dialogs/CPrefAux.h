@@ -1,0 +1,32 @@
+#pragma once
+#include "app/dialogs/CPrefsSheet.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace kestra {
+
+// "Plug-In": the attitude module's switches, port and speed, and its library's version. All
+// controls are disabled while the library is not loaded.
+class CPrefAux : public PreferencePageWidget {
+  Q_OBJECT
+
+ public:
+  // Shown for an empty port or speed.
+  static constexpr const char* kDefaultPort = "COM1";
+  static constexpr const char* kDefaultSpeed = "115200";
+
+  explicit CPrefAux(QWidget* parent = nullptr);
+  void Fill(const PreferenceValues& values) override;
+  void Read(PreferenceValues& values) const override;
+
+ private:
+  QCheckBox* connected_;
+  QCheckBox* viaGyro_;
+  QComboBox* port_;
+  QComboBox* speed_;
+  QLabel* version_;
+};
+
+}  // namespace kestra

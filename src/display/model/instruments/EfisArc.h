@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/model/instruments/InstrumentShapes.h"
+
+namespace kestra {
+
+// The EFIS page's heading-up arc: 91 points from drawing angle 45 to 135 around the aircraft,
+// which sits low on the page, the arc's top a small gap below the page's top edge.
+class EfisArc {
+ public:
+  static constexpr int kFirstAngle = 45;
+  static constexpr int kLastAngle = 135;
+
+  struct Tick {
+    Segment line;  // from the arc inward
+    int value = 0;  // heading in degrees, possibly above 360
+    int angleDeg = 0;
+    std::string label;  // at multiples of 30, else empty
+  };
+
+  // The gap between the page's top and the arc: 15 px at 96 dots per inch.
+  static int TopGap(int dotsPerInch) { return (15 * dotsPerInch + 48) / 96; }
+
+  // For a page of width w and height h with the aircraft at (cx, cy).
+  void Layout(int width, int height, IntPoint centre, int dotsPerInch);
+
+  IntPoint Centre() const { return centre_; }
+  int Radius() const { return radius_; }
+  int Gap() const { return gap_; }
+  const std::array<IntPoint, 91>& Points() const { return points_; }
+
+  // The ticks every 5 degrees from 40 left to 40 right of the track (kNoAngle is drawn as
+  // the sentinel's own value, like a track of 280).
+  std::vector<Tick> Ticks(double track) const;
+  // Where a label box of the given size stands under its tick.
+  static PixelRect LabelBox(const Tick& tick, int boxWidth, int boxHeight);
+
+  // The bearing pointer inside the arc, tip first; none without a track or bearing, or when
+  // the bearing lies outside the arc's 90 degrees.
+  std::optional<std::array<IntPoint, 3>> BearingPointer(double track, double bearing) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  IntPoint centre_;
+  int radius_ = 0;
+  int gap_ = 0;
+  std::array<IntPoint, 91> points_{};
+};
+
+// The track box: "%03d" of the rounded track ("360" for 359.6), "..." unknown; centred on
+// `centreX` at `top`, for a half-width and height measured from "888" in the track font.
+std::string TrackBoxText(double track);
+PixelRect TrackBoxRect(int centreX, int top, int halfWidth, int height);
+// The half-width and height of the track box from the extent of "888" in its font.
+inline int TrackBoxHalfWidth(int textWidth888) { return textWidth888 / 2 + 1; }
+inline int TrackBoxHeight(int textHeight888) { return textHeight888 - 4; }
+
+}  // namespace kestra
