@@ -539,16 +539,16 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
-  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
-    update();
-    return;
-  }
   // The attitude page takes no other click than its RESET.
   if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
     if (attitudePage_.InResetArea(at)) {
       TickPause pause(tick_);  // a failure is told in a message box
       doc_.ResetAttitudeModule();
     }
+    return;
+  }
+  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
+    update();
     return;
   }
 }
