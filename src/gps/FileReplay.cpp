@@ -87,7 +87,7 @@ std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& syste
     std::fclose(file);
     return nullptr;
   }
-  std::unique_ptr<FileReplay> replay(new FileReplay(file, timer, path));
+  std::unique_ptr<FileReplay> replay(new FileReplay(file, timer));
   if (replay->FetchLine()) {
     replay->pace_.PauseBefore(replay->next_);
     replay->ArmTimer(0);
@@ -98,8 +98,8 @@ std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& syste
   return replay;
 }
 
-FileReplay::FileReplay(std::FILE* file, int timer, std::string path)
-    : file_(file), timer_(timer), path_(std::move(path)) {}
+FileReplay::FileReplay(std::FILE* file, int timer)
+    : file_(file), timer_(timer) {}
 
 FileReplay::~FileReplay() {
   std::fclose(file_);
@@ -164,7 +164,7 @@ ssize_t FileReplay::Read(char* out, size_t capacity) {
 
 std::string FileReplay::Problem() const {
   std::lock_guard lock(problemLock_);
-  return ended_ ? gpstext::FormatText(gpstext::kEndOfRecording, path_) : std::string();
+  return ended_ ? std::string(gpstext::kEndOfRecording) : std::string();
 }
 
 }  // namespace kestra

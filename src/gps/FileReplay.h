@@ -46,14 +46,13 @@ class FileReplay final : public PortEndpoint {
   std::string Problem() const override;
 
  private:
-  FileReplay(std::FILE* file, int timer, std::string path);
+  FileReplay(std::FILE* file, int timer);
   // The next non-empty line of the file into next_; false at the end.
   bool FetchLine();
   void ArmTimer(int pauseMs);
 
   std::FILE* file_;
   int timer_;
-  std::string path_;
   ReplayPace pace_;
   std::string next_;       // fetched, not yet sent
   bool haveNext_ = false;

@@ -23,14 +23,15 @@ inline constexpr const char* kPortOpenFailed = "Port Open Failed=%d";
 // Linux only: the device exists but this user may not open it.
 inline constexpr const char* kNoPermission =
     "No permission to open %s: the user must be in the dialout group";
-// Ports that are no serial device: %s is the address ("127.0.0.1:2947") or the file.
+// Ports that are no serial device: %s is the address ("127.0.0.1:2947").
 inline constexpr const char* kConnectFailed = "Cannot connect to %s: %s";
 inline constexpr const char* kConnectionClosed = "%s closed the connection";
 inline constexpr const char* kConnectionLost = "Connection to %s lost: %s";
 inline constexpr const char* kCannotListen = "Cannot listen on %s: %s";
-inline constexpr const char* kGpsdJsonOnly = "gpsd at %s sends no NMEA sentences (JSON only)";
+// The line above the text names the daemon.
+inline constexpr const char* kGpsdJsonOnly = "gpsd sends no NMEA (JSON only)";
 inline constexpr const char* kLookingUp = "Looking up %s";
-inline constexpr const char* kEndOfRecording = "End of the recording %s";
+inline constexpr const char* kEndOfRecording = "End of the recording";
 inline constexpr const char* kModulePortError = "Vanta Port Open Error\n%s!";
 
 // `pattern` with its %s places filled in order.

@@ -102,7 +102,7 @@ std::string StreamConnection::Problem() const {
     if (!problem_.empty()) return problem_;
   }
   if (filter_.JsonLines() > 0 && filter_.OtherLines() == 0)
-    return gpstext::FormatText(gpstext::kGpsdJsonOnly, name_.Address());
+    return gpstext::kGpsdJsonOnly;
   return {};
 }
 

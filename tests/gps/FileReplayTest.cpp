@@ -90,7 +90,7 @@ TEST_F(FileReplayTest, TheLinesOfTheFileArriveInOrderAndTheEndIsTold) {
   ASSERT_TRUE(lines.WaitFor(4, 10000));
   // The over-long line is dropped by the channel, as from a serial port.
   EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"$A1", "$A2", "$A3", "$A4"}));
-  EXPECT_EQ(channel.PortProblem(), "End of the recording " + path);
+  EXPECT_EQ(channel.PortProblem(), "End of the recording");
   EXPECT_FALSE(channel.Failed()) << "the end of a recording is silence, not a broken port";
   EXPECT_TRUE(channel.Write("$PSRF103\r\n", 10)) << "writes to a recording are dropped";
   channel.Close();

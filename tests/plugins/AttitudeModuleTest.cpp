@@ -45,12 +45,13 @@ class AttitudeModuleTest : public ::testing::Test {
     ProcessState::Get().gyroConnected.store(1);
   }
 
-  void Start(bool viaGyro, const std::string& variant = "good", int gyroConn = 1) {
+  // `modulePort`: the module's port; empty for the pseudo-terminal.
+  void Start(bool viaGyro, const std::string& variant = "good", int gyroConn = 1, std::string modulePort = {}) {
     ASSERT_TRUE(pty_.Ok());
     SerialChannel::ForgetReceiveActivity();
     // A receiver port that does not exist, so no real port of this machine is touched.
     settings_.SetString("Options", "Port", "/dev/kestra-test-no-such-port:,4800,N,8,1", false);
-    settings_.SetString("Options", "PortGyro", pty_.SlavePath(), false);
+    settings_.SetString("Options", "PortGyro", modulePort.empty() ? pty_.SlavePath() : modulePort, false);
     settings_.SetString("Options", "BaudGyro", "115200", false);
     settings_.SetInt("Options", "GyroConn", gyroConn, false);
     settings_.SetInt("Options", "ViaGyro", viaGyro ? 1 : 0, false);
@@ -139,6 +140,20 @@ TEST_F(AttitudeModuleTest, ReceiverThroughTheModuleFeedsTheFixOnlyWithViaGyro) {
       EXPECT_EQ(doc_->ConnectionStatus(true), "");
     }
   }
+}
+
+TEST_F(AttitudeModuleTest, ARecordingAsTheModulesPortDrivesTheFixAndTheLibrary) {
+  Start(true, "good", 1, std::string("file:") + KESTRA_TEST_DATA + "/attitude/turn.nmea");
+  doc_->SetAttitudePageShown(true);
+  ASSERT_EQ(doc_->ConnectionStatus(true).find("Vanta Port Open Error"), std::string::npos);
+  // The first fix goes out at once, its attitude lines a tenth of a second apart.
+  ASSERT_TRUE(WaitFor([&] {
+    doc_->ProcessGpsInput();
+    return doc_->HasFix(false) != 0 && Count("TestMessageCount") >= 2;
+  }));
+  EXPECT_NEAR(doc_->GroundSpeed(), 110.0, 1e-9);
+  EXPECT_EQ(TestPluginLastMessage(*module_).rfind("$RPY,0.0,", 0), 0u);
+  EXPECT_EQ(doc_->ConnectionStatus(true), "");
 }
 
 TEST_F(AttitudeModuleTest, ResetWritesRToTheModuleAndTellsTheLibrary) {

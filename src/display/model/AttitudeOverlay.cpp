@@ -5,12 +5,13 @@
 
 #include "core/Geodesy.h"
 #include "core/Numbers.h"
+#include "display/model/instruments/GuidanceValues.h"
 
 namespace kestra {
 
 namespace {
 
-// The guidance displays round cross-track with this factor (not the exact 6076.1155).
+// The approach display's whole feet back to miles, with the factor it rounded them by.
 constexpr double kCrossTrackFeetPerNm = 6076.115;
 
 }  // namespace
@@ -18,8 +19,11 @@ constexpr double kCrossTrackFeetPerNm = 6076.115;
 double AttitudeCrossTrackNm(bool approach, double xtk, double courseDeviationDeg) {
   if (xtk == kNoDistance) return kNoDistance;
   if (!approach) return xtk;
-  if (courseDeviationDeg == kNoAngle) return kNoDistance;
-  return RoundHalfAway(xtk * kCrossTrackFeetPerNm) / kCrossTrackFeetPerNm;
+  ApproachInputs in;
+  in.courseDeviationDeg = courseDeviationDeg;
+  in.signedCrossTrackNm = xtk;
+  const int feet = ApproachValues(in).crossTrackFt;
+  return feet == kNoAltitude ? kNoDistance : feet / kCrossTrackFeetPerNm;
 }
 
 AttitudeOverlay LayoutAttitudeOverlay(int w, int h, int fontHeight, double x, bool approach, int buttonWidth,
