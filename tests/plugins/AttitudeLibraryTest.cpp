@@ -112,6 +112,8 @@ TEST_F(AttitudeLibraryDrawTest, TheHorizonBanksAndPitchesAsTheSentencesSay) {
 
   ASSERT_EQ(module_.ProcessMessage(Nmea("RPY,0,0,0").c_str()), 1);
   Draw();
+  // The surface's format: every pixel written with 0xff in its top byte.
+  for (uint32_t p : pixels_) ASSERT_EQ(p >> 24, 0xffu);
   EXPECT_TRUE(Sky(rightX, cy - 40));
   EXPECT_TRUE(Ground(rightX, cy + 40));
   EXPECT_TRUE(Sky(leftX, cy - 40));
