@@ -9,6 +9,10 @@
 #include "gps/NmeaText.h"
 #include "plugins/VantaModule.h"
 
+// Fontconfig, which cairo asks for the library's fonts, keeps its caches to the end of the
+// process; once the library is unloaded the leak checker of sanitizer builds sees them as lost.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace kestra {
 namespace {
 
