@@ -81,6 +81,11 @@ void ScreenshotRun::RunStep(const ScriptStep& step) {
     return;
   }
   QKeyCombination key = *KeyFromName(step.key);
+  // A closed dialog hands the activation back to the main window, as a window manager does.
+  if (!QApplication::activeWindow() && !QApplication::activeModalWidget()) {
+    app_.Frame().activateWindow();
+    QApplication::processEvents();
+  }
   // As typed: to the focused window (or an open popup), through its shortcuts first.
   QWidget* target = nullptr;
   if (!QGuiApplication::focusWindow() && !QApplication::activePopupWidget() && !QApplication::focusWidget())

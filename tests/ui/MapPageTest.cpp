@@ -275,5 +275,34 @@ TEST(HsiGaugeTest, TriangleIsRedWithoutToFrom) {
   }
 }
 
+TEST(InstrumentPainterTest, ApproachNeedlesAtOneMileAndThreeHundredFeet) {
+  ColorTable colors;
+  const DisplayFonts fonts(FontSettings{}, 96);
+  const InstrumentPainter painter(colors, fonts);
+  ApproachInputs in;
+  in.courseDeviationDeg = -1.125;  // half scale: the course lies left
+  in.signedCrossTrackNm = -0.05;
+  in.altitudeFt = 1300;
+  in.runwayElevationFt = 1000;
+  in.distanceToThresholdNm = 1.0;
+  in.pageUnit = 20;
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    painter.DrawApproachGuidance(p, {400, 300}, in);
+  }
+  const QColor needle = test::Scheme(colors, "hsi.needle");
+  // The glide-path needle 17 px above the centre, the lateral one 50 px left; off them white.
+  EXPECT_EQ(test::At(image, 400 + 70, 300 - 17), needle);
+  EXPECT_EQ(test::At(image, 400 + 70, 300 - 10), QColor(Qt::white));
+  EXPECT_EQ(test::At(image, 400 - 50, 300 + 70), needle);
+  EXPECT_EQ(test::At(image, 400 - 40, 300 + 70), QColor(Qt::white));
+  // The texts stand on the land colour: cross-track above right, the glide path below.
+  const QColor land = test::Scheme(colors, "geo.land");
+  EXPECT_EQ(test::At(image, 400 + 125 - 2, 300 - 12), land);
+  EXPECT_EQ(test::At(image, 400 + 12, 300 + 80 + 2), land);
+}
+
 }  // namespace
 }  // namespace kestra

@@ -315,6 +315,15 @@ TEST_F(ViewTest, ScreenshotModeTellsErrorsOnTheErrorOutputWithoutABox) {
   EXPECT_NE(told.find("Error: NOWHERE navaid not found!"), std::string::npos) << told;
 }
 
+TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
+  ASSERT_EQ(Start(), "");
+  EXPECT_FALSE(Doc().Fix().TraceOn());
+  app_.reset();
+  folder_.Write("documents/kestra.txt", "");
+  ASSERT_EQ(Start(), "");
+  EXPECT_TRUE(Doc().Fix().TraceOn());
+}
+
 TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
   std::string bad = folder_.Write("trip.doc", "a.KXYZ\r\n");
   EXPECT_EQ(Start(true, bad), "Unsupported file-type!");
@@ -463,6 +472,28 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_EQ(options.steps[3].key, "Up");
   EXPECT_EQ(options.windowWidth, 1024);
   EXPECT_EQ(options.windowHeight, 600);
+}
+
+TEST_F(ViewTest, ScriptedKeysReachADialogAndTheWindowAfterIt) {
+  ASSERT_EQ(Start(false), "");
+  StartOptions options;
+  options.screenshot = folder_.File("dialog.png");
+  options.afterSeconds = 0;
+  options.simulator = true;
+  options.page = kPageMap;
+  // The alarm dialog opens, Escape closes it, and the next key goes to the main window again.
+  options.steps = {{"Ctrl+A", 0}, {"Escape", 0}, {"P", 0}};
+  bool dialogSeen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { dialogSeen = dialogSeen || qobject_cast<AlarmDialog*>(QApplication::activeModalWidget()); });
+  watch.start(20);
+  new ScreenshotRun(*app_, options);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  View().AcknowledgeLoad();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(View().Pages().CurrentPage(), kPageMapHsi);
 }
 
 TEST(ScriptTest, KeyNamesAreQtsPortableNames) {

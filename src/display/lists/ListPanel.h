@@ -43,7 +43,7 @@ class PanelHost {
 // it takes the direction keys, touches and the Action key's question for its selection.
 class ListPanel {
  public:
-  // Directions of a touch that is no real click (from a key or a stylus hold).
+  // The flags of a touch that only checks the selection: the tab strip ignores it.
   static constexpr unsigned kNoClickFlags = 0x80000000u;
 
   ListPanel(int page, PanelHost& host) : page_(page), host_(host) {}
