@@ -195,6 +195,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   DisplayFonts fonts_;
   PagePainter painter_;
   InstrumentPages instruments_;
+  bool approachActive_ = false;  // the approach guidance, as the last tick found it
   AttitudePage attitudePage_{colors_};
   PageGeometry geometry_;
   QImage surface_;
