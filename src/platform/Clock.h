@@ -20,12 +20,12 @@ class SystemTickClock final : public TickClock {
   Tick Now() const override;
 };
 
-// A clock that tests drive by hand; I/O threads may read it meanwhile.
+// A clock that tests drive by hand; the threads of the code under test may read it meanwhile.
 class ManualTickClock final : public TickClock {
  public:
   explicit ManualTickClock(Tick start = 0) : now_(start) {}
   Tick Now() const override { return now_.load(); }
-  void Set(Tick t) { now_ = t; }
+  void Set(Tick t) { now_.store(t); }
   void Advance(Tick ms) { now_ += ms; }
 
  private:
