@@ -4,7 +4,6 @@
 // indicator of a constraint ahead. The map's own cost is measured by ViewBench.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -12,17 +11,9 @@
 #include "display/model/DisplayFonts.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/instruments/InstrumentPages.h"
+#include "OffscreenApplication.h"
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_instruments";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // A leg 0.3 nm off to the right, the waypoint ahead and a descent to 3000 ft in 8 nm.
 kestra::InstrumentReadings Flying(int pageUnit, bool approach) {
@@ -37,7 +28,7 @@ kestra::InstrumentReadings Flying(int pageUnit, bool approach) {
 }
 
 void DrawInstruments(benchmark::State& state, int page, bool approach) {
-  Application();
+  kestra::bench::OffscreenApplication();
   kestra::ColorTable colors;
   const kestra::FontSettings fontSettings;
   const kestra::DisplayFonts fonts(fontSettings, 96);

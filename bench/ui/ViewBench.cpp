@@ -3,7 +3,6 @@
 // over the demo region (base map, airports and navaids), the first frame built beforehand.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -20,17 +19,9 @@
 #include "nav/CommandIds.h"
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
+#include "OffscreenApplication.h"
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_ui";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // The demo region's files beside the program, copied into `folder`; false when the build
 // made none.
@@ -44,7 +35,7 @@ bool CopyDemoRegion(const std::string& folder) {
 }
 
 void TickAndPaint(benchmark::State& state, int page, bool demo) {
-  Application();
+  kestra::bench::OffscreenApplication();
   std::string pattern = (std::filesystem::temp_directory_path() / "kestra-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     state.SkipWithError("no temporary folder");
