@@ -1,7 +1,8 @@
 // The instruments' own drawing of each page at 1280 x 800, over a page already filled as the
 // map would leave it: the HSI (Map+HSI and HSI), the EFIS arc with its bearing pointer, track
 // box and cross-track text, and the approach display; each with the vertical-navigation
-// indicator of a constraint ahead. The map's own cost is measured by ViewBench.
+// indicator of a constraint ahead. The map's own cost is measured by ViewBench, whose main()
+// makes the application object the fonts need.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -11,7 +12,6 @@
 #include "display/model/DisplayFonts.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/instruments/InstrumentPages.h"
-#include "OffscreenApplication.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ kestra::InstrumentReadings Flying(int pageUnit, bool approach) {
 }
 
 void DrawInstruments(benchmark::State& state, int page, bool approach) {
-  kestra::bench::OffscreenApplication();
   kestra::ColorTable colors;
   const kestra::FontSettings fontSettings;
   const kestra::DisplayFonts fonts(fontSettings, 96);

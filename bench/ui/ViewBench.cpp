@@ -3,6 +3,7 @@
 // over the demo region (base map, airports and navaids), the first frame built beforehand.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include "nav/CommandIds.h"
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
-#include "OffscreenApplication.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ bool CopyDemoRegion(const std::string& folder) {
 }
 
 void TickAndPaint(benchmark::State& state, int page, bool demo) {
-  kestra::bench::OffscreenApplication();
   std::string pattern = (std::filesystem::temp_directory_path() / "kestra-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     state.SkipWithError("no temporary folder");
@@ -89,3 +88,15 @@ void BM_TickAndPaintDemoMap(benchmark::State& state) { TickAndPaint(state, stati
 BENCHMARK(BM_TickAndPaintDemoMap)->Arg(kestra::kPageMap)->Arg(kestra::kPageNorthUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The application object lives on main's stack, so it goes before Qt's own exit handlers run
+// (a static one would be destroyed after them, and the program would crash on exit).
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
