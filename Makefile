@@ -2,13 +2,14 @@
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 FUZZ_DIR  ?= build-fuzz
+TSAN_DIR  ?= build-tsan
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CTEST_FLAGS ?= --output-on-failure --timeout 300
 
 PREFIX    ?= /usr/local
 
-.PHONY: all deps build run test bench asan fuzz fuzz-smoke install package clean
+.PHONY: all deps build run test bench asan tsan fuzz fuzz-smoke install package clean
 
 all: build
 
@@ -43,6 +44,14 @@ asan: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) $(CTEST_FLAGS)
 
+# The suite under the thread sanitizer. The map engine's tests need Qt's drawing, so the UI is
+# built too; the sanitizer's reports fail the tests (and the data tools run by the build).
+TSAN_RUN = TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan-suppressions.txt $(TSAN_OPTIONS)"
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRA_SANITIZE_THREAD=ON -DKESTRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	$(TSAN_RUN) cmake --build $(TSAN_DIR) -j $(JOBS)
+	cd $(TSAN_DIR) && $(TSAN_RUN) QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) $(CTEST_FLAGS)
+
 fuzz:
 	@scripts/install-deps --fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRA_FUZZ=ON -DKESTRA_BUILD_UI=OFF $(CMAKE_FLAGS)
@@ -62,3 +71,12 @@ fuzz-smoke: fuzz
 	    echo "$${target##*/} failed (exit $$status)"; exit 1; fi; \
 	  rm -rf "$$scratch" "$$scratch.log"; \
 	done
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)

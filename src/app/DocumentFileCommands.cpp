@@ -8,6 +8,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/EnterPlanDialog.h"
+#include "app/dialogs/FindByNameDialog.h"
 #include "display/view/CKestraView.h"
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
@@ -130,6 +131,7 @@ void DocumentFileCommands::EnterRoute() {
     return doc_.ExpandRoute(text, tokens);
   };
   EnterPlanDialog dialog(doc_.EnterRouteText(), expand, &frame_);
+  dialog.SetFind([this](QWidget* parent) { return FindByName(doc_, parent); });
   if (view_.RunModal(dialog) != QDialog::Accepted) return;
   std::string error = doc_.SetRouteText(dialog.RouteText(), true, dialog.NewPlan());
   if (!error.empty()) view_.ShowError(error);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "core/StringTable.h"
@@ -29,10 +31,35 @@ EnterPlanDialog::EnterPlanDialog(const std::string& routeText, Expand expand, QW
   newPlan_->setChecked(true);
   layout->addWidget(newPlan_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  findButton_ = buttons->addButton("&Find...", QDialogButtonBox::ActionRole);
+  findButton_->setObjectName("find");
+  findButton_->setAutoDefault(false);
+  findButton_->hide();
+  connect(findButton_, &QPushButton::clicked, this, &EnterPlanDialog::FindIdentifier);
   connect(buttons, &QDialogButtonBox::accepted, this, &EnterPlanDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &EnterPlanDialog::reject);
   layout->addWidget(buttons);
   resize(520, 260);
+}
+
+void EnterPlanDialog::SetFind(Find find) {
+  find_ = std::move(find);
+  findButton_->setVisible(static_cast<bool>(find_));
+}
+
+void EnterPlanDialog::FindIdentifier() {
+  const std::string key = find_ ? find_(this) : std::string();
+  edit_->setFocus();
+  if (key.size() <= 2) return;
+  // The identifier without its kind prefix, as a word of its own at the cursor.
+  QTextCursor cursor = edit_->textCursor();
+  const QString text = edit_->toPlainText();
+  const int at = cursor.position();
+  QString word = FromEngine(key.substr(2));
+  if (at > 0 && !text.at(at - 1).isSpace()) word.prepend(' ');
+  if (at < text.size() && !text.at(at).isSpace()) word.append(' ');
+  cursor.insertText(word);
+  edit_->setTextCursor(cursor);
 }
 
 bool EnterPlanDialog::NewPlan() const { return newPlan_->isChecked(); }

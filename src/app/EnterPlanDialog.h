@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace kestra {
 
@@ -22,14 +23,23 @@ class EnterPlanDialog : public QDialog {
 
   EnterPlanDialog(const std::string& routeText, Expand expand, QWidget* parent = nullptr);
 
+  // "Find...": looks up an identifier by name; the key chosen, or empty.
+  using Find = std::function<std::string(QWidget* parent)>;
+  // Shows the "Find..." button; the identifier found goes into the route at the cursor.
+  void SetFind(Find find);
+
   std::string RouteText() const { return result_; }
   bool NewPlan() const;
 
   void accept() override;
 
  private:
+  void FindIdentifier();
+
   Expand expand_;
+  Find find_;
   QPlainTextEdit* edit_ = nullptr;
+  QPushButton* findButton_ = nullptr;
   QCheckBox* newPlan_ = nullptr;
   std::string result_;
 };

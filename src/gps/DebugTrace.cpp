@@ -13,8 +13,8 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-DebugTrace::DebugTrace(std::string folder) : folder_(std::move(folder)) {
-  on_ = !folder_.empty() && Exists(folder_ + "kestra.txt");
+DebugTrace::DebugTrace(std::string folder, bool always) : folder_(std::move(folder)) {
+  on_ = !folder_.empty() && (always || Exists(folder_ + "kestra.txt"));
 }
 
 DebugTrace::~DebugTrace() { WriteOut(); }

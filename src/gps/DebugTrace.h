@@ -11,7 +11,8 @@ namespace kestra {
 class DebugTrace {
  public:
   // `folder` (ending in "/") is looked at for "kestra.txt"; empty leaves the trace off.
-  explicit DebugTrace(std::string folder);
+  // `always`: on without the switch file (a tool asked for the trace on its command line).
+  explicit DebugTrace(std::string folder, bool always = false);
   // Writes the lines out (WriteOut), so a trace is never lost at shut-down.
   ~DebugTrace();
   DebugTrace(const DebugTrace&) = delete;

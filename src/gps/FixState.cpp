@@ -77,8 +77,8 @@ struct FixState::Fields {
   std::string_view operator[](int i) const { return i < count ? f[i] : std::string_view(); }
 };
 
-FixState::FixState(GpsHost& host, const TickClock& clock, std::string traceFolder)
-    : host_(host), clock_(clock), trace_(std::move(traceFolder)) {}
+FixState::FixState(GpsHost& host, const TickClock& clock, std::string traceFolder, bool traceAlways)
+    : host_(host), clock_(clock), trace_(std::move(traceFolder), traceAlways) {}
 
 FixState::~FixState() { WriteTrace(); }
 
@@ -403,6 +403,11 @@ void FixState::AddTrace(std::string_view sentence, std::string_view event) {
 std::string FixState::WriteTrace() {
   std::lock_guard lock(fixLock_);
   return trace_.WriteOut();
+}
+
+size_t FixState::TraceLineCount() const {
+  std::lock_guard lock(fixLock_);
+  return trace_.Lines().size();
 }
 
 FixSnapshot FixState::Snapshot() const {

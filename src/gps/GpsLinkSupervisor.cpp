@@ -48,9 +48,8 @@ GpsLinkSupervisor::GpsLinkSupervisor(SerialChannel& gpsChannel, SerialChannel& m
 
 void GpsLinkSupervisor::SetPortSetting(std::string setting) {
   portSetting_ = std::move(setting);
-  std::string ignored;
-  std::optional<PortName> name = ParsePortName(portSetting_, ignored);
-  networkPort_ = name && name->IsNetwork();
+  namedPort_ = gps_.NamedPort(portSetting_);
+  networkPort_ = namedPort_ && namedPort_->IsNetwork();
   reconnect_ = {};
 }
 
@@ -149,8 +148,7 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
 bool GpsLinkSupervisor::SettingToOpen(std::string& setting) {
   setting = portSetting_;
   lookingUp_ = false;
-  std::string ignored;
-  std::optional<PortName> name = ParsePortName(portSetting_, ignored);
+  std::optional<PortName> name = namedPort_;
   if (!networkPort_ || !name || !HostLookup::NeedsLookup(name->host)) return true;
   switch (lookup_.Lookup(name->host)) {
     case HostLookup::State::kPending:

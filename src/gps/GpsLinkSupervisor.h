@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "gps/FixState.h"
 #include "gps/ModuleLineFilter.h"
+#include "gps/PortName.h"
 #include "gps/ReceiverLink.h"
 #include "platform/Clock.h"
 #include "platform/HostLookup.h"
@@ -124,7 +126,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   const TickClock& clock_;
 
   std::string portSetting_;
-  bool networkPort_ = false;  // the Port setting names gpsd, TCP or UDP
+  std::optional<PortName> namedPort_;  // what the Port setting names, through Ports.COMn
+  bool networkPort_ = false;           // gpsd, TCP or UDP
   ReconnectPause reconnect_;
   std::string lastProblem_;  // why the network port failed, shown until it is opened again
   HostLookup lookup_;        // of the network port's host, away from the display tick

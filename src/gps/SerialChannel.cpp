@@ -109,6 +109,8 @@ std::string SerialChannel::Open(const std::string& setting) {
   std::string error;
   std::string device = ResolveDevice(setting.substr(0, comma), error);
   if (device.empty()) return error;
+  if (auto mapped = ParsePortName(device, nameError); mapped && mapped->kind != PortName::Kind::kSerial)
+    return OpenEndpoint(*mapped, setting);  // "Ports.COM2=gpsd" and the like
 
   SerialOpenResult opened = OpenSerialDevice(device);
   switch (opened.error) {
@@ -156,6 +158,17 @@ std::string SerialChannel::OpenEndpoint(const PortName& name, const std::string&
   setting_ = setting;
   portNumber_ = 0;
   return {};
+}
+
+std::optional<PortName> SerialChannel::NamedPort(const std::string& setting) {
+  std::string error;
+  std::optional<PortName> name = ParsePortName(setting, error);
+  size_t comma = setting.find(',');
+  if (!name || name->kind != PortName::Kind::kSerial || comma == std::string::npos) return name;
+  std::string device = ResolveDevice(setting.substr(0, comma), error);
+  if (device.empty()) return std::nullopt;
+  std::optional<PortName> mapped = ParsePortName(device, error);
+  return mapped && mapped->kind != PortName::Kind::kSerial ? mapped : name;
 }
 
 std::string SerialChannel::PortProblem() const { return endpoint_ ? endpoint_->Problem() : std::string(); }

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "gps/LineAssembler.h"
+#include "gps/PortName.h"
 #include "gps/ReadFailureCount.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
@@ -16,7 +18,6 @@ namespace kestra {
 class ISerialListener;
 class PortEndpoint;
 class SettingsStore;
-struct PortName;
 
 // One serial port: opened from a setting string "COM%d:,%d,N,8,1", read and written by its
 // own I/O thread, its input cut into lines at "\r\n" and handed to one listener. Knows
@@ -62,6 +63,9 @@ class SerialChannel {
   static void ForgetReceiveActivity();
 
   bool Failed() const { return failed_.load(); }
+  // The port a setting names, through its Ports.COMn entry where it has one (which may name
+  // any kind of port); nullopt for a setting that names none. Opens nothing.
+  std::optional<PortName> NamedPort(const std::string& setting);
   // What is wrong with a port that is no serial device (a refused connection, the end of a
   // recording); empty for serial ports and while nothing is. Main thread.
   std::string PortProblem() const;

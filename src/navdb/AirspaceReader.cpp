@@ -7,6 +7,7 @@
 #include "navdb/AirspaceRecord.h"
 #include "navdb/AreaVisitor.h"
 #include "navdb/BinaryDatabaseFile.h"
+#include "navdb/LongitudeBuckets.h"
 #include "navdb/NgFormat.h"
 
 namespace kestra {
@@ -25,9 +26,10 @@ bool UsableBox(const AreaBox& box) {
 bool AirspaceReader::SearchTiles(const BinaryDatabaseFile& file, int32_t fileIndex,
                                  const AreaBox& box, AreaVisitor& visitor, void* context) {
   if (!UsableBox(box)) return false;
-  long lonFirst = static_cast<long>(std::floor(box.west)) - 1;
-  long lonEnd = static_cast<long>(std::ceil(box.east)) + 1;
-  if (lonEnd < lonFirst) lonEnd += 360;
+  // A tile beyond each side: outlines are stored in the tiles their boxes touch.
+  const LongitudeDegrees degrees = LongitudeDegreesOf(box.west, box.east);
+  long lonFirst = degrees.first - 1;
+  long lonEnd = degrees.end + 1;
   long latFirst = static_cast<long>(std::floor(box.south)) - 1;
   long latEnd = static_cast<long>(std::ceil(box.north)) + 1;
   if (latEnd < latFirst) latEnd += 180;

@@ -328,9 +328,9 @@ int BinaryDatabaseSet::SearchArea(const AreaBox& box, AreaVisitor& visitor, void
       std::fabs(box.south) > 1e6 || std::fabs(box.north) > 1e6) {
     return 0;
   }
-  long lonFirst = static_cast<long>(std::floor(box.west));
-  long lonLast = static_cast<long>(std::ceil(box.east)) - 1;
-  if (lonLast < lonFirst) lonLast += 360;
+  const LongitudeDegrees degrees = LongitudeDegreesOf(box.west, box.east);
+  long lonFirst = degrees.first;
+  long lonLast = degrees.end - 1;
   long latFirst = static_cast<long>(std::floor(box.south));
   long latLast = static_cast<long>(std::ceil(box.north)) - 1;
   if (latLast < latFirst) latLast += 180;
@@ -385,13 +385,12 @@ void BinaryDatabaseSet::EnumerateObstacles(const GeoPoint& northWest, const GeoP
     return;
   }
   if (east < west) east += 2 * kPi;
-  int first = BucketOfDegree(static_cast<long>(std::floor(west * kDegPerRad)));
-  int last = BucketOfDegree(static_cast<long>(std::ceil(east * kDegPerRad)));
-  if (last < first) last += 360;
+  // The bucket of ceil(east) is read too.
+  const LongitudeDegrees degrees = LongitudeDegreesOf(west * kDegPerRad, east * kDegPerRad);
   for (BinaryDatabaseFile* file : Snapshot()) {
     if (!file->HasObstacles()) continue;
-    for (int b = first; b <= last; ++b) {
-      int bucket = b % 360;
+    for (long degree = degrees.first; degree <= degrees.end; ++degree) {
+      int bucket = BucketOfDegree(degree);
       if (bucket < file->ObstacleFirst() || bucket > file->ObstacleLast()) continue;
       std::vector<uint8_t> records = file->ReadObstacleBucket(bucket);
       size_t count = records.size() / ng2::kObstacleRecordSize;

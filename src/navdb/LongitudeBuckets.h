@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -20,6 +21,23 @@ inline int BucketOfLongitude(double lonRad) {
   double d = std::floor(lonRad * kDegPerRad);
   if (!std::isfinite(d) || std::fabs(d) > 1e9) return 0;
   return BucketOfDegree(static_cast<long>(d));
+}
+
+// The whole degrees of longitude an area touches, from floor(west) up to but not including
+// ceil(east), going east: across the 180 degree meridian `end` passes 180, so a caller takes
+// each degree modulo 360 (BucketOfDegree). At most the whole earth; none for a box that is
+// not finite.
+struct LongitudeDegrees {
+  long first = 0;
+  long end = 0;
+};
+inline LongitudeDegrees LongitudeDegreesOf(double westDeg, double eastDeg) {
+  if (!std::isfinite(westDeg) || !std::isfinite(eastDeg) || std::fabs(westDeg) > 1e6 || std::fabs(eastDeg) > 1e6)
+    return {};
+  if (eastDeg < westDeg) eastDeg += 360.0;
+  const long first = static_cast<long>(std::floor(westDeg));
+  const long end = static_cast<long>(std::ceil(eastDeg));
+  return {first, std::min(end, first + kBucketCount)};
 }
 
 // 360 lists of values by whole degree of longitude, each sorted by latitude (radians); a value

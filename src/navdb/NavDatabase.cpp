@@ -125,13 +125,11 @@ int NavDatabase::SearchArea(const AreaBox& box, AreaVisitor& visitor, void* cont
   if (height < 0) height += 180.0;
   double west = NormaliseLongitude(box.west);
 
-  int first = BucketOfDegree(static_cast<long>(std::floor(box.west)));
-  int last = BucketOfDegree(static_cast<long>(std::ceil(box.east)));
-  if (last < first) last += kBucketCount;
+  const LongitudeDegrees degrees = LongitudeDegreesOf(box.west, box.east);
 
   std::lock_guard guard(lock_);
-  for (int index = first; index < last; ++index) {
-    const auto& bucket = textBuckets_.At(index);
+  for (long degree = degrees.first; degree < degrees.end; ++degree) {
+    const auto& bucket = textBuckets_.At(BucketOfDegree(degree));
     for (const auto& [latRad, record] : bucket) {
       double lat = latRad * kDegPerRad;
       if (lat >= box.north) break;
@@ -155,16 +153,14 @@ int NavDatabase::EnumerateObstacles(const GeoPoint& northWest, const GeoPoint& s
   double westDeg = northWest.lon * kDegPerRad;
   double eastDeg = southEast.lon * kDegPerRad;
   if (!std::isfinite(westDeg) || !std::isfinite(eastDeg)) return 0;
-  int first = BucketOfDegree(static_cast<long>(std::floor(westDeg)));
-  int last = BucketOfDegree(static_cast<long>(std::ceil(eastDeg)));
-  if (last < first) last += kBucketCount;
+  const LongitudeDegrees degrees = LongitudeDegreesOf(westDeg, eastDeg);
   double south = southEast.lat;
   double north = northWest.lat;
 
   std::lock_guard guard(lock_);
   int result = 0;
-  for (int index = first; index < last; ++index) {
-    const auto& bucket = indexBuckets_.At(index);
+  for (long degree = degrees.first; degree < degrees.end; ++degree) {
+    const auto& bucket = indexBuckets_.At(BucketOfDegree(degree));
     for (auto it = bucket.lower_bound(south); it != bucket.end(); ++it) {
       if (it->first > north) break;
       result = visitor.VisitObstacle(it->second, context);

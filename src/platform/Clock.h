@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace kestra {
@@ -19,16 +20,16 @@ class SystemTickClock final : public TickClock {
   Tick Now() const override;
 };
 
-// A clock that tests drive by hand.
+// A clock that tests drive by hand; the threads of the code under test may read it meanwhile.
 class ManualTickClock final : public TickClock {
  public:
   explicit ManualTickClock(Tick start = 0) : now_(start) {}
-  Tick Now() const override { return now_; }
-  void Set(Tick t) { now_ = t; }
+  Tick Now() const override { return now_.load(); }
+  void Set(Tick t) { now_.store(t); }
   void Advance(Tick ms) { now_ += ms; }
 
  private:
-  Tick now_;
+  std::atomic<Tick> now_;
 };
 
 // Milliseconds from `earlier` to `later`, correct across one wrap of the tick.

@@ -160,6 +160,24 @@ TEST_F(NetworkPortTest, TcpPositionsMatchTheRecordingWritesArriveAndADroppedConn
   ExpectRecordedFix(fix);
 }
 
+TEST_F(NetworkPortTest, APortsEntryMayNameANetworkPortAndADatagramPortInUseSaysSo) {
+  test::TcpServer server;
+  settings.SetString("Ports", "COM2", "tcp://127.0.0.1:" + std::to_string(server.Port()), true);
+  Link("COM2:,4800,N,8,1");
+  link->ConnectionStatus(true);
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Send(Recording()));
+  ASSERT_TRUE(TickUntilFix()) << status;
+  ExpectRecordedFix(fix);
+
+  const int port = test::FreePort(SOCK_DGRAM);
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  SerialChannel first(&settings, clock);
+  ASSERT_EQ(first.Open("udp://" + address), "");
+  EXPECT_EQ(Link("udp://" + address).ConnectionStatus(true),
+            "udp://" + address + "\nCannot listen on " + address + ": Address already in use");
+}
+
 TEST_F(NetworkPortTest, ARefusedConnectionNamesHostAndReasonAndIsTriedAgainAfterAPause) {
   const int port = test::FreePort(SOCK_STREAM);
   const std::string address = "127.0.0.1:" + std::to_string(port);

@@ -79,16 +79,8 @@ class FakeDocument : public MapDocument {
   std::atomic<double> magVar{kNoAngle};
 };
 
-// A clock the test steps by hand that the engine's threads may read meanwhile.
-class SharedManualClock : public TickClock {
- public:
-  explicit SharedManualClock(Tick start) : now_(start) {}
-  Tick Now() const override { return now_.load(); }
-  void Advance(Tick ms) { now_ += ms; }
-
- private:
-  std::atomic<Tick> now_;
-};
+// The hand-stepped clock, which the engine's threads may read meanwhile.
+using SharedManualClock = ManualTickClock;
 
 class FakeCallbacks : public MapCallbacks {
  public:

@@ -105,11 +105,12 @@ TEST_F(BinarySet, AnUnknownVariationStaysUnknown) {
   zero.magVar = 0.0f;
   w.AddAirport(zero);
   Add(w);
+  // Each find's record lasts only until this thread's next find.
   auto* unknown = dynamic_cast<const AirportRecord*>(set.FindNav("a.KNOV"));
-  auto* known = dynamic_cast<const AirportRecord*>(set.FindNav("a.KZER"));
   ASSERT_NE(unknown, nullptr);
-  ASSERT_NE(known, nullptr);
   EXPECT_EQ(unknown->magVar, static_cast<float>(kNoAngle));
+  auto* known = dynamic_cast<const AirportRecord*>(set.FindNav("a.KZER"));
+  ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->magVar, 0.0f);
 }
 

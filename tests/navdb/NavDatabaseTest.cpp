@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "navdb/AirportRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/VorRecord.h"
@@ -129,6 +131,37 @@ TEST(NavDatabaseArea, BoxAcrossTheDateLineWalksBucket359ThenBucket0) {
   KeyCollector visitor;
   db.SearchArea({179.5, -179.5, 0, 10}, visitor, nullptr, false, 0);
   EXPECT_EQ(visitor.keys, (std::vector<std::string>{"f.EAST", "f.WEST"}));
+}
+
+TEST(LongitudeDegrees, WestToEastAcrossTheDateLine) {
+  struct Case {
+    double west, east;
+    long first, end;
+  };
+  const Case cases[] = {
+      {-74.5, -72.2, -75, -72},  {179.5, -179.5, 179, 181}, {-180, 180, -180, 180},
+      {10.5, 9.5, 10, 370},      // nearly the whole earth the other way round
+      {10.3, 10.3, 10, 11},      // a point
+      {20.0, 20.0, 20, 20},      // a line on a whole degree touches none
+      {-500, 500, -500, -140},   // never more than the earth
+  };
+  for (const Case& c : cases) {
+    const LongitudeDegrees d = LongitudeDegreesOf(c.west, c.east);
+    EXPECT_EQ(d.first, c.first) << c.west << " " << c.east;
+    EXPECT_EQ(d.end, c.end) << c.west << " " << c.east;
+  }
+  EXPECT_EQ(LongitudeDegreesOf(std::nan(""), 10).end - LongitudeDegreesOf(std::nan(""), 10).first, 0);
+  EXPECT_EQ(BucketOfDegree(180), 0);
+  EXPECT_EQ(BucketOfDegree(179), 359);
+}
+
+TEST(NavDatabaseArea, BoxOfNearlyTheWholeEarthTheOtherWayRound) {
+  NavDatabase db;
+  db.AddNav(Make<FixRecord>("f.FAR", Deg(5, -100)), false);
+  db.AddNav(Make<FixRecord>("f.GAP", Deg(5, 10)), false);  // in the degree left out
+  KeyCollector visitor;
+  db.SearchArea({10.5, 9.5, 0, 10}, visitor, nullptr, false, 0);
+  EXPECT_EQ(visitor.keys, (std::vector<std::string>{"f.FAR"}));
 }
 
 TEST(NavDatabaseObstacles, LatitudeBoundsBucketsAndStop) {

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,7 +22,11 @@
 
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
+#include "app/EnterPlanDialog.h"
+#include "app/dialogs/CAirportSheet.h"
 #include "app/dialogs/CPrefsSheet.h"
+#include "app/dialogs/DialogCommands.h"
+#include "app/dialogs/FindByNameDialog.h"
 #include "app/dialogs/PreferencesCycle.h"
 #include "app/dialogs/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
@@ -29,6 +35,9 @@
 #include "display/view/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
+#include "navdb/FrequencyTypes.h"
+#include "navdb/Ng2Fixture.h"
+#include "navdb/writer/NavDbWriter.h"
 #include "platform/Folders.h"
 #include "platform/ProfileStore.h"
 #include "support/TempFolder.h"
@@ -50,6 +59,7 @@ class DialogsTest : public ::testing::Test {
     PreferencesCycle::ResetLastPage();
     settings_ = std::make_unique<SettingsStore>(std::make_unique<ProfileStore>(folder_.File("profile.ini")));
     settings_->Open("kestra.ini", folder_.Path());
+    PrepareData();
     CKestraApp::Options options;
     options.answerDisclaimer = true;
     options.acknowledgeReport = true;
@@ -67,6 +77,9 @@ class DialogsTest : public ::testing::Test {
     OverrideDocumentsFolder(std::nullopt);
   }
 
+  // Data files the test puts into the documents folder before the program starts.
+  virtual void PrepareData() {}
+
   QAction* ShownAction(int command) {
     app_->Frame().UpdateCommandStates();
     return app_->Frame().ActionFor(command);
@@ -75,6 +88,9 @@ class DialogsTest : public ::testing::Test {
   // Triggers the command; each time a modal window comes to the front, the next answer
   // handles it. Message boxes are answered with OK and their texts collected in messages_.
   void RunCommand(int command, std::vector<Answer> answers) {
+    Run([this, command] { ShownAction(command)->trigger(); }, std::move(answers));
+  }
+  void Run(const std::function<void()>& start, std::vector<Answer> answers) {
     QPointer<QWidget> last;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -108,7 +124,7 @@ class DialogsTest : public ::testing::Test {
       });
     });
     poll.start(0);
-    ShownAction(command)->trigger();
+    start();
     poll.stop();
   }
 
@@ -302,6 +318,110 @@ TEST_F(DialogsTest, AFixInThePlanIsNotDeleted) {
                                    [&](QWidget* list) { Press(list, "c2"); }});
   EXPECT_EQ(messages_, (std::vector<std::string>{"Failed..fix in use!"}));
   EXPECT_TRUE(app_->Doc().UserFixList().Find("f.U.HOME"));
+}
+
+// The program over a small database of its own: Westchester County with two runways and
+// its frequencies, and a VOR.
+class DialogsWithData : public DialogsTest {
+ protected:
+  void PrepareData() override {
+    NavDbWriter w;
+    w.header.date = test::Today();
+    AirportRecord khpn = test::Airport("KHPN", test::Deg(41.067, -73.7076), "Westchester County", "KHPN-ID");
+    khpn.elevation = 439;
+    AirportDetails details;
+    details.airportId = "KHPN-ID";
+    RunwayRecord runway;
+    runway.lowEndIdent = "16";
+    runway.highEndIdent = "34";
+    runway.length = 6549;
+    runway.width = 150;
+    runway.surface = 1;
+    runway.lowEndPos = test::Deg(41.0776, -73.7134);
+    runway.lowEndHeading = 158;
+    runway.lowEndElev = 392;
+    runway.highEndPos = test::Deg(41.0606, -73.7037);
+    runway.highEndHeading = 338;
+    details.runways.push_back(runway);
+    FrequencyRecord tower;
+    tower.type = FrequencyTypeFromShortName("TWR");
+    tower.freq1 = 118.575;
+    details.frequencies.push_back(tower);
+    w.AddAirport(khpn, &details);
+    w.AddNavaid(test::Vor("CMK", test::Deg(41.28, -73.58), 116.6f, "CARMEL"));
+    folder_.Write("documents/test.ng2", w.Build());
+    // The simulator starts over the airport.
+    settings_->SetString("Options", "SimLat", "41.067", true);
+    settings_->SetString("Options", "SimLon", "-73.7076", true);
+  }
+};
+
+TEST_F(DialogsWithData, FindByNameFromTheRouteEntryPutsTheIdentifierIntoTheRoute) {
+  ShownAction(cmd::kSimulator)->trigger();
+  std::string firstResult;
+  bool secondEnabled = true;
+  QString route;
+  RunCommand(cmd::kEnterRoute,
+             {[&](QWidget* enter) {
+                ASSERT_TRUE(qobject_cast<EnterPlanDialog*>(enter));
+                Control<QPlainTextEdit>(enter, "routeEdit")->setPlainText("CMK");
+                Control<QPlainTextEdit>(enter, "routeEdit")->moveCursor(QTextCursor::End);
+                Press(enter, "find");
+              },
+              [&](QWidget* modal) {
+                auto* find = qobject_cast<FindByNameDialog*>(modal);
+                ASSERT_TRUE(find);
+                ExpectTouchSized(find);
+                ExpectButtonsOnScreen(find);
+                EXPECT_FALSE(find->ResultButton(0)->isEnabled());
+                // Typed in small letters; the database holds the name capitalised.
+                find->NameField()->setText("westch");
+                ASSERT_TRUE(QTest::qWaitFor([find] { return find->ResultButton(0)->isEnabled(); }, 20000));
+                firstResult = find->ResultButton(0)->ButtonText();
+                secondEnabled = find->ResultButton(1)->isEnabled();
+                QTimer::singleShot(0, find->ResultButton(0), &QAbstractButton::click);
+              },
+              [&](QWidget* enter) {
+                route = Control<QPlainTextEdit>(enter, "routeEdit")->toPlainText();
+                QTimer::singleShot(0, enter, [enter] { qobject_cast<QDialog*>(enter)->reject(); });
+              }});
+  EXPECT_EQ(firstResult, "a.KHPN|KHPN|ARPT|0 nm N|Westchester County|");
+  EXPECT_FALSE(secondEnabled);
+  EXPECT_EQ(route, "CMK KHPN");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(DialogsWithData, AirportSheetShowsTheAirportAndGotoStartsTheApproach) {
+  ShownAction(cmd::kSimulator)->trigger();
+  ASSERT_TRUE(app_->Router().Update(dialog_cmd::kAirportInfo).enabled);
+  QStringList tabs;
+  QString ident, comm, length, elevation;
+  Run([this] { app_->Router().Execute(dialog_cmd::kAirportInfo); },
+      {[&](QWidget* modal) {
+        auto* sheet = qobject_cast<CAirportSheet*>(modal);
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(pausedWhileOpen_);
+        EXPECT_EQ(sheet->windowTitle(), "Airport Info");
+        for (int i = 0; i < sheet->Pages()->count(); ++i) tabs << sheet->Pages()->tabText(i);
+        ExpectTouchSized(sheet);
+        ExpectButtonsOnScreen(sheet);
+        ident = Control<QLabel>(sheet, "c1044")->text();
+        comm = Control<QPlainTextEdit>(sheet, "c1028")->toPlainText();
+        sheet->Pages()->setCurrentIndex(2);
+        auto* ends = Control<QComboBox>(sheet, "c1041");
+        EXPECT_EQ(ends->count(), 2);
+        ends->setCurrentIndex(0);
+        length = Control<QLabel>(sheet, "c1046")->text();
+        elevation = Control<QLabel>(sheet, "c1048")->text();
+        Press(sheet, "c1042");  // Goto
+      }});
+  EXPECT_EQ(tabs, QStringList({"Overview", "Comm", "Runway"}));
+  EXPECT_EQ(ident, "KHPN");
+  EXPECT_EQ(comm, "TWR\tTOWER\n\t118.575 MHz\n\n");
+  EXPECT_EQ(length, "6549 ft / 1996 mt");
+  EXPECT_EQ(elevation, "392 ft msl");
+  EXPECT_TRUE(app_->Doc().Leg().approachMode);
+  EXPECT_EQ(app_->Doc().Leg().activeIdent, "KHPN 16");
 }
 
 }  // namespace

@@ -20,13 +20,7 @@ CPrefsSheet::CPrefsSheet(const PreferenceValues& initial, QWidget* parent) : QDi
   tabs_->setObjectName("preferencePages");
   tabs_->setUsesScrollButtons(true);
   layout->addWidget(tabs_, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->setObjectName("buttons");
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("c1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("c2");
-  connect(buttons, &QDialogButtonBox::accepted, this, &CPrefsSheet::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CPrefsSheet::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(touch::OkCancelButtons(this));
   connect(tabs_, &QTabWidget::currentChanged, this, &CPrefsSheet::OnTabChanged);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/dialogs/AirportInfo.h"
+#include "app/dialogs/CAirportSheet.h"
 #include "app/dialogs/CPrefAux.h"
 #include "app/dialogs/CPrefsSheet.h"
 #include "app/dialogs/PreferencePages.h"
@@ -9,7 +11,10 @@
 #include "app/dialogs/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
 #include "display/view/CKestraView.h"
+#include "display/model/DisplayFonts.h"
 #include "display/model/ViewOptions.h"
+#include "nav/NearestRecord.h"
+#include "navdb/NavDatabase.h"
 #include "nav/CommandIds.h"
 
 namespace kestra {
@@ -83,8 +88,39 @@ void DialogCommands::OnEditUserFixes() {
   view_.update();
 }
 
+bool DialogCommands::ShowAirportInfo(const std::string& key) {
+  AirportInfo info(doc_, key);
+  if (!info.Valid()) return false;
+  const FontSettings fonts = FontSettings::Read(settings_);
+  CAirportSheet sheet(info, QString::fromStdString(fonts.face),
+                      DisplayFonts::CellHeight(view_.logicalDpiY(), fonts.BasePoints(), 1.0), view_.window());
+  touch::FitToScreen(&sheet);
+  if (view_.RunModal(sheet) != QDialog::Accepted || sheet.ChosenRunwayEnd().empty()) return true;
+  int obsCourse = -1;
+  if (!info.StartApproach(sheet.ChosenRunwayEnd(), obsCourse)) {
+    if (goToWithCourse_) {
+      goToWithCourse_(key, obsCourse);
+    } else {
+      const std::string course = obsCourse >= 0 ? std::to_string(obsCourse) : std::string();
+      if (std::string error = view_.NavigateTo(key, course, kNoAltitude); !error.empty()) view_.ShowError(error);
+    }
+  }
+  view_.update();
+  return true;
+}
+
+std::string DialogCommands::AirportHere() const {
+  const std::string active = doc_.Leg().activeKey;
+  if (active.rfind("a.", 0) == 0) return active;
+  NavDatabase* database = doc_.Database();
+  const GeoPoint here = doc_.CurrentPosition();
+  if (!database || !here.IsValid()) return {};
+  std::unique_ptr<NavRecord> nearest = FindNearestRecord(*database, here, false);
+  return nearest ? nearest->GetKey() : std::string();
+}
+
 bool DialogCommands::HandlesCommand(int command) const {
-  return command == cmd::kPreferences || command == cmd::kEditUserFixes;
+  return command == cmd::kPreferences || command == cmd::kEditUserFixes || command == dialog_cmd::kAirportInfo;
 }
 
 bool DialogCommands::UpdateCommand(int command, CommandUi& ui) {
@@ -92,6 +128,7 @@ bool DialogCommands::UpdateCommand(int command, CommandUi& ui) {
     case cmd::kPreferences: ui.enabled = true; return true;
     // The pilot's fixes are read with the databases.
     case cmd::kEditUserFixes: ui.enabled = view_.Loading().ViewReady(); return true;
+    case dialog_cmd::kAirportInfo: ui.enabled = view_.Loading().ViewReady() && !AirportHere().empty(); return true;
     default: return false;
   }
 }
@@ -100,6 +137,7 @@ bool DialogCommands::OnCommand(int command) {
   switch (command) {
     case cmd::kPreferences: OnPreferences(); return true;
     case cmd::kEditUserFixes: OnEditUserFixes(); return true;
+    case dialog_cmd::kAirportInfo: ShowAirportInfo(AirportHere()); return true;
     default: return false;
   }
 }

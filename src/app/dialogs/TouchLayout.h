@@ -2,6 +2,7 @@
 #include <QString>
 
 class QDialog;
+class QDialogButtonBox;
 class QWidget;
 
 namespace kestra {
@@ -20,6 +21,9 @@ QWidget* Scrollable(QWidget* page);
 // Sizes the dialog to its contents, at most the screen's free area, and centres it on its
 // parent window (or the screen).
 void FitToScreen(QDialog* dialog);
+// OK and Cancel for the bottom of `dialog`, named "c1" and "c2", wired to its accept() and
+// reject() (the dialog's own overrides included).
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 // The object name of a control: "c" and its control number, as tests find it.
 QString ControlName(int id);
 

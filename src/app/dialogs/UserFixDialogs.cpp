@@ -91,12 +91,7 @@ CUserFixEditDialog::CUserFixEditDialog(UserFixEditor& editor, QWidget* parent) :
   grid->addWidget(lonHemisphere_, 4, 3);
   layout->addWidget(group);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("c1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("c2");
-  connect(buttons, &QDialogButtonBox::accepted, this, &CUserFixEditDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CUserFixEditDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(touch::OkCancelButtons(this));
   Show(editor_.Initial());
   touch::EnlargeControls(this);
   name_->setFocus();

@@ -239,6 +239,9 @@ void CKestraView::OnTick() {
   // Attitude sentences reach the library only while its page is on screen.
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
+  // Evaluated here rather than in the paint: a runway that cannot be used says so in a
+  // message box, which must not open inside a paint.
+  if (!tick_.Paused()) approachActive_ = doc_.ApproachGuidanceActive();
   SyncLabels();
   emit Ticked();
 }
@@ -301,7 +304,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
   // While the approach guidance is active every page but the attitude page shows the map
   // centred on the page's middle under the approach needles.
-  const bool approach = doc_.ApproachGuidanceActive();
+  const bool approach = approachActive_;
   if (page == kPageSatellite && !approach) {
     painter_.DrawSatellites(p, surface_.size(), SatelliteInput(status));
     alarm0Box_ = QRect();
@@ -343,7 +346,7 @@ void CKestraView::DrawNavData(QPainter& p) {
 void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewFix()), false); }
 
 void CKestraView::DrawAttitudePage(QPainter& p) {
-  const bool approach = doc_.ApproachGuidanceActive();
+  const bool approach = approachActive_;
   const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
   attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach);
 }

@@ -200,6 +200,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   DisplayFonts fonts_;
   PagePainter painter_;
   InstrumentPages instruments_;
+  bool approachActive_ = false;  // the approach guidance, as the last tick found it
   AttitudePage attitudePage_{colors_};
   NavDataFields navData_;
   NavDataPainter navPainter_;

@@ -1,0 +1,161 @@
+#include "app/dialogs/NameSearch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "core/Numbers.h"
+#include "core/Units.h"
+
+namespace kestra {
+
+namespace {
+
+bool IsNavaid(const NavRecord& record) {
+  const int type = record.GetType();
+  return (type & (kTypeVor | kTypeNdb | kTypeFix)) != 0 && (type & kTypeSite) == 0;
+}
+
+std::string KindText(const NavRecord& record) {
+  const int type = record.GetType();
+  if (type & kTypeSite) return "ARPT";
+  if (type & kTypeVor) return "VOR " + record.GetFreqText();
+  if (type & kTypeNdb) return "NDB " + record.GetFreqText();
+  if (type & kTypeFix) return "FIX";
+  return "UNK";
+}
+
+}  // namespace
+
+std::string NameMatch::ButtonText() const { return key + "|" + ident + "|" + kind + "|" + distance + "|" + name + "|"; }
+
+bool NameMatch::Parse(const std::string& text, NameMatch& match) {
+  std::string* fields[] = {&match.key, &match.ident, &match.kind, &match.distance, &match.name};
+  size_t from = 0;
+  for (std::string* field : fields) {
+    const size_t bar = text.find('|', from);
+    if (bar == std::string::npos) return false;
+    *field = text.substr(from, bar - from);
+    from = bar + 1;
+  }
+  return !match.key.empty();
+}
+
+const char* CompassPoint(double bearingDeg) {
+  static const char* const kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  static const double kFrom[] = {337, 22, 67, 112, 157, 202, 247, 292};
+  if (bearingDeg < 22 || bearingDeg >= 337) return kPoints[0];
+  for (int i = 7; i >= 1; --i)
+    if (bearingDeg >= kFrom[i]) return kPoints[i];
+  return kPoints[0];
+}
+
+NameMatch MatchOf(const NavRecord& record, const GeoPoint& from) {
+  NameMatch m;
+  m.key = record.GetKey();
+  m.ident = record.GetKey(true);
+  m.kind = KindText(record);
+  m.name = record.GetName();
+  if (from.IsValid() && record.position.IsValid()) {
+    std::string unit;
+    const int distance = RoundHalfAway(ToDisplayUnit(DistanceNm(from, record.position), &unit));
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %s %s", distance, unit.c_str(),
+                  CompassPoint(BearingDeg(from, record.position)));
+    m.distance = text;
+  } else {
+    m.distance = "?";
+  }
+  return m;
+}
+
+std::vector<std::string> NameSpellings(std::string_view typed) {
+  std::string upper(typed), lower(typed), words(typed);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool wordStart = true;
+  for (char& c : words) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    c = static_cast<char>(wordStart ? std::toupper(u) : std::tolower(u));
+    wordStart = !std::isalnum(u);
+  }
+  std::vector<std::string> spellings;
+  for (const std::string& s : {std::string(typed), upper, words, lower})
+    if (std::find(spellings.begin(), spellings.end(), s) == spellings.end()) spellings.push_back(s);
+  return spellings;
+}
+
+NameSearch::NameSearch(Searcher searcher, Report report)
+    : searcher_(std::move(searcher)), report_(std::move(report)), thread_([this] { Run(); }) {}
+
+NameSearch::~NameSearch() {
+  {
+    std::lock_guard lock(searchLock_);
+    quit_ = true;
+  }
+  stopEvent_.Set();
+  wake_.notify_all();
+  thread_.join();
+}
+
+void NameSearch::Search(const std::string& text, const GeoPoint& position) {
+  stopEvent_.Set();
+  {
+    std::lock_guard lock(searchLock_);
+    searchText_ = text;
+    searchPosition_ = position;
+    pending_ = true;
+  }
+  wake_.notify_all();
+}
+
+void NameSearch::Run() {
+  for (;;) {
+    std::string text;
+    GeoPoint position;
+    {
+      std::unique_lock lock(searchLock_);
+      wake_.wait(lock, [this] { return quit_ || pending_; });
+      if (quit_) return;
+      pending_ = false;
+      text = searchText_;
+      position = searchPosition_;
+      // Cleared under the lock: a text given from now on sets it again.
+      stopEvent_.Reset();
+    }
+    bool stopped = false;
+    std::vector<NameMatch> matches = Find(text, position, stopped);
+    {
+      std::lock_guard lock(searchLock_);
+      // A newer text (or the end) makes these results stale.
+      if (stopped || pending_ || quit_) continue;
+    }
+    report_(text, matches);
+  }
+}
+
+std::vector<NameMatch> NameSearch::Find(const std::string& text, const GeoPoint& position, bool& stopped) {
+  std::vector<std::unique_ptr<NavRecord>> found;
+  if (!text.empty()) {
+    for (const std::string& spelling : NameSpellings(text)) {
+      if (stopEvent_.IsSet()) break;
+      std::vector<std::unique_ptr<NavRecord>> some;
+      searcher_(spelling, kMaxResults, some, &stopEvent_);
+      for (auto& record : some) {
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& r) {
+          return std::string_view(r->GetKey()) == record->GetKey();
+        });
+        if (!known) found.push_back(std::move(record));
+      }
+    }
+  }
+  stopped = stopEvent_.IsSet();
+  if (stopped) return {};
+  // Navaids before airports, each in the order the search found them.
+  std::stable_partition(found.begin(), found.end(), [](const auto& r) { return IsNavaid(*r); });
+  std::vector<NameMatch> matches;
+  for (size_t i = 0; i < found.size() && i < kMaxResults; ++i) matches.push_back(MatchOf(*found[i], position));
+  return matches;
+}
+
+}  // namespace kestra

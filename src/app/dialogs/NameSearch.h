@@ -1,0 +1,83 @@
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/Geodesy.h"
+#include "navdb/NavRecord.h"
+#include "platform/Event.h"
+
+namespace kestra {
+
+// One candidate of the find dialog as its button shows it.
+struct NameMatch {
+  std::string key;
+  std::string ident;
+  std::string kind;      // "VOR 113.9", "NDB 375", "ARPT", "FIX" or "UNK"
+  std::string distance;  // "12 nm NE", or "?" without a position
+  std::string name;
+
+  // The button's text: the five fields, each followed by "|".
+  std::string ButtonText() const;
+  // The fields of a button's text; false for a text without five fields.
+  static bool Parse(const std::string& text, NameMatch& match);
+};
+
+// The compass point of a bearing in degrees: "N", "NE", "E", ... "NW".
+const char* CompassPoint(double bearingDeg);
+// The candidate's button fields, with distance and direction from `from` (may be invalid).
+NameMatch MatchOf(const NavRecord& record, const GeoPoint& from);
+
+// The spellings of a typed name the search tries, since names are indexed with their own
+// letter case: as typed, in capitals, with each word capitalised, and in small letters,
+// each once.
+std::vector<std::string> NameSpellings(std::string_view typed);
+
+// The find dialog's background search: the last text given is searched on a thread of its
+// own for navaids and airports whose names begin with it, in any letter case. A new text
+// stops the search under way; only the last text's results are reported.
+class NameSearch {
+ public:
+  static constexpr size_t kMaxResults = 4;
+
+  // The database's name search: records whose name begins with `prefix` (navaids first), at
+  // most `maxCount`; a set `stop` ends it early.
+  using Searcher = std::function<void(std::string_view prefix, size_t maxCount,
+                                      std::vector<std::unique_ptr<NavRecord>>& out, const Event* stop)>;
+  // The results of one text, on the search thread: at most four candidates, navaids first.
+  using Report = std::function<void(const std::string& text, const std::vector<NameMatch>& matches)>;
+
+  NameSearch(Searcher searcher, Report report);
+  // Stops a running search and ends the thread before returning.
+  ~NameSearch();
+  NameSearch(const NameSearch&) = delete;
+  NameSearch& operator=(const NameSearch&) = delete;
+
+  // The pilot typed: the running search gives up and `text` is searched from `position`.
+  void Search(const std::string& text, const GeoPoint& position);
+
+ private:
+  void Run();
+  // The candidates of one text, empty when stopped on the way.
+  std::vector<NameMatch> Find(const std::string& text, const GeoPoint& position, bool& stopped);
+
+  Searcher searcher_;
+  Report report_;
+  // Guards the text, the position and the two flags; the thread waits on `wake_` for them.
+  std::mutex searchLock_;
+  std::condition_variable wake_;
+  std::string searchText_;
+  GeoPoint searchPosition_;
+  bool pending_ = false;  // a text waits to be searched
+  bool quit_ = false;
+  // Set by a new text or by the end: the database search under way gives up.
+  Event stopEvent_{Event::Mode::kManualReset};
+  std::thread thread_;
+};
+
+}  // namespace kestra
