@@ -19,16 +19,18 @@ class NavDataPainter {
   // After a scheme or font change.
   void Rebuild(const DisplayFonts& fonts);
   // The box sizes for a page `pageWidth` wide: the wide form (seconds, units in the captions)
-  // where the page has room for it.
-  NavBoxMetrics Metrics(int pageWidth) const { return pageWidth >= kWidePageWidth ? wide_ : narrow_; }
-  void Draw(QPainter& p, const std::vector<NavBox>& boxes) const;
+  // where the page has room for it, the compact one (values in the small font) where the
+  // columns would otherwise reach the instruments in the page's middle.
+  NavBoxMetrics Metrics(int pageWidth) const;
+  void Draw(QPainter& p, const NavBoxMetrics& metrics, const std::vector<NavBox>& boxes) const;
 
   static constexpr int kWidePageWidth = 1200;
+  static constexpr int kCompactPageWidth = 900;
 
  private:
   const ColorTable& colors_;
   QFont caption_, value_, small_;
-  NavBoxMetrics wide_, narrow_;
+  NavBoxMetrics wide_, narrow_, compact_;
   QColor border_, background_, text_, header_, headerBackground_;
   DirectionGlyphs arrows_;
 };

@@ -340,7 +340,7 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
 
 void CKestraView::DrawNavData(QPainter& p) {
   const NavBoxMetrics metrics = navPainter_.Metrics(geometry_.width);
-  navPainter_.Draw(p, navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now()));
+  navPainter_.Draw(p, metrics, navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now()));
 }
 
 void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewFix()), false); }
