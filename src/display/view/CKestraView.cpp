@@ -1,4 +1,5 @@
 #include "display/view/CKestraView.h"
+#include "navdb/airspace/AirspaceLayer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -114,6 +115,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
   map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
+  map_->SetAirspaceInfoHandler([this](const std::string& text) { ShowAirspaceInfo(text); });
   ApplyColours();
 }
 
@@ -568,6 +570,18 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
+  // Anything else is a click on the map: its labels answer.
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  if (adapter_.EditMode() || MapPageRenderer::IsMapPage(page)) map_->HitTest(at.x(), at.y());
+}
+
+void CKestraView::ShowAirspaceInfo(const std::string& text) {
+  if (quiet_) {
+    std::fprintf(stderr, "%s: %s\n", kAirspaceInfoTitle, text.c_str());
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, kAirspaceInfoTitle, FromEngine(text), QMessageBox::Ok, this);
+  RunModal(box);
 }
 
 // --- commands -----------------------------------------------------------------------------

@@ -79,6 +79,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void ShowMessage(const std::string& text, bool append);
   void ShowHint(int stringId);
   void ShowLayerToast(const std::string& text);
+  // The information box of a tapped airspace label ("Bdry/SUA Info"), with the tick paused.
+  void ShowAirspaceInfo(const std::string& text);
   std::string NavigateTo(const std::string& key, const std::string& obsText, int altitude);
   void EditModeChanged(bool on);
   // After a scheme or font change: rebuild pens, fonts and caches.
