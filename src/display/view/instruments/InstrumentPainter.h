@@ -44,9 +44,9 @@ class InstrumentPainter {
   void DrawVnavIndicator(QPainter& p, const PageGeometry& page, const VnavInputs& inputs) const;
 
  private:
-  // A text with its arrow glyph, opaque on the land colour, its top-left at `at`; returns
-  // the text's box.
-  QRect DrawGlyphText(QPainter& p, QPoint at, const std::string& text, int glyphDy) const;
+  // A text with its arrow glyph, opaque on the land colour, its top-left at `at`; the glyph
+  // at `glyphOffset` from the text's top-right corner.
+  void DrawGlyphText(QPainter& p, QPoint at, const std::string& text, QPoint glyphOffset) const;
 
   const ColorTable& colors_;
   QFont normal_;
