@@ -1,10 +1,10 @@
 // The instruments' own drawing of each page at 1280 x 800, over a page already filled as the
 // map would leave it: the HSI (Map+HSI and HSI), the EFIS arc with its bearing pointer, track
 // box and cross-track text, and the approach display; each with the vertical-navigation
-// indicator of a constraint ahead. The map's own cost is measured by ViewBench.
+// indicator of a constraint ahead. The map's own cost is measured by ViewBench, whose main()
+// makes the application object the fonts need.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -14,15 +14,6 @@
 #include "display/view/instruments/InstrumentPages.h"
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_instruments";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // A leg 0.3 nm off to the right, the waypoint ahead and a descent to 3000 ft in 8 nm.
 kestra::InstrumentReadings Flying(int pageUnit, bool approach) {
@@ -37,7 +28,6 @@ kestra::InstrumentReadings Flying(int pageUnit, bool approach) {
 }
 
 void DrawInstruments(benchmark::State& state, int page, bool approach) {
-  Application();
   kestra::ColorTable colors;
   const kestra::FontSettings fontSettings;
   const kestra::DisplayFonts fonts(fontSettings, 96);

@@ -23,15 +23,6 @@
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_ui";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // The demo region's files beside the program, copied into `folder`; false when the build
 // made none.
 bool CopyDemoRegion(const std::string& folder) {
@@ -44,7 +35,6 @@ bool CopyDemoRegion(const std::string& folder) {
 }
 
 void TickAndPaint(benchmark::State& state, int page, bool demo) {
-  Application();
   std::string pattern = (std::filesystem::temp_directory_path() / "kestra-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     state.SkipWithError("no temporary folder");
@@ -98,3 +88,15 @@ void BM_TickAndPaintDemoMap(benchmark::State& state) { TickAndPaint(state, stati
 BENCHMARK(BM_TickAndPaintDemoMap)->Arg(kestra::kPageMap)->Arg(kestra::kPageNorthUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The application object lives on main's stack, so it goes before Qt's own exit handlers run
+// (a static one would be destroyed after them, and the program would crash on exit).
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

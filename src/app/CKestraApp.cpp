@@ -19,6 +19,7 @@
 #include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "navdb/FixRecord.h"
+#include "platform/Folders.h"
 #include "plugins/VantaModule.h"
 
 namespace kestra {
@@ -38,7 +39,10 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
   const TickClock& clock = options_.clock ? *options_.clock : ProcessClock();
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
-  doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock);
+  // A "kestra.txt" in the first data folder switches the receiver trace on (written there).
+  const std::string firstFolder = DataFolder(true);
+  doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock,
+                                      firstFolder.empty() ? std::string() : WithTrailingSlash(firstFolder));
   vanta_ = std::make_unique<VantaModule>();
   doc_->SetAttitudeModule(vanta_.get());
 }

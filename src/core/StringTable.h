@@ -54,6 +54,17 @@ inline constexpr int kConnected = 61277;
 inline constexpr int kDistHeader = 61287;
 inline constexpr int kEteHeader = 61288;
 inline constexpr int kEtaHeader = 61289;
+// The nav-data boxes and the go-to dialog.
+inline constexpr int kPositionHeader = 61283;
+inline constexpr int kGsHeader = 61284;
+inline constexpr int kBearingHeader = 61285;
+inline constexpr int kBearingLongHeader = 61286;
+inline constexpr int kAltHeader = 61290;
+inline constexpr int kTrackHeader = 61291;
+inline constexpr int kCrossTrackHeader = 61292;
+inline constexpr int kInvalidRadial = 61220;
+inline constexpr int kFindTitle = 61221;
+inline constexpr int kGotoTitle = 61222;
 inline constexpr int kIncludeUserAirports = 61310;
 inline constexpr int kHardSurfaceOnly = 61311;
 inline constexpr int kMinRunwayLength = 61312;

@@ -13,8 +13,8 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-DebugTrace::DebugTrace(std::string folder) : folder_(std::move(folder)) {
-  on_ = !folder_.empty() && Exists(folder_ + "kestra.txt");
+DebugTrace::DebugTrace(std::string folder, bool always) : folder_(std::move(folder)) {
+  on_ = !folder_.empty() && (always || Exists(folder_ + "kestra.txt"));
 }
 
 DebugTrace::~DebugTrace() { WriteOut(); }
@@ -27,14 +27,18 @@ void DebugTrace::Add(std::string_view sentence, std::string_view event) {
   lines_.push_back(std::move(line));
 }
 
-std::string DebugTrace::WriteOut() {
+std::string DebugTrace::WriteOut(std::error_code* error) {
   if (!on_ || lines_.empty()) return {};
   std::string text;
   for (const std::string& line : lines_) text.append(line).append("\r\n");
   for (int n = 1; n < 100000; ++n) {
     std::string path = folder_ + "kestra" + std::to_string(n) + ".txt";
     if (Exists(path)) continue;
-    if (!WriteFileAtomically(path, text)) return {};
+    std::error_code why;
+    if (!WriteFileAtomically(path, text, why)) {
+      if (error) *error = why;
+      return {};
+    }
     lines_.clear();
     return path;
   }

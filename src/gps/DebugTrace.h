@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace kestra {
@@ -11,7 +12,8 @@ namespace kestra {
 class DebugTrace {
  public:
   // `folder` (ending in "/") is looked at for "kestra.txt"; empty leaves the trace off.
-  explicit DebugTrace(std::string folder);
+  // `always`: on without the switch file (a tool asked for the trace on its command line).
+  explicit DebugTrace(std::string folder, bool always = false);
   // Writes the lines out (WriteOut), so a trace is never lost at shut-down.
   ~DebugTrace();
   DebugTrace(const DebugTrace&) = delete;
@@ -22,8 +24,9 @@ class DebugTrace {
   void Add(std::string_view sentence, std::string_view event);
   const std::vector<std::string>& Lines() const { return lines_; }
   // Writes the lines, each ended by "\r\n", to the first free kestra1.txt, kestra2.txt, ...;
-  // the name written, or empty when off, empty or the file could not be written.
-  std::string WriteOut();
+  // the name written, or empty when off, empty or the file could not be written (then with the
+  // system's reason in `error` when given).
+  std::string WriteOut(std::error_code* error = nullptr);
 
  private:
   std::string folder_;

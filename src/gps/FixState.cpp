@@ -77,8 +77,8 @@ struct FixState::Fields {
   std::string_view operator[](int i) const { return i < count ? f[i] : std::string_view(); }
 };
 
-FixState::FixState(GpsHost& host, const TickClock& clock, std::string traceFolder)
-    : host_(host), clock_(clock), trace_(std::move(traceFolder)) {}
+FixState::FixState(GpsHost& host, const TickClock& clock, std::string traceFolder, bool traceAlways)
+    : host_(host), clock_(clock), trace_(std::move(traceFolder), traceAlways) {}
 
 FixState::~FixState() { WriteTrace(); }
 
@@ -400,9 +400,14 @@ void FixState::AddTrace(std::string_view sentence, std::string_view event) {
   trace_.Add(sentence, event);
 }
 
-std::string FixState::WriteTrace() {
+std::string FixState::WriteTrace(std::error_code* error) {
   std::lock_guard lock(fixLock_);
-  return trace_.WriteOut();
+  return trace_.WriteOut(error);
+}
+
+size_t FixState::TraceLineCount() const {
+  std::lock_guard lock(fixLock_);
+  return trace_.Lines().size();
 }
 
 FixSnapshot FixState::Snapshot() const {

@@ -54,8 +54,9 @@ class FixState final : public ISerialListener {
 
   // `traceFolder` (ending in "/"): a "kestra.txt" there switches the debug trace on, and the
   // trace is written there as "kestra%d.txt" when the fix state goes. Empty: no trace.
+  // `traceAlways`: traced without the switch file.
   explicit FixState(GpsHost& host, const TickClock& clock = ProcessClock(),
-                    std::string traceFolder = {});
+                    std::string traceFolder = {}, bool traceAlways = false);
   ~FixState() override;
   FixState(const FixState&) = delete;
   FixState& operator=(const FixState&) = delete;
@@ -99,8 +100,11 @@ class FixState final : public ISerialListener {
   int SentenceFlags() const;
   void AddTrace(std::string_view sentence, std::string_view event);
   bool TraceOn() const { return trace_.On(); }
-  // Writes the trace now (also done on destruction); the file name or empty.
-  std::string WriteTrace();
+  // Writes the trace now (also done on destruction); the file name, or empty (with the
+  // system's reason in `error` when given and the file could not be written).
+  std::string WriteTrace(std::error_code* error = nullptr);
+  // The trace lines gathered and not yet written.
+  size_t TraceLineCount() const;
 
   FixSnapshot Snapshot() const;
   const GeoPoint& GpsPosition() const { return gpsPosition_; }

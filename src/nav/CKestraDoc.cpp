@@ -527,7 +527,7 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
       return std::nullopt;
     });
   }
-  if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
+  if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);
   SetPlanModified(false);
   return {};
 }

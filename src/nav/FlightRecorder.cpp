@@ -64,7 +64,7 @@ std::string FlightRecorder::SaveTrackFile(const std::string& path) const {
     if (!track_) return "No track to save";
     text = track_->ToText();
   }
-  if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
+  if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);
   return {};
 }
 

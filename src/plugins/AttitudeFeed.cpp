@@ -5,7 +5,10 @@
 
 namespace kestra {
 
-bool AttitudeFeed::ModuleLoaded() const { return module_ && module_->IsLoaded(); }
+bool AttitudeFeed::ModuleLoaded() const {
+  VantaModule* module = module_.load();
+  return module && module->IsLoaded();
+}
 
 void AttitudeFeed::Offer(std::string_view sentence) {
   if (!ModuleLoaded() || ProcessState::Get().gyroConnected.load() == 0 || shuttingDown_.load() ||
@@ -22,8 +25,9 @@ int AttitudeFeed::Deliver() {
     std::lock_guard lock(lock_);
     batch.swap(waiting_);
   }
-  if (!ModuleLoaded()) return 0;
-  for (const std::string& sentence : batch) module_->ProcessMessage(sentence.c_str());
+  VantaModule* module = module_.load();
+  if (!module || !module->IsLoaded()) return 0;
+  for (const std::string& sentence : batch) module->ProcessMessage(sentence.c_str());
   return static_cast<int>(batch.size());
 }
 

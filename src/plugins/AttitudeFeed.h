@@ -21,9 +21,9 @@ class AttitudeFeed {
 
   explicit AttitudeFeed(VantaModule* module = nullptr) : module_(module) {}
 
-  // Set once at start-up, before any serial channel is open.
-  void SetModule(VantaModule* module) { module_ = module; }
-  VantaModule* Module() const { return module_; }
+  // Set at start-up; the serial thread reads it too.
+  void SetModule(VantaModule* module) { module_.store(module); }
+  VantaModule* Module() const { return module_.load(); }
   bool ModuleLoaded() const;
 
   void SetPageShown(bool shown) { pageShown_.store(shown); }
@@ -35,7 +35,7 @@ class AttitudeFeed {
   int Deliver();
 
  private:
-  VantaModule* module_;
+  std::atomic<VantaModule*> module_;
   std::atomic<bool> pageShown_{false};
   std::atomic<bool> shuttingDown_{false};
   std::mutex lock_;

@@ -1,6 +1,7 @@
 #include "plugins/PluginModule.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -27,6 +28,12 @@ PluginModule::PluginModule(std::string fileName, std::string folder)
     return;
   }
   path_ = WithTrailingSlash(folder) + "lib" + fileName_ + ".so";
+  // Code that anyone could have replaced is not run.
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0 && (info.st_mode & S_IWOTH) != 0) {
+    loadError_ = path_ + " is writable by every user";
+    return;
+  }
   // A full path: the loader searches nothing. RTLD_LOCAL keeps the library's symbols to itself.
   module_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module_) {

@@ -44,7 +44,9 @@ VANTA_EXPORT int Draw(const KestraSurface* surface, const KestraRect* rect) {
   const int left = std::clamp(rect->left, 0, surface->width), right = std::clamp(rect->right, 0, surface->width);
   const int top = std::clamp(rect->top, 0, surface->height), bottom = std::clamp(rect->bottom, 0, surface->height);
   if (right - left < 2 || bottom - top < 2) return 0;
-  cairo_surface_t* target = cairo_image_surface_create_for_data(surface->pixels, CAIRO_FORMAT_RGB24, surface->width,
+  // As ARGB32 over an opaque picture every pixel stays opaque (0xff in the top byte), which
+  // the surface's format asks for; RGB24 would leave that byte undefined.
+  cairo_surface_t* target = cairo_image_surface_create_for_data(surface->pixels, CAIRO_FORMAT_ARGB32, surface->width,
                                                                 surface->height, surface->stride);
   if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(target);

@@ -170,6 +170,17 @@ TEST(NameSearchTest, TypedNamesAreTriedInEveryLetterCase) {
   EXPECT_EQ(NameSpellings("o'hare"), (std::vector<std::string>{"o'hare", "O'HARE", "O'Hare"}));
 }
 
+TEST(NameSearchTest, NoMatchHintOnlyUntilAResultWasShown) {
+  ResetNoMatchHint();
+  EXPECT_FALSE(NoMatchHintDue("WE", 0));  // too short to tell
+  EXPECT_TRUE(NoMatchHintDue("WES", 0));
+  EXPECT_TRUE(NoMatchHintDue("WESX", 0));
+  EXPECT_FALSE(NoMatchHintDue("WEST", 2));
+  // The database has names: an empty result now means only a name it does not hold.
+  EXPECT_FALSE(NoMatchHintDue("WESTX", 0));
+  ResetNoMatchHint();
+}
+
 // The real database search underneath: names of any letter case, navaids first, four at most.
 class NameSearchOnDatabase : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 #include "core/StringTable.h"
 #include "core/Units.h"
 #include "nav/DocumentFixture.h"
+#include "navdb/BinaryDatabaseSet.h"
+#include "navdb/writer/NavDbWriter.h"
 #include "gps/PseudoTerminal.h"
 #include "plugins/TestPlugins.h"
 #include "plugins/VantaModule.h"
@@ -329,6 +331,22 @@ TEST_F(PreferencesTest, NextSheetOpensAtThePageOfTheLastOk) {
   cycle->Apply(cycle->Initial(), kPrefMap);
   EXPECT_EQ(PreferencesCycle::OpeningPage(false), kPrefMap);
   EXPECT_EQ(PreferencesCycle::OpeningPage(true), kPrefMap);
+}
+
+TEST_F(PreferencesTest, StartPositionFromADatabaseOrAnIdentifier) {
+  AddAirport("KHPN", test::Deg(41.067, -73.7076), 439);
+  NavDbWriter w;
+  w.header.date = 20991231;
+  w.header.defaultLat = 40.5;
+  w.header.defaultLon = -74.25;
+  ASSERT_EQ(db.BinarySet().AddFile(dir.Write("usa_east.ng2", w.Build())), "");
+  Open("");
+  EXPECT_EQ(cycle->DatabaseNames(), std::vector<std::string>{"usa_east"});
+  using Position = std::optional<std::pair<std::string, std::string>>;
+  EXPECT_EQ(cycle->StartPositionOf("USA_EAST"), Position({"40.5", "-74.25"}));
+  EXPECT_EQ(cycle->StartPositionOf("khpn"), Position({"41.067", "-73.7076"}));
+  EXPECT_EQ(cycle->StartPositionOf("NOWHERE"), std::nullopt);
+  EXPECT_EQ(cycle->StartPositionOf(""), std::nullopt);
 }
 
 TEST(PortSettingTest, SplitsAndComposesTheSetting) {

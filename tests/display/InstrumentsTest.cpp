@@ -360,7 +360,6 @@ TEST(GuidanceLayoutTest, ScalesAndTexts) {
   const auto scale = vnav.Scale();
   EXPECT_EQ(scale.size(), 12u);  // ten horizontal ticks and the double centre line
   EXPECT_EQ(vnav.VerticalTextAt(), (IntPoint{815, 380 + 105}));
-  EXPECT_EQ(GuidanceLayout::GlyphAt({10, 20, 50, 40}), (IntPoint{54, 22}));
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ TEST(KestraNmeaToolTest, TickEveryLineAndAnyLineEnding) {
             "3,48.1173000,11.5166667,22.40,84.40,1789,1,8\n");
 }
 
+TEST(KestraNmeaToolTest, TraceTellsWhatBecameOfEveryLine) {
+  test::TempFolder dir;
+  std::string file = dir.Write("two.nmea",
+                               "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
+                               "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*00\r\n");
+  const std::string folder = dir.MakeFolder("trace");
+  // Without the switch file "kestra.txt": asking on the command line is enough.
+  ToolRun run = Tool("--replay " + file + " --trace " + folder);
+  ASSERT_EQ(run.exitCode, 0);
+  const std::string trace = dir.Read("trace/kestra1.txt");
+  EXPECT_NE(trace.find("W*6A: ok (delta 0)\r\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("W*00: checksum failed\r\n"), std::string::npos) << trace;
+  // A second run does not overwrite the first trace.
+  ASSERT_EQ(Tool("--replay " + file + " --trace " + folder).exitCode, 0);
+  EXPECT_EQ(dir.Read("trace/kestra2.txt"), trace);
+}
+
 TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
   struct Case {
     std::string args;
@@ -63,6 +80,8 @@ TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
       {"--ticks -1", 2},
       {"--replay x.nmea --ticks 3", 2},
       {"--replay /nonexistent/file.nmea", 1},
+      {"--replay x.nmea --trace", 2},
+      {"--replay " + Recording("garmin48.nmea") + " --trace /nonexistent/folder", 1},
       {"--help", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.args;

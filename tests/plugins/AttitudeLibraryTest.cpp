@@ -9,6 +9,10 @@
 #include "gps/NmeaText.h"
 #include "plugins/VantaModule.h"
 
+// Fontconfig, which cairo asks for the library's fonts, keeps its caches to the end of the
+// process; once the library is unloaded the leak checker of sanitizer builds sees them as lost.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace kestra {
 namespace {
 
@@ -112,6 +116,8 @@ TEST_F(AttitudeLibraryDrawTest, TheHorizonBanksAndPitchesAsTheSentencesSay) {
 
   ASSERT_EQ(module_.ProcessMessage(Nmea("RPY,0,0,0").c_str()), 1);
   Draw();
+  // The surface's format: every pixel written with 0xff in its top byte.
+  for (uint32_t p : pixels_) ASSERT_EQ(p >> 24, 0xffu);
   EXPECT_TRUE(Sky(rightX, cy - 40));
   EXPECT_TRUE(Ground(rightX, cy + 40));
   EXPECT_TRUE(Sky(leftX, cy - 40));

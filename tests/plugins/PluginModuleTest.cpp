@@ -103,6 +103,19 @@ TEST(PluginModuleTest, LoadsOnlyFromItsFolderNeverFromTheWorkingFolder) {
   OverrideProgramFolder(std::nullopt);
 }
 
+TEST(PluginModuleTest, ALibraryAnyoneCouldReplaceIsNotLoaded) {
+  test::TempFolder folder;
+  const std::string copy = folder.File("libVanta_dll.so");
+  std::filesystem::copy_file(TestPluginFolder("good") + "/libVanta_dll.so", copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  VantaModule module(folder.Path());
+  EXPECT_FALSE(module.IsLoaded());
+  EXPECT_NE(module.LoadError().find("writable by every user"), std::string::npos);
+  std::filesystem::permissions(copy, std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
+  VantaModule again(folder.Path());
+  EXPECT_TRUE(again.IsLoaded()) << again.LoadError();
+}
+
 TEST(PluginModuleTest, AFileThatIsNoLibraryStaysUnloaded) {
   test::TempFolder folder;
   folder.Write("libVanta_dll.so", "this is not a shared library\n");

@@ -21,6 +21,12 @@
 #include "support/TempFolder.h"
 #include "ui/AutomatedApp.h"
 #include "terrain/MapWriter.h"
+#include "airspace/AirspaceFixtures.h"
+#include "platform/LocalTime.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace kestra {
 namespace {
@@ -183,6 +189,58 @@ class SpotHeightInMetresTest : public SpotHeightTest {
  protected:
   void BeforeStart() override { settings_->SetInt("Options", "AltUnit", 1, true); }
 };
+
+// An airspace around the aircraft in a database beside the program.
+class AirspaceTapTest : public MapPageTest {
+ protected:
+  void BeforeStart() override {
+    NavDbWriter writer;
+    const std::tm now = LocalTimeNow();
+    writer.header.date = uint32_t((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    AirspaceInput area = test::BoxAirspace(7, 6.9, 44.9, 7.2, 45.15);
+    area.name = "ALPINE TMA";
+    writer.AddAirspace(area);
+    folder_.Write("program/alps.ng2", writer.Build());
+  }
+  // A page point on the airspace's label, or (-1, -1).
+  QPoint LabelPoint() {
+    QPoint found(-1, -1);
+    View().Map().Engine()->WithCurrentFrame([&](MapFrame* f) {
+      for (int y = 0; f && y < View().height() && found.x() < 0; y += 2)
+        for (int x = 0; x < View().width() && found.x() < 0; x += 2)
+          if (!f->AirspaceInfoAt(x, y).empty()) found = QPoint(x, y);
+    });
+    return found;
+  }
+};
+
+TEST_F(AirspaceTapTest, ATapOnItsLabelShowsItsInformation) {
+  ShowMapPage(kPageNorthUp);
+  const QPoint label = LabelPoint();
+  ASSERT_GE(label.x(), 0) << "no airspace label on the page";
+  QString title, text;
+  QTimer poll;  // answers the box once it is up
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      title = box->windowTitle();
+      text = box->text();
+      box->accept();
+    }
+  });
+  poll.start(0);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, label);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
+  poll.stop();
+  EXPECT_EQ(title, "Bdry/SUA Info");
+  EXPECT_TRUE(text.contains("ALPINE TMA")) << text.toStdString();
+  // Away from the label the map keeps still.
+  title.clear();
+  poll.start(0);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(label.x(), 5));
+  QTest::qWait(50);
+  poll.stop();
+  EXPECT_TRUE(title.isEmpty());
+}
 
 TEST_F(SpotHeightTest, ReadsInFeet) {
   ShowMapPage(kPageNorthUp);

@@ -315,6 +315,15 @@ TEST_F(ViewTest, ScreenshotModeTellsErrorsOnTheErrorOutputWithoutABox) {
   EXPECT_NE(told.find("Error: NOWHERE navaid not found!"), std::string::npos) << told;
 }
 
+TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
+  ASSERT_EQ(Start(), "");
+  EXPECT_FALSE(Doc().Fix().TraceOn());
+  app_.reset();
+  folder_.Write("documents/kestra.txt", "");
+  ASSERT_EQ(Start(), "");
+  EXPECT_TRUE(Doc().Fix().TraceOn());
+}
+
 TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
   std::string bad = folder_.Write("trip.doc", "a.KXYZ\r\n");
   EXPECT_EQ(Start(true, bad), "Unsupported file-type!");

@@ -8,8 +8,8 @@
 namespace kestra::nmeatool {
 
 const char* const kUsage =
-    "usage: kestra-nmea [--port NAME [--baud N]] [--csv] [--ticks N]\n"
-    "       kestra-nmea --replay FILE [--tick-every-line] [--csv]\n"
+    "usage: kestra-nmea [--port NAME [--baud N]] [--csv] [--ticks N] [--trace FOLDER]\n"
+    "       kestra-nmea --replay FILE [--tick-every-line] [--csv] [--trace FOLDER]\n"
     "\n"
     "Reads a GPS receiver the way Kestra does and prints, every 500 ms, the receiver status\n"
     "when it changes and the fix.\n"
@@ -22,7 +22,9 @@ const char* const kUsage =
     "  --tick-every-line  with --replay: run the 500 ms step after every line\n"
     "  --csv              one row per tick: line,lat_deg,lon_deg,ground_speed_kt,\n"
     "                     track_true_deg,gps_alt_ft,fix_quality,sats_used\n"
-    "  --ticks N          stop after N ticks (default: run until Ctrl-C)\n";
+    "  --ticks N          stop after N ticks (default: run until Ctrl-C)\n"
+    "  --trace FOLDER     write Kestra's receiver trace (every line with what became of it) to\n"
+    "                     the first free FOLDER/kestra1.txt, kestra2.txt, ... at the end\n";
 
 namespace {
 
@@ -72,6 +74,12 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& options
       options.tickEveryLine = true;
     } else if (a == "--csv") {
       options.csv = true;
+    } else if (a == "--trace") {
+      if (!value(options.traceFolder)) return false;
+      if (options.traceFolder.empty()) {
+        error = "--trace needs a folder";
+        return false;
+      }
     } else if (a == "--ticks") {
       if (!value(v)) return false;
       if (!Number(v, options.ticks)) {

@@ -12,6 +12,7 @@ struct ToolOptions {
   bool tickEveryLine = false;
   bool csv = false;
   long ticks = -1;         // live: stop after this many ticks; -1 runs until interrupted
+  std::string traceFolder;  // set: the receiver trace is written there as kestra%d.txt
   bool help = false;
 };
 

@@ -1,6 +1,8 @@
 // kestra-nmea: reads a GPS receiver (or a recording of one) through Kestra's own serial
 // channel, sentence checks, per-tick parsing and link supervision, and prints what Kestra
 // would make of it.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "gps/SerialChannel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 
 using namespace kestra;
 using namespace kestra::nmeatool;
@@ -33,6 +36,28 @@ void OnSignal(int) { interrupted = 1; }
 
 void Print(const std::string& text) { std::printf("%s\n", text.c_str()); }
 
+// The trace's folder with its slash, or empty without --trace.
+std::string TraceFolder(const ToolOptions& options) {
+  return options.traceFolder.empty() ? std::string() : WithTrailingSlash(options.traceFolder);
+}
+
+// Writes the trace of a run that asked for one; false (told) when it could not be written.
+bool FinishTrace(const ToolOptions& options, FixState& fix) {
+  if (options.traceFolder.empty()) return true;
+  if (fix.TraceLineCount() == 0) {
+    std::fprintf(stderr, "trace: no lines to write\n");
+    return true;
+  }
+  std::error_code error;
+  std::string written = fix.WriteTrace(&error);
+  if (written.empty()) {
+    std::fprintf(stderr, "kestra-nmea: %s\n", FileErrorText("write the trace into", options.traceFolder, error).c_str());
+    return false;
+  }
+  std::fprintf(stderr, "trace: %s\n", written.c_str());
+  return true;
+}
+
 std::string_view IdentifierOf(std::string_view line) {
   return line.substr(0, std::min(line.find(','), line.size()));
 }
@@ -45,7 +70,7 @@ int Replay(const ToolOptions& options) {
   }
   GpsHost host;
   ManualTickClock clock(1);
-  FixState fix(host, clock);
+  FixState fix(host, clock, TraceFolder(options), true);
   FixPrinter printer(fix, options.csv);
   if (options.csv) Print(FixPrinter::kCsvHeader);
   fix.RequestSatellites();  // as the satellite page does, so GSV sentences are parsed too
@@ -84,14 +109,14 @@ int Replay(const ToolOptions& options) {
     if (options.tickEveryLine) tick();
   }
   if (fedSinceTick || lineNumber == 0) tick();
-  return 0;
+  return FinishTrace(options, fix) ? 0 : 1;
 }
 
 int Live(const ToolOptions& options) {
   GpsHost host;
   SystemTickClock clock;
   SettingsStore& settings = Settings();
-  FixState fix(host, clock);
+  FixState fix(host, clock, TraceFolder(options), true);
   SerialChannel gpsChannel(&settings, clock);
   SerialChannel moduleChannel(&settings, clock);
   GpsLinkSupervisor link(gpsChannel, moduleChannel, fix, host, settings, clock);
@@ -130,7 +155,7 @@ int Live(const ToolOptions& options) {
     next += std::chrono::milliseconds(kTickMs);
     std::this_thread::sleep_until(next);
   }
-  return 0;
+  return FinishTrace(options, fix) ? 0 : 1;
 }
 
 }  // namespace
@@ -145,6 +170,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::printf("%s", kUsage);
     return 0;
+  }
+  if (struct stat info {}; !options.traceFolder.empty() &&
+                            (::stat(options.traceFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+    std::fprintf(stderr, "kestra-nmea: --trace %s: no such folder\n", options.traceFolder.c_str());
+    return 1;
   }
   return options.replayFile.empty() ? Live(options) : Replay(options);
 }

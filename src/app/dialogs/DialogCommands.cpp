@@ -42,12 +42,6 @@ class ViewPreferences : public PreferenceView {
   SettingsStore& settings_;
 };
 
-std::string DegreesText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
-}
-
 }  // namespace
 
 DialogCommands::DialogCommands(CKestraDoc& doc, CKestraView& view, SettingsStore& settings, ColorTable& colors)
@@ -59,16 +53,9 @@ void DialogCommands::OnPreferences() {
   CPrefsSheet sheet(cycle.Initial(), view_.window());
   sheet.AddPage(kPrefPort, "Pref1", new CGPSDialog);
   sheet.AddPage(kPrefSwitches, "Prefs2", new CSwitchesPrefDialog);
-  auto findPosition = [this](const std::string& ident) -> std::optional<std::pair<std::string, std::string>> {
-    for (const char* prefix : {"a.", "v.", "n.", "f."}) {
-      const NavRecord* record = doc_.LookupRecord(prefix + ident);
-      if (record && record->position.IsValid())
-        return std::make_pair(DegreesText(record->position.lat * kDegPerRad),
-                              DegreesText(record->position.lon * kDegPerRad));
-    }
-    return std::nullopt;
-  };
-  sheet.AddPage(kPrefAdvanced, "Prefs3", new CAdvancedPrefDialog(cycle.SchemeEntries(), findPosition));
+  sheet.AddPage(kPrefAdvanced, "Prefs3",
+                new CAdvancedPrefDialog(cycle.SchemeEntries(), cycle.DatabaseNames(),
+                                        [&cycle](const std::string& text) { return cycle.StartPositionOf(text); }));
   sheet.AddPage(kPrefMap, "Map", new CMapDialog);
   sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
   sheet.AddPage(kPrefPlugIn, "Plug-In", new CPrefAux);

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <atomic>
 
 #include "app/dialogs/TouchLayout.h"
 #include "core/StringTable.h"
@@ -18,14 +17,6 @@
 #include "navdb/NavDatabase.h"
 
 namespace kestra {
-
-namespace {
-
-// Set once a search has shown a result in this run: from then on an empty result is no
-// reason to suspect an old database.
-std::atomic<bool> resultShownOnce{false};
-
-}  // namespace
 
 // --- result button --------------------------------------------------------------------------
 
@@ -124,9 +115,7 @@ void FindByNameDialog::ShowResults(const std::string& text, const std::vector<Na
   // A result of a text the field no longer holds came before a newer one: it is dropped.
   if (text != ToEngine(edit_->text().trimmed())) return;
   for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->Show(i < matches.size() ? matches[i].ButtonText() : "");
-  if (!matches.empty()) {
-    resultShownOnce = true;
-  } else if (!resultShownOnce && text.size() > 2) {
+  if (NoMatchHintDue(text, matches.size())) {
     QMessageBox::information(nullptr, FromEngine(LoadString(strings::kHelpTitle)),
                              FromEngine(LoadString(strings::kNoNameMatches)));
   }

@@ -1,6 +1,7 @@
 #include "app/dialogs/NameSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 
@@ -10,6 +11,10 @@
 namespace kestra {
 
 namespace {
+
+// Set once a search has shown a result in this run: from then on an empty result is no
+// reason to suspect an old database.
+std::atomic<bool> resultShownOnce{false};
 
 bool IsNavaid(const NavRecord& record) {
   const int type = record.GetType();
@@ -84,6 +89,13 @@ std::vector<std::string> NameSpellings(std::string_view typed) {
     if (std::find(spellings.begin(), spellings.end(), s) == spellings.end()) spellings.push_back(s);
   return spellings;
 }
+
+bool NoMatchHintDue(const std::string& text, size_t resultCount) {
+  if (resultCount > 0) resultShownOnce = true;
+  return resultCount == 0 && !resultShownOnce && text.size() > 2;
+}
+
+void ResetNoMatchHint() { resultShownOnce = false; }
 
 NameSearch::NameSearch(Searcher searcher, Report report)
     : searcher_(std::move(searcher)), report_(std::move(report)), thread_([this] { Run(); }) {}

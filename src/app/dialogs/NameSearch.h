@@ -38,6 +38,13 @@ NameMatch MatchOf(const NavRecord& record, const GeoPoint& from);
 // each once.
 std::vector<std::string> NameSpellings(std::string_view typed);
 
+// Whether an empty result deserves the hint that the database may be too old: only while no
+// search of this run has shown a result yet, and for a text of more than two characters.
+// Counts the results of each search shown.
+bool NoMatchHintDue(const std::string& text, size_t resultCount);
+// Forgets the results shown so far (a new run of the program).
+void ResetNoMatchHint();
+
 // The find dialog's background search: the last text given is searched on a thread of its
 // own for navaids and airports whose names begin with it, in any letter case. A new text
 // stops the search under way; only the last text's results are reported.

@@ -195,7 +195,8 @@ void CSwitchesPrefDialog::Read(PreferenceValues& v) const {
 
 // --- Prefs3 -------------------------------------------------------------------------------
 
-CAdvancedPrefDialog::CAdvancedPrefDialog(const std::vector<std::string>& schemes, FindPosition findPosition,
+CAdvancedPrefDialog::CAdvancedPrefDialog(const std::vector<std::string>& schemes,
+                                         const std::vector<std::string>& databases, FindPosition findPosition,
                                          QWidget* parent)
     : PreferencePageWidget(parent), findPosition_(std::move(findPosition)) {
   setObjectName("CAdvancedPrefDialog");
@@ -214,6 +215,8 @@ CAdvancedPrefDialog::CAdvancedPrefDialog(const std::vector<std::string>& schemes
   startPlace_ = Named(new QComboBox(sim), 1008);
   startPlace_->setEditable(true);
   startPlace_->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& name : databases) startPlace_->addItem(FromEngine(name));
+  startPlace_->setCurrentIndex(-1);
   simGrid->addWidget(new QLabel("Select Db or Enter Navaid/Airport:", sim), 0, 0, 1, 4);
   simGrid->addWidget(startPlace_, 1, 0, 1, 3);
   simGrid->addWidget(HelpButton(sim, 1072, strings::kSimStartHelp), 1, 3);
@@ -242,7 +245,7 @@ CAdvancedPrefDialog::CAdvancedPrefDialog(const std::vector<std::string>& schemes
 }
 
 void CAdvancedPrefDialog::TakeStartFromIdentifier() {
-  const std::string ident = ToEngine(startPlace_->currentText().trimmed().toUpper());
+  const std::string ident = ToEngine(startPlace_->currentText().trimmed());
   if (ident.empty() || !findPosition_) return;
   if (auto position = findPosition_(ident)) {
     simLat_->setText(FromEngine(position->first));
@@ -307,12 +310,14 @@ CMapDialog::CMapDialog(QWidget* parent) : PreferencePageWidget(parent) {
   group->addButton(relative_);
   terrain->addWidget(absolute_);
   terrain->addWidget(relative_);
-  terrain->addWidget(HelpButton(this, 0, [] {
+  QPushButton* terrainHelp = HelpButton(this, 0, [] {
     return std::string(
         "In Absolute mode, color is assigned by actual elevation.\n\nIn Relative mode, color is assigned by the "
         "differential between the current aircraft altitude and the actual elevation.\n\n\tRed=Within 500 "
         "ft.\n\tOrange=Between 500-1000 ft.\n\tAbsolute Color=Greater than 1000 ft.");
-  }));
+  });
+  terrainHelp->setObjectName("altModeHelp");
+  terrain->addWidget(terrainHelp);
   terrain->addStretch(1);
   layout->addLayout(terrain);
   offOnApproach_ = new QCheckBox("Disable Map/Bdry During Approach", this);

@@ -67,10 +67,13 @@ class CAdvancedPrefDialog : public PreferencePageWidget {
   Q_OBJECT
 
  public:
-  // The position (decimal degrees, as texts) of a typed navaid or airport identifier.
+  // The position (decimal degrees, as texts) of a database's name or of a typed navaid or
+  // airport identifier.
   using FindPosition = std::function<std::optional<std::pair<std::string, std::string>>(const std::string& ident)>;
 
-  CAdvancedPrefDialog(const std::vector<std::string>& schemes, FindPosition findPosition, QWidget* parent = nullptr);
+  // `databases`: the names offered for the start position.
+  CAdvancedPrefDialog(const std::vector<std::string>& schemes, const std::vector<std::string>& databases,
+                      FindPosition findPosition, QWidget* parent = nullptr);
   void Fill(const PreferenceValues& values) override;
   void Read(PreferenceValues& values) const override;
 

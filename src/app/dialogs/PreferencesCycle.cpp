@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "core/Numbers.h"
@@ -10,6 +11,9 @@
 #include "display/model/DisplayFonts.h"
 #include "display/model/SchemeChoice.h"
 #include "nav/CKestraDoc.h"
+#include "navdb/BinaryDatabaseFile.h"
+#include "navdb/BinaryDatabaseSet.h"
+#include "navdb/NavDatabase.h"
 #include "plugins/VantaModule.h"
 
 namespace kestra {
@@ -92,6 +96,39 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.baudGyro = o.baudGyro;
   v.pluginLoaded = doc_.AttitudeModuleLoaded();
   v.pluginVersion = doc_.AttitudeModule() ? doc_.AttitudeModule()->VersionText() : "n/a";
+}
+
+std::vector<std::string> PreferencesCycle::DatabaseNames() const {
+  std::vector<std::string> names;
+  NavDatabase* database = doc_.Database();
+  if (!database) return names;
+  const BinaryDatabaseSet& set = database->BinarySet();
+  for (size_t i = 0; i < set.FileCount(); ++i) {
+    std::string name = set.File(i)->Path();
+    name = name.substr(name.find_last_of('/') + 1);
+    if (name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".ng2") == 0) name.resize(name.size() - 4);
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::optional<std::pair<std::string, std::string>> PreferencesCycle::StartPositionOf(const std::string& text) const {
+  if (text.empty()) return std::nullopt;
+  for (const std::string& name : DatabaseNames()) {
+    if (::strcasecmp(name.c_str(), text.c_str()) != 0) continue;
+    double lat = 0, lon = 0;
+    doc_.Database()->BinarySet().GetDefaultPosition(lat, lon, name);
+    return std::make_pair(DegreesText(lat), DegreesText(lon));
+  }
+  std::string ident = text;
+  for (char& c : ident) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* prefix : {"a.", "v.", "n.", "f."}) {
+    const NavRecord* record = doc_.LookupRecord(prefix + ident);
+    if (record && record->position.IsValid())
+      return std::make_pair(DegreesText(record->position.lat * kDegPerRad),
+                            DegreesText(record->position.lon * kDegPerRad));
+  }
+  return std::nullopt;
 }
 
 int PreferencesCycle::OpeningPage(bool pluginLoaded) {

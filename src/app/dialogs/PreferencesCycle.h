@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/PreferenceValues.h"
@@ -38,6 +40,12 @@ class PreferencesCycle {
   const PreferenceValues& Initial() const { return initial_; }
   // The colour-scheme list offered ("<Default>", ..., then the "*.SCM" files found).
   const std::vector<std::string>& SchemeEntries() const { return schemes_; }
+
+  // The databases offered for the simulator's start ("usa_east" for usa_east.ng2).
+  std::vector<std::string> DatabaseNames() const;
+  // The start position (decimal degrees as the fields show them) of a database's default
+  // position, or of a navaid or airport identifier; none when the text names neither.
+  std::optional<std::pair<std::string, std::string>> StartPositionOf(const std::string& text) const;
 
   // OK: every value copied, stored and applied. The values must have passed
   // CheckPreferencePage for every page. `activePage` becomes the page the next sheet opens at.

@@ -76,8 +76,7 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
 
 void MapFrame::BuildAirspace(int pageWidth) {
   if (sources_.airspace) {
-    const MapArea& a = projection_.AreaDeg();
-    const AirspaceLayer::Frame frame{AreaBox{a.west, a.east, a.south, a.north}, projection_.RangeNm(), pageWidth};
+    const AirspaceLayer::Frame frame{projection_.AreaDeg(), projection_.RangeNm(), pageWidth};
     airspace_.Build(*sources_.airspace, AirspaceFrameProjection(projection_), frame, &cancel_);
   }
   airspaceReady_.store(true, std::memory_order_release);

@@ -60,8 +60,7 @@ void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& 
       Visit(*record, nullptr);
     }
   } else if (database) {
-    const MapArea& a = projection_.AreaDeg();
-    database->SearchArea(AreaBox{a.west, a.east, a.south, a.north}, *this, nullptr, true, 0);
+    database->SearchArea(projection_.AreaDeg(), *this, nullptr, true, 0);
   }
   for (auto& record : document_.AdditionalWaypoints()) {
     if (cancel) return;

@@ -1,4 +1,5 @@
 #include "display/view/CKestraView.h"
+#include "navdb/airspace/AirspaceLayer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -23,6 +24,7 @@
 #include "display/lists/NearestPage.h"
 #include "display/view/AlarmDialog.h"
 #include "display/view/InstrumentFeed.h"
+#include "display/navdata/NavDataFeed.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
 #include "plugins/VantaModule.h"
@@ -84,7 +86,9 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fontSettings_(FontSettings::Read(settings)),
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
-      instruments_(colors, fonts_, fontSettings_, dotsPerInch) {
+      instruments_(colors, fonts_, fontSettings_, dotsPerInch),
+      navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
+      navPainter_(colors, fonts_) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
@@ -111,6 +115,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
   map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
+  map_->SetAirspaceInfoHandler([this](const std::string& text) { ShowAirspaceInfo(text); });
   ApplyColours();
 }
 
@@ -120,12 +125,15 @@ CKestraView::~CKestraView() {
   panel_.reset();  // the nearest page writes its filter settings back
   alarms_.Save(settings_);
   pages_.Save(settings_);
+  settings_.SetInt("Options", "AltEnable", navData_.AltPromptEnabled() ? 1 : 0, true);
+  settings_.SetInt("Options", "AltTimeout", navData_.AltPromptMinutes(), true);
 }
 
 void CKestraView::ApplyColours() {
   fontSettings_ = FontSettings::Read(settings_);
   painter_.Rebuild(fonts_);
   instruments_.Rebuild(fonts_, fontSettings_);
+  navPainter_.Rebuild(fonts_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -262,6 +270,7 @@ const QImage& CKestraView::RenderSurface() {
     return surface_;
   }
   DrawRunningPage(p, status);
+  if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
   return surface_;
 }
 
@@ -330,6 +339,13 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
   const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
   alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
 }
+
+void CKestraView::DrawNavData(QPainter& p) {
+  const NavBoxMetrics metrics = navPainter_.Metrics(geometry_.width);
+  navPainter_.Draw(p, metrics, navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now()));
+}
+
+void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewFix()), false); }
 
 void CKestraView::DrawAttitudePage(QPainter& p) {
   const bool approach = approachActive_;
@@ -554,6 +570,18 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     return;
   }
+  // Anything else is a click on the map: its labels answer.
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  if (adapter_.EditMode() || MapPageRenderer::IsMapPage(page)) map_->HitTest(at.x(), at.y());
+}
+
+void CKestraView::ShowAirspaceInfo(const std::string& text) {
+  if (quiet_) {
+    std::fprintf(stderr, "%s: %s\n", kAirspaceInfoTitle, text.c_str());
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, kAirspaceInfoTitle, FromEngine(text), QMessageBox::Ok, this);
+  RunModal(box);
 }
 
 // --- commands -----------------------------------------------------------------------------
@@ -638,6 +666,7 @@ bool CKestraView::OnCommand(int command) {
     case cmd::kEditMode: doc_.ToggleEditMode(); break;
     case cmd::kSimulator:
       doc_.ToggleSimulator();
+      navData_.Update(ReadNavData(doc_, tick_.NewFix()), true);
       pages_.SetPage(pages_.DefaultPage());
       break;
     case cmd::kSetAlarm: {

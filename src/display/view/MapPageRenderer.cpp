@@ -79,7 +79,7 @@ void MapPageRenderer::Invalidate(bool full) {
 
 bool MapPageRenderer::PageToGeo(int x, int y, GeoPoint& out) { return engine_ && engine_->PageToGeo(x, y, out); }
 
-bool MapPageRenderer::HitTest(int x, int y) { return engine_ && engine_->HitTest(x, y); }
+bool MapPageRenderer::HitTest(int x, int y) { return drawnPage_.contains(x, y) && engine_ && engine_->HitTest(x, y); }
 
 bool MapPageRenderer::ShowContextMenu(QPoint at) {
   QWidget* view = view_.data();
@@ -103,6 +103,13 @@ void MapPageRenderer::Invalidate() {
   if (QWidget* view = view_.data()) QMetaObject::invokeMethod(view, "update", Qt::QueuedConnection);
 }
 
-void MapPageRenderer::Notify(int, const std::string&) {}
+void MapPageRenderer::Notify(int code, const std::string& text) {
+  // Called under the engine's frame lock: the box is shown from the event loop, when the lock
+  // is free again (its paints draw the map).
+  static constexpr int kAirspaceInfo = 4;
+  if (code != kAirspaceInfo || !airspaceInfo_) return;
+  if (QWidget* view = view_.data())
+    QMetaObject::invokeMethod(view, [handler = airspaceInfo_, text] { handler(text); }, Qt::QueuedConnection);
+}
 
 }  // namespace kestra

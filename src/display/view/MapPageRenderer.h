@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QPainter>
 #include <QPoint>
 #include <QPointer>
@@ -40,8 +41,12 @@ class MapPageRenderer : public MapCallbacks {
   void Invalidate(bool full);
   // The position under a page pixel of the last drawing.
   bool PageToGeo(int x, int y, GeoPoint& out);
-  // A click on the map: true when a label took it.
+  // A click on the map last drawn: true when a label took it. A tapped airspace label's
+  // information text goes to the airspace-info handler, after the click has been handled.
   bool HitTest(int x, int y);
+  void SetAirspaceInfoHandler(std::function<void(const std::string&)> handler) {
+    airspaceInfo_ = std::move(handler);
+  }
   // The map's context menu ("Create Fix") at a page point of the map last drawn; false when
   // the point is not on it.
   bool ShowContextMenu(QPoint at);
@@ -70,6 +75,7 @@ class MapPageRenderer : public MapCallbacks {
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
   std::unique_ptr<AirspaceFinder> airspace_;
+  std::function<void(const std::string&)> airspaceInfo_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first
 };
 

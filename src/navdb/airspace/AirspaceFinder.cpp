@@ -45,8 +45,7 @@ class PartCollector : public AreaVisitor {
 }  // namespace
 
 bool AirspaceFinder::Overlaps(const AirspaceRecord& airspace, const AreaBox& area) {
-  MapArea map{area.west, area.east, area.south, area.north};
-  return BoundsMeet(map, static_cast<float>(airspace.WestDeg()),
+  return BoundsMeet(area, static_cast<float>(airspace.WestDeg()),
                     static_cast<float>(airspace.EastDeg()), static_cast<float>(airspace.SouthDeg()),
                     static_cast<float>(airspace.NorthDeg()));
 }

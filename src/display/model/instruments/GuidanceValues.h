@@ -63,8 +63,6 @@ class GuidanceLayout {
   // Top-left of the cross-track text (right edge fixed, bottom 10 px above the centre).
   IntPoint CrossTrackTextAt(int textWidth, int textHeight) const;
   IntPoint VerticalTextAt() const;
-  // The glyph after a text whose box is `text`.
-  static IntPoint GlyphAt(const PixelRect& text) { return {text.right + 4, text.top + 2}; }
 
  private:
   IntPoint p_;

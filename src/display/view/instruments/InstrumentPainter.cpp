@@ -36,7 +36,7 @@ void InstrumentPainter::Rebuild(const DisplayFonts& fonts) {
   glyphs_.Rebuild(SchemeColor(colors_, "map.info.background"), SchemeColor(colors_, "map.info.text"));
 }
 
-QRect InstrumentPainter::DrawGlyphText(QPainter& p, QPoint at, const std::string& text, int glyphDy) const {
+void InstrumentPainter::DrawGlyphText(QPainter& p, QPoint at, const std::string& text, QPoint glyphOffset) const {
   const GlyphText shown = SplitGlyph(text);
   const QString words = FromEngine(shown.text);
   const QFontMetrics metrics(p.font());
@@ -44,8 +44,7 @@ QRect InstrumentPainter::DrawGlyphText(QPainter& p, QPoint at, const std::string
   p.fillRect(box, land_);
   p.setPen(needle_);
   p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, words);
-  glyphs_.Draw(p, box.left() + box.width() + 4, box.top() + glyphDy, shown.glyph);
-  return box;
+  glyphs_.Draw(p, box.left() + box.width() + glyphOffset.x(), box.top() + glyphOffset.y(), shown.glyph);
 }
 
 void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double track, double bearing,
@@ -72,7 +71,7 @@ void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double trac
     p.setFont(normal_);
     const std::string text = CrossTrackText(crossTrackNm);
     const int width = QFontMetrics(normal_).horizontalAdvance(FromEngine(SplitGlyph(text).text));
-    DrawGlyphText(p, QPoint(arc.Centre().x - width / 2, arc.Centre().y + 30), text, 4);
+    DrawGlyphText(p, QPoint(arc.Centre().x - width / 2, arc.Centre().y + 30), text, QPoint(0, 4));
   }
   p.restore();
 }
@@ -105,9 +104,9 @@ void InstrumentPainter::DrawGuidance(QPainter& p, IntPoint centre, int pageUnit,
   if (!vnavStyle && !crossTrackText.empty()) {
     const QString words = FromEngine(SplitGlyph(crossTrackText).text);
     const IntPoint at = layout.CrossTrackTextAt(metrics.horizontalAdvance(words), metrics.height());
-    DrawGlyphText(p, ToQPoint(at), crossTrackText, 2);
+    DrawGlyphText(p, ToQPoint(at), crossTrackText, QPoint(4, 2));
   }
-  if (!verticalText.empty()) DrawGlyphText(p, ToQPoint(layout.VerticalTextAt()), verticalText, 2);
+  if (!verticalText.empty()) DrawGlyphText(p, ToQPoint(layout.VerticalTextAt()), verticalText, QPoint(4, 2));
   p.restore();
 }
 

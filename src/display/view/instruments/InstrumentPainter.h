@@ -39,14 +39,16 @@ class InstrumentPainter {
                     const std::string& crossTrackText, int verticalOffset, int lateralOffset, bool vnavStyle) const;
   // The approach display at the aircraft's place.
   void DrawApproachGuidance(QPainter& p, IntPoint centre, const ApproachInputs& inputs) const;
+  // The direction arrows after the guidance texts, for the other displays that show them.
+  const DirectionGlyphs& Glyphs() const { return glyphs_; }
   // The vertical-navigation indicator right of the page's middle with the required vertical
   // speed under "DVS"; the scale stands even without a value.
   void DrawVnavIndicator(QPainter& p, const PageGeometry& page, const VnavInputs& inputs) const;
 
  private:
-  // A text with its arrow glyph, opaque on the land colour, its top-left at `at`; returns
-  // the text's box.
-  QRect DrawGlyphText(QPainter& p, QPoint at, const std::string& text, int glyphDy) const;
+  // A text with its arrow glyph, opaque on the land colour, its top-left at `at`; the glyph
+  // at `glyphOffset` from the text's top-right corner.
+  void DrawGlyphText(QPainter& p, QPoint at, const std::string& text, QPoint glyphOffset) const;
 
   const ColorTable& colors_;
   QFont normal_;
