@@ -1,5 +1,6 @@
 #include "gps/PortName.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/Numbers.h"
@@ -119,6 +120,18 @@ std::optional<PortName> ParsePortName(std::string_view setting, std::string& err
   }
   name.path = std::string(setting);
   return name;
+}
+
+std::string PortNameTooLong(std::string_view name) {
+  std::string ignored;
+  std::optional<PortName> parsed = ParsePortName(name, ignored);
+  if (!parsed || parsed->kind != PortName::Kind::kSerial) return {};
+  const std::string_view device = name.substr(0, std::min(name.find(':'), name.find(',')));
+  if (device.size() + 1 < kMaxSerialSettingName) return {};
+  const std::string text(device);
+  return "the device name " + text + " is too long for a port setting (" +
+         std::to_string(kMaxSerialSettingName - 2) + " characters at most): add the line Ports.COM1=" + text +
+         " to kestra.ini and give COM1 instead";
 }
 
 std::string PortSettingFor(std::string_view name, int baud) {
