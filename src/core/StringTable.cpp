@@ -17,6 +17,9 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61213, "Airport"},
     {61214, "Invalid time!"},
     {61215, "Specify message!"},
+    {61220, "Invalid radial!"},
+    {61221, "Find...\tG"},
+    {61222, "Goto...\tG"},
     {61223, "Select Port AND Baud rate!"},
     {61224, "Check Auto-set to let Kestra find the receiver: it tries the serial ports at the usual speeds until NMEA data arrives, then keeps the port that worked."},
     {61225, "Help"},
@@ -48,9 +51,16 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61278, "Auto-zoom/view enabled"},
     {61279, "Auto-zoom/view disabled for %d secs."},
     {61282, "Airport Info"},
+    {61283, "POSITION"},
+    {61284, "GS"},
+    {61285, "BRG"},
+    {61286, "BEARING"},
     {61287, "DIST"},
     {61288, "ETE"},
     {61289, "ETA"},
+    {61290, "ALT"},
+    {61291, "TRACK"},
+    {61292, "X-TRK"},
     {61293, "Added '%s'"},
     {61294, "Invalid OBS!"},
     {61308, "Invalid format!"},
@@ -87,6 +97,18 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61385, "Format: Decimal with western and southern hemisphere negative.\nSet both to 0 to use default."},
     {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
     {62002, "The help page %s was not found beside the program or in the shared data folder."},
+    // The document's and the view's own texts.
+    {62101, "No gps signal!"},
+    {62102, "No flight plan to save"},
+    {62103, "No track to save"},
+    {62104, "Disclaimer"},
+    {62105,
+     "Kestra is an aid to situational awareness only.\n\n"
+     "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
+     "and the receiver may fail without warning. Always navigate with current charts and "
+     "approved instruments, and keep looking outside.\n\n"
+     "Do you accept these terms?"},
+    {62106, "I &Accept"},
 });
 
 }  // namespace

@@ -39,6 +39,13 @@ inline constexpr int kFixZoomHint = 61378;
 inline constexpr int kDvs = 61363;
 inline constexpr int kHelpNoBrowser = 62001;
 inline constexpr int kHelpMissing = 62002;
+// The document's and the view's own texts.
+inline constexpr int kNoGpsSignal = 62101;
+inline constexpr int kNoPlanToSave = 62102;
+inline constexpr int kNoTrackToSave = 62103;
+inline constexpr int kDisclaimerTitle = 62104;
+inline constexpr int kDisclaimerText = 62105;
+inline constexpr int kDisclaimerAccept = 62106;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;
 inline constexpr int kSpecifyMessage = 61215;
@@ -54,6 +61,17 @@ inline constexpr int kConnected = 61277;
 inline constexpr int kDistHeader = 61287;
 inline constexpr int kEteHeader = 61288;
 inline constexpr int kEtaHeader = 61289;
+// The nav-data boxes and the go-to dialog.
+inline constexpr int kPositionHeader = 61283;
+inline constexpr int kGsHeader = 61284;
+inline constexpr int kBearingHeader = 61285;
+inline constexpr int kBearingLongHeader = 61286;
+inline constexpr int kAltHeader = 61290;
+inline constexpr int kTrackHeader = 61291;
+inline constexpr int kCrossTrackHeader = 61292;
+inline constexpr int kInvalidRadial = 61220;
+inline constexpr int kFindTitle = 61221;
+inline constexpr int kGotoTitle = 61222;
 inline constexpr int kIncludeUserAirports = 61310;
 inline constexpr int kHardSurfaceOnly = 61311;
 inline constexpr int kMinRunwayLength = 61312;

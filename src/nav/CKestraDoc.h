@@ -99,6 +99,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   double RemainingRoute(std::vector<RouteRow>* rows = nullptr) const { return nav_.RemainingRoute(rows); }
   // Feet added to every altitude (kNoAltCorrection for none).
   void SetAltitudeCorrection(int feet) { nav_.SetAltitudeCorrection(feet); }
+  int AltitudeCorrection() const { return nav_.AltitudeCorrection(); }
 
   // Navigation commands.
   std::string DirectTo(std::string_view key, std::string_view obsText, int altitude) {

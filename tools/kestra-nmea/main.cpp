@@ -48,9 +48,10 @@ bool FinishTrace(const ToolOptions& options, FixState& fix) {
     std::fprintf(stderr, "trace: no lines to write\n");
     return true;
   }
-  std::string written = fix.WriteTrace();
+  std::error_code error;
+  std::string written = fix.WriteTrace(&error);
   if (written.empty()) {
-    std::fprintf(stderr, "kestra-nmea: cannot write the trace into %s\n", options.traceFolder.c_str());
+    std::fprintf(stderr, "kestra-nmea: %s\n", FileErrorText("write the trace into", options.traceFolder, error).c_str());
     return false;
   }
   std::fprintf(stderr, "trace: %s\n", written.c_str());

@@ -24,6 +24,7 @@
 #include "display/lists/NearestPage.h"
 #include "display/view/AlarmDialog.h"
 #include "display/view/InstrumentFeed.h"
+#include "display/navdata/NavDataFeed.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
 #include "plugins/VantaModule.h"
@@ -32,13 +33,6 @@
 namespace kestra {
 
 namespace {
-
-constexpr const char* kDisclaimer =
-    "Kestra is an aid to situational awareness only.\n\n"
-    "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
-    "and the receiver may fail without warning. Always navigate with current charts and "
-    "approved instruments, and keep looking outside.\n\n"
-    "Do you accept these terms?";
 
 // The page pixels a map page uses per nautical mile: the range reaches from the aircraft to
 // the top edge.
@@ -85,7 +79,9 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fontSettings_(FontSettings::Read(settings)),
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
-      instruments_(colors, fonts_, fontSettings_, dotsPerInch) {
+      instruments_(colors, fonts_, fontSettings_, dotsPerInch),
+      navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
+      navPainter_(colors, fonts_) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
@@ -122,12 +118,15 @@ CKestraView::~CKestraView() {
   panel_.reset();  // the nearest page writes its filter settings back
   alarms_.Save(settings_);
   pages_.Save(settings_);
+  settings_.SetInt("Options", "AltEnable", navData_.AltPromptEnabled() ? 1 : 0, true);
+  settings_.SetInt("Options", "AltTimeout", navData_.AltPromptMinutes(), true);
 }
 
 void CKestraView::ApplyColours() {
   fontSettings_ = FontSettings::Read(settings_);
   painter_.Rebuild(fonts_);
   instruments_.Rebuild(fonts_, fontSettings_);
+  navPainter_.Rebuild(fonts_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -153,9 +152,11 @@ void CKestraView::StartUp() {
 void CKestraView::ShowDisclaimer() {
   bool accepted = answerItself_;
   if (!accepted) {
-    QMessageBox box(QMessageBox::Warning, "Disclaimer", kDisclaimer, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(LoadString(strings::kDisclaimerTitle)),
+                    QString::fromStdString(LoadString(strings::kDisclaimerText)), QMessageBox::NoButton, this);
     box.setObjectName("Disclaimer");
-    QPushButton* accept = box.addButton("I &Accept", QMessageBox::AcceptRole);
+    QPushButton* accept =
+        box.addButton(QString::fromStdString(LoadString(strings::kDisclaimerAccept)), QMessageBox::AcceptRole);
     box.addButton("&Decline", QMessageBox::RejectRole);
     box.setDefaultButton(accept);
     TickPause pause(tick_);
@@ -264,6 +265,7 @@ const QImage& CKestraView::RenderSurface() {
     return surface_;
   }
   DrawRunningPage(p, status);
+  if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
   return surface_;
 }
 
@@ -332,6 +334,13 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
   const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
   alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
 }
+
+void CKestraView::DrawNavData(QPainter& p) {
+  const NavBoxMetrics metrics = navPainter_.Metrics(geometry_.width);
+  navPainter_.Draw(p, metrics, navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now()));
+}
+
+void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewFix()), false); }
 
 void CKestraView::DrawAttitudePage(QPainter& p) {
   const bool approach = approachActive_;
@@ -611,7 +620,7 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
       return true;
     case cmd::kGoTo:
       ui.enabled = false;
-      ui.text = adapter_.EditMode() ? "Find...\tG" : "Goto...\tG";
+      ui.text = LoadString(adapter_.EditMode() ? strings::kFindTitle : strings::kGotoTitle);
       return true;
     case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kResumeNav:
     case cmd::kNearestPage: case cmd::kFlightPlanPage:
@@ -652,6 +661,7 @@ bool CKestraView::OnCommand(int command) {
     case cmd::kEditMode: doc_.ToggleEditMode(); break;
     case cmd::kSimulator:
       doc_.ToggleSimulator();
+      navData_.Update(ReadNavData(doc_, tick_.NewFix()), true);
       pages_.SetPage(pages_.DefaultPage());
       break;
     case cmd::kSetAlarm: {

@@ -24,6 +24,8 @@
 #include "display/view/MapPageRenderer.h"
 #include "display/view/PagePainter.h"
 #include "display/view/instruments/InstrumentPages.h"
+#include "display/navdata/NavDataFields.h"
+#include "display/navdata/NavDataPainter.h"
 #include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
@@ -111,6 +113,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
   const InstrumentPages& Instruments() const { return instruments_; }
+  NavDataFields& NavData() { return navData_; }
   // The flight-plan or nearest page while one is shown, else null.
   ListPanel* Panel() const { return panel_.get(); }
 
@@ -138,7 +141,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void CheckVantaAlive() override;
   bool HasListPanel() const override { return panel_ != nullptr; }
   void UpdateHsi(double track, bool toHsi) override;
-  void UpdateNavData() override {}
+  void UpdateNavData() override;
   bool AirportDiagramShown() const override { return false; }
   void OpenAirportDiagram(const std::string&) override {}
   void InvalidatePanel() override;
@@ -166,6 +169,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void ShowDisclaimer();
   void DrawRunningPage(QPainter& p, const std::string& status);
   void DrawAttitudePage(QPainter& p);
+  // The nav-data boxes over the page just drawn.
+  void DrawNavData(QPainter& p);
   // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
   void DrawAlarm0Box(QPainter& p, bool belowSimMode);
   // The satellite table, the differential flag and the link status as the satellite page
@@ -199,6 +204,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   InstrumentPages instruments_;
   bool approachActive_ = false;  // the approach guidance, as the last tick found it
   AttitudePage attitudePage_{colors_};
+  NavDataFields navData_;
+  NavDataPainter navPainter_;
   PageGeometry geometry_;
   QImage surface_;
   QTimer timer_;
