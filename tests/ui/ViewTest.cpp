@@ -458,6 +458,12 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_EQ(options.planFile, "x.fp");
   ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
   EXPECT_EQ(options.port, "udp://:10110");
+  // A device path too long for a port setting is told where it goes, not "Bad setting!".
+  const std::string longPath = "/dev/serial/by-id/usb-Prolific-port0";
+  const std::string told = StartOptions::Parse({"--port", longPath}, options);
+  EXPECT_NE(told.find("Ports.COM1=" + longPath), std::string::npos) << told;
+  EXPECT_EQ(StartOptions::Parse({"--port", "/dev/ttyUSB10"}, options), "") << "13 characters fit";
+  EXPECT_NE(StartOptions::Parse({"--port", "/dev/ttyUSB100"}, options), "") << "14 do not";
 
   // Keys and commands keep their order across the options.
   ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",
