@@ -97,6 +97,18 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61385, "Format: Decimal with western and southern hemisphere negative.\nSet both to 0 to use default."},
     {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
     {62002, "The help page %s was not found beside the program or in the shared data folder."},
+    // The document's and the view's own texts.
+    {62101, "No gps signal!"},
+    {62102, "No flight plan to save"},
+    {62103, "No track to save"},
+    {62104, "Disclaimer"},
+    {62105,
+     "Kestra is an aid to situational awareness only.\n\n"
+     "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
+     "and the receiver may fail without warning. Always navigate with current charts and "
+     "approved instruments, and keep looking outside.\n\n"
+     "Do you accept these terms?"},
+    {62106, "I &Accept"},
 });
 
 }  // namespace

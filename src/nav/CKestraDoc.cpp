@@ -520,7 +520,7 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
   std::string text;
   {
     std::lock_guard lock(plans_.planLock);
-    if (!plans_.plan || plans_.plan->Count() == 0) return "No flight plan to save";
+    if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
     text = PlanFile::WriteText(*plans_.plan, [this](const std::string& key) -> std::optional<GeoPoint> {
       if (const NavRecord* fix = userFixes_.Find(key)) return fix->position;
       if (const NavRecord* fix = planFixes_.Find(key)) return fix->position;

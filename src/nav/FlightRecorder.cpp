@@ -46,7 +46,7 @@ bool FlightRecorder::HasTrack() const {
 
 std::string FlightRecorder::OpenTrackFile(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return "Cannot open " + path;
+  if (std::error_code error; !ReadWholeFile(path, text, error)) return FileErrorText("open", path, error);
   std::lock_guard lock(trackLock_);
   track_ = std::make_unique<TrackLog>(now_);
   trackChanged_ = true;
@@ -61,7 +61,7 @@ std::string FlightRecorder::SaveTrackFile(const std::string& path) const {
   std::string text;
   {
     std::lock_guard lock(trackLock_);
-    if (!track_) return "No track to save";
+    if (!track_) return LoadString(strings::kNoTrackToSave);
     text = track_->ToText();
   }
   if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);

@@ -343,7 +343,7 @@ std::string Navigator::DirectTo(std::string_view key, std::string_view obsText, 
     plan->SetActiveById(recordKey);
   }
   const GeoPoint p = PositionNow();
-  if (!p.IsValid()) return "No gps signal!";
+  if (!p.IsValid()) return LoadString(strings::kNoGpsSignal);
   SetDirectTo(p, record->position, obs, recordKey, record->GetKey(true), altitude);
   directToRecord_ = std::move(record);
   return {};

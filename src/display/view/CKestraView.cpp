@@ -35,13 +35,6 @@ namespace kestra {
 
 namespace {
 
-constexpr const char* kDisclaimer =
-    "Kestra is an aid to situational awareness only.\n\n"
-    "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
-    "and the receiver may fail without warning. Always navigate with current charts and "
-    "approved instruments, and keep looking outside.\n\n"
-    "Do you accept these terms?";
-
 // The page pixels a map page uses per nautical mile: the range reaches from the aircraft to
 // the top edge.
 double PixelsPerNm(const PageGeometry& g, int rangeNm) {
@@ -165,9 +158,11 @@ void CKestraView::StartUp() {
 void CKestraView::ShowDisclaimer() {
   bool accepted = answerItself_;
   if (!accepted) {
-    QMessageBox box(QMessageBox::Warning, "Disclaimer", kDisclaimer, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(LoadString(strings::kDisclaimerTitle)),
+                    QString::fromStdString(LoadString(strings::kDisclaimerText)), QMessageBox::NoButton, this);
     box.setObjectName("Disclaimer");
-    QPushButton* accept = box.addButton("I &Accept", QMessageBox::AcceptRole);
+    QPushButton* accept =
+        box.addButton(QString::fromStdString(LoadString(strings::kDisclaimerAccept)), QMessageBox::AcceptRole);
     box.addButton("&Decline", QMessageBox::RejectRole);
     box.setDefaultButton(accept);
     TickPause pause(tick_);
@@ -654,7 +649,7 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
       return true;
     case cmd::kGoTo:
       ui.enabled = false;
-      ui.text = adapter_.EditMode() ? "Find...\tG" : "Goto...\tG";
+      ui.text = LoadString(adapter_.EditMode() ? strings::kFindTitle : strings::kGotoTitle);
       return true;
     case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kResumeNav:
     case cmd::kNearestPage: case cmd::kFlightPlanPage:
