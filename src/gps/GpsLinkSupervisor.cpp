@@ -139,10 +139,11 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         reconnect_.Failed(clock_.Now());
         lookup_.Forget();
       }
-      return statusText_ = error;
+      return statusText_ = permission_.Filter(error, Scanning(), false);
     }
   }
-  return statusText_ = EvaluateStatus(false);
+  std::string status = EvaluateStatus(false);
+  return statusText_ = permission_.Filter(status, Scanning(), receiverAnswers_);
 }
 
 bool GpsLinkSupervisor::SettingToOpen(std::string& setting) {
@@ -224,11 +225,13 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
       if (settings_.GetString(kSection, "Port", "") != found) settings_.SetString(kSection, "Port", found, false);
     }
     connectedOnce_ = true;
+    receiverAnswers_ = true;
     return {};
   }
 
   SerialChannel& watched = moduleWatched ? module_ : gps_;
   int flags = fix_.CheckBytesArriving([&watched] { return watched.IsReceiving(); });
+  receiverAnswers_ = (flags & FixState::kGoodChecksum) != 0;
   const std::string* text = nullptr;
   bool scanTimeout = false;
   bool alone = false;

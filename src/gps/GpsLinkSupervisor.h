@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gps/FixState.h"
+#include "gps/PermissionNotice.h"
 #include "gps/ModuleLineFilter.h"
 #include "gps/PortName.h"
 #include "gps/ReceiverLink.h"
@@ -140,6 +141,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool connectedOnce_ = false;
   bool setupSent_ = false;
   std::string statusText_;
+  PermissionNotice permission_;
+  bool receiverAnswers_ = false;  // the last status step heard sentences with good checksums
 };
 
 }  // namespace kestra
