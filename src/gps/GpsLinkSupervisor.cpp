@@ -90,6 +90,7 @@ bool GpsLinkSupervisor::ViaGyro() { return settings_.GetInt(kSection, "ViaGyro",
 std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
   if (host_.SimulatorOn() || host_.MapEditOn()) return {};
 
+  std::string moduleProblem;
   bool moduleActive = ModulePathActive();
   if (moduleActive) {
     // A module that cannot be used stops the receiver only when the receiver is wired through
@@ -114,13 +115,21 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         }
       }
       if (!error.empty() && through) return statusText_ = error;
+      moduleProblem = error;
     }
     if (module_.IsOpen()) {
       moduleFilter_.SetPassReceiver(through);
       if (through) return statusText_ = EvaluateStatus(true);
     }
   }
+  // Until the receiver has a fix, the status screen also tells what is wrong with the module.
+  std::string status = ReceiverPortStatus(connect);
+  if (!moduleProblem.empty() && !status.empty() && status.rfind(moduleProblem, 0) != 0)
+    statusText_ = moduleProblem + "\n" + status;
+  return statusText_;
+}
 
+std::string GpsLinkSupervisor::ReceiverPortStatus(bool connect) {
   // A port whose reading failed (the receiver was unplugged) is closed and opened again, a
   // fixed port as well as a scanned one, so that plugging the receiver back in is enough.
   bool gpsHealthy = gps_.IsOpen() && !gps_.Failed();

@@ -258,7 +258,11 @@ TEST_F(GpsLinkSupervisorTest, AnAttitudeModuleThatCannotBeUsedLeavesTheReceiverA
     settings.SetString("Options", "PortGyro", modulePort, true);
     settings.SetInt("Options", "ViaGyro", 0, true);
     GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
-    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800\nNo Gps Rcvr Activity") << "module port '" << modulePort << "'";
+    // The receiver's port is watched; a module port that is set but fails is told first.
+    const std::string status = link.ConnectionStatus(true);
+    const std::string expected = std::string(*modulePort ? "Vanta Port Open Error\nInvalid Port!\n" : "") +
+                                 "COM1 4800\nNo Gps Rcvr Activity";
+    EXPECT_EQ(status, expected) << "module port '" << modulePort << "'";
     EXPECT_TRUE(gps.IsOpen());
     EXPECT_FALSE(module.IsOpen());
     Receive(pty, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
