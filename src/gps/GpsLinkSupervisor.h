@@ -109,6 +109,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   static std::string ScanSetting(const ScanEntry& entry);
 
  private:
+  // The receiver's own port: opened, scanned or reconnected as needed, and its status text.
+  std::string ReceiverPortStatus(bool connect);
   bool Scanning() const { return portSetting_.empty(); }
   bool LocalGpsdAnswers() const;
   bool ModulePathActive();

@@ -228,8 +228,6 @@ void Navigator::UpdateNavigation(bool tracking) {
   if (hooks_) {
     if (tracking && IsNavigable() && here.IsValid() && !editMode_) {
       const double track = sim_.on ? sim_.trackMag : fix_.TrackMag();
-      std::unique_lock<std::mutex> lock;
-      if (trackLock_) lock = std::unique_lock(*trackLock_);
       hooks_->AddTrackPoint(here, RoundHalfAway(SpeedNow()), RoundHalfAway(track), AltitudeNow());
     }
     hooks_->FlightLogStep();

@@ -64,8 +64,8 @@ std::string_view IdentifierOf(std::string_view line) {
 
 int Replay(const ToolOptions& options) {
   std::string bytes;
-  if (!ReadWholeFile(options.replayFile, bytes)) {
-    std::fprintf(stderr, "kestra-nmea: cannot read %s: %s\n", options.replayFile.c_str(), std::strerror(errno));
+  if (std::error_code error; !ReadWholeFile(options.replayFile, bytes, error)) {
+    std::fprintf(stderr, "kestra-nmea: %s\n", FileErrorText("read", options.replayFile, error).c_str());
     return 1;
   }
   GpsHost host;
