@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/MenuTable.h"
@@ -50,6 +52,7 @@ CMainFrame::CMainFrame(SettingsStore& settings, CommandRouter& router, RecentFil
   BuildExtraKeys();
   statusBar()->setObjectName("statusBar");
   statusBar()->showMessage("Ready");
+  BuildLockIndicators();
   // The menu follows the list at once, also when a file is opened from the menu itself.
   recentFiles_.SetOnChange([this] { RebuildRecentFiles(); });
 
@@ -192,6 +195,29 @@ void CMainFrame::StoreToolBarStyle() {
   if (styleStored_) return;
   styleStored_ = true;
   settings_.SetInt("Options", "cbStyles", StyleWithSide(toolBarStyle_, SideOf(toolBarArea(toolBar_))), true);
+}
+
+void CMainFrame::BuildLockIndicators() {
+  // Each pane keeps the width of its text and shows the text only while its lock is on.
+  for (const char* name : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(this);
+    pane->setObjectName(QString("indicator") + name);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(name) + 12);
+    statusBar()->addPermanentWidget(pane);
+    lockPanes_.push_back(pane);
+  }
+  ShowLockKeys(ReadLockKeys());
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this] { ShowLockKeys(ReadLockKeys()); });
+  poll->start(500);
+}
+
+void CMainFrame::ShowLockKeys(const LockKeys& keys) {
+  const bool on[] = {keys.caps, keys.num, keys.scroll};
+  static const char* const kTexts[] = {"CAP", "NUM", "SCRL"};
+  for (int i = 0; i < lockPanes_.size() && i < 3; ++i) lockPanes_[i]->setText(on[i] ? kTexts[i] : "");
 }
 
 QString CMainFrame::TitleFor(const QString& documentName) {

@@ -6,8 +6,10 @@
 #include "app/RecentFileList.h"
 #include "core/SettingsStore.h"
 #include "nav/CommandRouter.h"
+#include "platform/LockKeys.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -32,6 +34,8 @@ class CMainFrame : public QMainWindow {
   void SetCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
   // The window title for a document name; its "[*]" shows whether the plan is modified.
   static QString TitleFor(const QString& documentName);
+  // The status bar's lock panes: "CAP", "NUM", "SCRL" while that lock is on, else empty.
+  void ShowLockKeys(const LockKeys& keys);
 
  signals:
   // A file of the recent-file list was chosen.
@@ -49,6 +53,7 @@ class CMainFrame : public QMainWindow {
   void BuildExtraKeys();
   void RebuildRecentFiles();
   void StoreToolBarStyle();
+  void BuildLockIndicators();
   void UpdateActions(const QList<QAction*>& actions);
 
   SettingsStore& settings_;
@@ -59,6 +64,7 @@ class CMainFrame : public QMainWindow {
   QMenu* recentMenuAnchor_ = nullptr;
   QAction* recentSeparator_ = nullptr;
   QList<QAction*> recentActions_;
+  QList<QLabel*> lockPanes_;
   int toolBarStyle_ = 0;
   bool styleStored_ = false;
   std::function<bool()> mayClose_;

@@ -9,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/EnterPlanDialog.h"
 #include "app/dialogs/FindByNameDialog.h"
+#include "core/StringTable.h"
 #include "display/view/CKestraView.h"
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
@@ -148,7 +149,7 @@ void DocumentFileCommands::OpenTrack() {
 
 void DocumentFileCommands::SaveTrackAs() {
   if (!doc_.Recorder().HasTrack()) {
-    view_.ShowError("No track to save");
+    view_.ShowError(LoadString(strings::kNoTrackToSave));
     return;
   }
   std::string path = AskFileName("Save Track As", kTrackFilter, "trk", true);

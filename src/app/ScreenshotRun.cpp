@@ -10,6 +10,7 @@
 
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
+#include "display/map/PngFile.h"
 #include "display/view/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
@@ -97,8 +98,8 @@ void ScreenshotRun::FinishIfDone() {
   if (finished_ || !timeUp_ || nextStep_ < options_.steps.size() || !tickSinceLastStep_) return;
   finished_ = true;
   int exitCode = 0;
-  if (!Picture().save(QString::fromLocal8Bit(options_.screenshot.c_str()), "PNG")) {
-    std::fprintf(stderr, "kestra: cannot write %s\n", options_.screenshot.c_str());
+  if (std::string error; !WritePngFile(Picture().toImage(), options_.screenshot, error)) {
+    std::fprintf(stderr, "kestra: %s\n", error.c_str());
     exitCode = 1;
   }
   QApplication::exit(exitCode);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "gps/PortName.h"
+
 namespace kestra {
 
 namespace {
@@ -59,6 +61,7 @@ std::string StartOptions::Parse(const std::vector<std::string>& args, StartOptio
       out.simulator = true;
     } else if (a == "--port") {
       if (!value(out.port) || out.port.empty()) return "--port needs a port name";
+      if (std::string tooLong = PortNameTooLong(out.port); !tooLong.empty()) return "--port: " + tooLong;
     } else if (a == "--page") {
       automationOption = true;
       int page = 0;

@@ -73,9 +73,9 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61330, "Select Viewable Display-Pages:"},
     {61332, "You have to select at-least one page!"},
     {61337, "Enter the identifiers in the flight-plan separated by SPACE key.\nYou can include Victor/Jetway identifiers.\nIf airport has same identifier as nav-aid, prefix icao-code for airport."},
-    {61338, "P shows the next page, Z and Shift+Z zoom, G opens Go To. Click a hint to close it."},
-    {61340, "Click a symbol on the map for its details; Left and Right zoom out and in."},
-    {61341, "Edit mode: the arrow keys or a drag near the page edge move the map; click a symbol to add it to the flight plan."},
+    {61338, "P shows the next page, Z and Shift+Z zoom. Click a hint to close it."},
+    {61340, "Z and Shift+Z zoom; Left and Right turn in the simulator, zoom otherwise. Click an airspace label for its details."},
+    {61341, "Edit mode: the arrow keys or a drag near the page edge move the map."},
     {61352, "The databases are loading. This takes a moment."},
     {61354, "Click on runway-label to select active-runway.\nSelect Options.Resume Nav menu to exit approach-mode."},
     {61356, "Flight plan: Up and Down choose a waypoint, Enter flies direct to it, F returns."},
@@ -98,6 +98,18 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61385, "Format: Decimal with western and southern hemisphere negative.\nSet both to 0 to use default."},
     {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
     {62002, "The help page %s was not found beside the program or in the shared data folder."},
+    // The document's and the view's own texts.
+    {62101, "No gps signal!"},
+    {62102, "No flight plan to save"},
+    {62103, "No track to save"},
+    {62104, "Disclaimer"},
+    {62105,
+     "Kestra is an aid to situational awareness only.\n\n"
+     "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
+     "and the receiver may fail without warning. Always navigate with current charts and "
+     "approved instruments, and keep looking outside.\n\n"
+     "Do you accept these terms?"},
+    {62106, "I &Accept"},
 });
 
 }  // namespace

@@ -39,6 +39,13 @@ inline constexpr int kFixZoomHint = 61378;
 inline constexpr int kDvs = 61363;
 inline constexpr int kHelpNoBrowser = 62001;
 inline constexpr int kHelpMissing = 62002;
+// The document's and the view's own texts.
+inline constexpr int kNoGpsSignal = 62101;
+inline constexpr int kNoPlanToSave = 62102;
+inline constexpr int kNoTrackToSave = 62103;
+inline constexpr int kDisclaimerTitle = 62104;
+inline constexpr int kDisclaimerText = 62105;
+inline constexpr int kDisclaimerAccept = 62106;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;
 inline constexpr int kSpecifyMessage = 61215;

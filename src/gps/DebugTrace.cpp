@@ -27,14 +27,18 @@ void DebugTrace::Add(std::string_view sentence, std::string_view event) {
   lines_.push_back(std::move(line));
 }
 
-std::string DebugTrace::WriteOut() {
+std::string DebugTrace::WriteOut(std::error_code* error) {
   if (!on_ || lines_.empty()) return {};
   std::string text;
   for (const std::string& line : lines_) text.append(line).append("\r\n");
   for (int n = 1; n < 100000; ++n) {
     std::string path = folder_ + "kestra" + std::to_string(n) + ".txt";
     if (Exists(path)) continue;
-    if (!WriteFileAtomically(path, text)) return {};
+    std::error_code why;
+    if (!WriteFileAtomically(path, text, why)) {
+      if (error) *error = why;
+      return {};
+    }
     lines_.clear();
     return path;
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace kestra {
@@ -23,8 +24,9 @@ class DebugTrace {
   void Add(std::string_view sentence, std::string_view event);
   const std::vector<std::string>& Lines() const { return lines_; }
   // Writes the lines, each ended by "\r\n", to the first free kestra1.txt, kestra2.txt, ...;
-  // the name written, or empty when off, empty or the file could not be written.
-  std::string WriteOut();
+  // the name written, or empty when off, empty or the file could not be written (then with the
+  // system's reason in `error` when given).
+  std::string WriteOut(std::error_code* error = nullptr);
 
  private:
   std::string folder_;

@@ -400,9 +400,9 @@ void FixState::AddTrace(std::string_view sentence, std::string_view event) {
   trace_.Add(sentence, event);
 }
 
-std::string FixState::WriteTrace() {
+std::string FixState::WriteTrace(std::error_code* error) {
   std::lock_guard lock(fixLock_);
-  return trace_.WriteOut();
+  return trace_.WriteOut(error);
 }
 
 size_t FixState::TraceLineCount() const {

@@ -100,8 +100,9 @@ class FixState final : public ISerialListener {
   int SentenceFlags() const;
   void AddTrace(std::string_view sentence, std::string_view event);
   bool TraceOn() const { return trace_.On(); }
-  // Writes the trace now (also done on destruction); the file name or empty.
-  std::string WriteTrace();
+  // Writes the trace now (also done on destruction); the file name, or empty (with the
+  // system's reason in `error` when given and the file could not be written).
+  std::string WriteTrace(std::error_code* error = nullptr);
   // The trace lines gathered and not yet written.
   size_t TraceLineCount() const;
 

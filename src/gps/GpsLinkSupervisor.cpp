@@ -90,28 +90,46 @@ bool GpsLinkSupervisor::ViaGyro() { return settings_.GetInt(kSection, "ViaGyro",
 std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
   if (host_.SimulatorOn() || host_.MapEditOn()) return {};
 
+  std::string moduleProblem;
   bool moduleActive = ModulePathActive();
   if (moduleActive) {
-    if (!module_.IsOpen()) {
+    // A module that cannot be used stops the receiver only when the receiver is wired through
+    // it; otherwise the receiver's own port carries on, so that a pilot without the module
+    // (or with it unplugged) keeps the GPS.
+    const bool through = ViaGyro();
+    const std::string port = settings_.GetString(kSection, "PortGyro", "");
+    if (!module_.IsOpen() && (through || !port.empty())) {
       std::string error = host_.AttitudeModuleVersionError();
-      if (!error.empty()) return statusText_ = error;
-      std::string setting = settings_.GetString(kSection, "PortGyro", "") + ":," +
-                            settings_.GetString(kSection, "BaudGyro", "") + ",N,8,1";
-      error = module_.Open(setting);
-      if (!error.empty()) {
-        char text[256];
-        std::snprintf(text, sizeof text, gpstext::kModulePortError, error.c_str());
-        return statusText_ = text;
+      if (error.empty()) {
+        std::string setting = port + ":," + settings_.GetString(kSection, "BaudGyro", "") + ",N,8,1";
+        std::string openError = module_.Open(setting);
+        if (!openError.empty()) {
+          char text[256];
+          std::snprintf(text, sizeof text, gpstext::kModulePortError, openError.c_str());
+          error = text;
+        } else {
+          module_.StartReader();
+          moduleFilter_.SetPassReceiver(through);
+          module_.SetListener(&moduleFilter_);
+          if (through) fix_.Reset();  // the receiver's sentences now come this way
+        }
       }
-      module_.StartReader();
-      moduleFilter_.SetPassReceiver(ViaGyro());
-      module_.SetListener(&moduleFilter_);
-      fix_.Reset();
+      if (!error.empty() && through) return statusText_ = error;
+      moduleProblem = error;
     }
-    moduleFilter_.SetPassReceiver(ViaGyro());
-    if (ViaGyro()) return statusText_ = EvaluateStatus(true);
+    if (module_.IsOpen()) {
+      moduleFilter_.SetPassReceiver(through);
+      if (through) return statusText_ = EvaluateStatus(true);
+    }
   }
+  // Until the receiver has a fix, the status screen also tells what is wrong with the module.
+  std::string status = ReceiverPortStatus(connect);
+  if (!moduleProblem.empty() && !status.empty() && status.rfind(moduleProblem, 0) != 0)
+    statusText_ = moduleProblem + "\n" + status;
+  return statusText_;
+}
 
+std::string GpsLinkSupervisor::ReceiverPortStatus(bool connect) {
   // A port whose reading failed (the receiver was unplugged) is closed and opened again, a
   // fixed port as well as a scanned one, so that plugging the receiver back in is enough.
   bool gpsHealthy = gps_.IsOpen() && !gps_.Failed();
@@ -139,10 +157,11 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
         reconnect_.Failed(clock_.Now());
         lookup_.Forget();
       }
-      return statusText_ = error;
+      return statusText_ = permission_.Filter(error, Scanning(), false);
     }
   }
-  return statusText_ = EvaluateStatus(false);
+  std::string status = EvaluateStatus(false);
+  return statusText_ = permission_.Filter(status, Scanning(), receiverAnswers_);
 }
 
 bool GpsLinkSupervisor::SettingToOpen(std::string& setting) {
@@ -224,11 +243,13 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
       if (settings_.GetString(kSection, "Port", "") != found) settings_.SetString(kSection, "Port", found, false);
     }
     connectedOnce_ = true;
+    receiverAnswers_ = true;
     return {};
   }
 
   SerialChannel& watched = moduleWatched ? module_ : gps_;
   int flags = fix_.CheckBytesArriving([&watched] { return watched.IsReceiving(); });
+  receiverAnswers_ = (flags & FixState::kGoodChecksum) != 0;
   const std::string* text = nullptr;
   bool scanTimeout = false;
   bool alone = false;

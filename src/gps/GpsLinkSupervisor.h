@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gps/FixState.h"
+#include "gps/PermissionNotice.h"
 #include "gps/ModuleLineFilter.h"
 #include "gps/PortName.h"
 #include "gps/ReceiverLink.h"
@@ -108,6 +109,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   static std::string ScanSetting(const ScanEntry& entry);
 
  private:
+  // The receiver's own port: opened, scanned or reconnected as needed, and its status text.
+  std::string ReceiverPortStatus(bool connect);
   bool Scanning() const { return portSetting_.empty(); }
   bool LocalGpsdAnswers() const;
   bool ModulePathActive();
@@ -140,6 +143,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool connectedOnce_ = false;
   bool setupSent_ = false;
   std::string statusText_;
+  PermissionNotice permission_;
+  bool receiverAnswers_ = false;  // the last status step heard sentences with good checksums
 };
 
 }  // namespace kestra

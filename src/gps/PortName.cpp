@@ -1,13 +1,20 @@
 #include "gps/PortName.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/Numbers.h"
 
 namespace kestra {
 
 namespace {
 
+// Schemes are told apart in any letter case ("GPSD", "Tcp://"), as in URLs.
 bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
 }
 
 // Drops a serial-style ":,BAUD,N,8,1" tail: the last ":," followed by no path separator.
@@ -91,17 +98,18 @@ std::optional<PortName> ParsePortName(std::string_view setting, std::string& err
     return name;
   }
   std::string_view text = WithoutLineSettings(setting);
-  if (text == "gpsd" || StartsWith(text, "gpsd://")) {
+  bool gpsdAlone = text.size() == 4 && StartsWith(text, "gpsd");
+  if (gpsdAlone || StartsWith(text, "gpsd://")) {
     name.kind = PortName::Kind::kGpsd;
     name.host = "localhost";
     name.port = PortName::kGpsdDefaultPort;
-    std::string_view address = text == "gpsd" ? std::string_view() : text.substr(7);
+    std::string_view address = gpsdAlone ? std::string_view() : text.substr(7);
     if (!address.empty() && !SplitHostPort(address, false, name, error)) return std::nullopt;
     if (name.host.empty()) name.host = "localhost";
     return name;
   }
   if (StartsWith(text, "tcp://") || StartsWith(text, "udp://")) {
-    bool tcp = text[0] == 't';
+    bool tcp = StartsWith(text, "tcp://");
     name.kind = tcp ? PortName::Kind::kTcp : PortName::Kind::kUdp;
     if (!SplitHostPort(text.substr(6), true, name, error)) return std::nullopt;
     if (tcp && name.host.empty()) {
@@ -112,6 +120,18 @@ std::optional<PortName> ParsePortName(std::string_view setting, std::string& err
   }
   name.path = std::string(setting);
   return name;
+}
+
+std::string PortNameTooLong(std::string_view name) {
+  std::string ignored;
+  std::optional<PortName> parsed = ParsePortName(name, ignored);
+  if (!parsed || parsed->kind != PortName::Kind::kSerial) return {};
+  const std::string_view device = name.substr(0, std::min(name.find(':'), name.find(',')));
+  if (device.size() + 1 < kMaxSerialSettingName) return {};
+  const std::string text(device);
+  return "the device name " + text + " is too long for a port setting (" +
+         std::to_string(kMaxSerialSettingName - 2) + " characters at most): add the line Ports.COM1=" + text +
+         " to kestra.ini and give COM1 instead";
 }
 
 std::string PortSettingFor(std::string_view name, int baud) {

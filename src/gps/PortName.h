@@ -34,6 +34,14 @@ struct PortName {
 // when the device is opened.
 std::optional<PortName> ParsePortName(std::string_view setting, std::string& error);
 
+// A serial setting holds at most this many characters before its first comma ("NAME:"), so
+// a device name is at most one shorter; a longer path is named in "Ports.COMn" instead.
+inline constexpr size_t kMaxSerialSettingName = 15;
+
+// For a port given by name alone (a command line): empty when it fits a setting, else a text
+// that says where such a name goes ("Ports.COM1=NAME" in kestra.ini, then COM1).
+std::string PortNameTooLong(std::string_view name);
+
 // The setting for a port given by name alone (a command line): a serial name gets the line
 // settings "NAME:,BAUD,N,8,1"; other kinds and full settings stay as they are.
 std::string PortSettingFor(std::string_view name, int baud);

@@ -22,7 +22,7 @@ namespace kestra {
 
 namespace {
 
-constexpr int kMaxPortName = 15;
+constexpr int kMaxPortName = static_cast<int>(kMaxSerialSettingName);
 constexpr size_t kMaxPendingWrite = 64 * 1024;
 constexpr int kReceiveHoldMs = 5000;
 

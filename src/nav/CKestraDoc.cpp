@@ -74,7 +74,7 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
   auto log = std::make_unique<FlightLog>(WithTrailingSlash(DataFolderForWriting()) + "kestra-log.txt", logSettings,
                                          [this](const GeoPoint& p) { return NearestPlaceName(p); }, now);
   recorder_ = std::make_unique<FlightRecorder>(
-      trackLock_, std::move(log),
+      std::move(log),
       [this] { return FlightRecorder::FlightState{sim_.on, fix_.GroundSpeedKt(), fix_.GpsPosition()}; }, now);
   SetNavigationHooks(recorder_.get());
 }
@@ -130,7 +130,7 @@ void CKestraDoc::SetDatabase(NavDatabase* database) {
 
 void CKestraDoc::SetNavigationHooks(NavigationHooks* hooks) {
   hooks_ = hooks;
-  nav_.SetHooks(hooks, &trackLock_);
+  nav_.SetHooks(hooks);
 }
 
 void CKestraDoc::NavigationReset() {
@@ -394,10 +394,7 @@ void CKestraDoc::SetSimStartFromPreferences(double lat, double lon) {
   settings_.SetString("Options", "SimLat", CoordinateSetting(lat), true);
   options_.simLat = lat;
   if (sim_.on) nav_.PlaceSimulator(SimStartRadians());
-  if (options_.tracking && hooks_) {
-    std::lock_guard lock(trackLock_);
-    hooks_->MarkBreak();
-  }
+  if (options_.tracking && hooks_) hooks_->MarkBreak();
 }
 
 bool CKestraDoc::HandlesCommand(int command) const {
@@ -520,14 +517,14 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
   std::string text;
   {
     std::lock_guard lock(plans_.planLock);
-    if (!plans_.plan || plans_.plan->Count() == 0) return "No flight plan to save";
+    if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
     text = PlanFile::WriteText(*plans_.plan, [this](const std::string& key) -> std::optional<GeoPoint> {
       if (const NavRecord* fix = userFixes_.Find(key)) return fix->position;
       if (const NavRecord* fix = planFixes_.Find(key)) return fix->position;
       return std::nullopt;
     });
   }
-  if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
+  if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);
   SetPlanModified(false);
   return {};
 }

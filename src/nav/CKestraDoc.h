@@ -36,9 +36,9 @@ class NavigationHooks;
 // simulator and approach mode. It reaches the user interface only through its host. The
 // view's 500 ms tick calls ProcessGpsInput and then UpdateNavigation.
 // Locks: sentenceLock and fixLock live in the fix state (in that order), planLock guards the
-// plan and the active leg, navLock the outputs and the simulator position, trackLock the
-// track log. All three are private: readers on other threads get copies through the
-// accessors below. The plan lock may be held while the navigation lock is taken, never the
+// plan and the active leg, navLock the outputs and the simulator position, the recorder's
+// trackLock the track log. All three are private: readers on other threads get copies through
+// the accessors below. The plan lock may be held while the navigation lock is taken, never the
 // reverse; the track lock is taken alone.
 class CKestraDoc final : public RecordService, public GpsHost, public CommandTarget {
  public:
@@ -274,7 +274,6 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   ApproachGuide approach_;
   NavDatabase* database_ = nullptr;
   NavigationHooks* hooks_ = nullptr;
-  std::mutex trackLock_;
   std::unique_ptr<FlightRecorder> recorder_;
   double magVarDatabase_ = kNoAngle;
 };

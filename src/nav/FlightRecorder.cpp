@@ -5,11 +5,11 @@
 
 namespace kestra {
 
-FlightRecorder::FlightRecorder(std::mutex& trackLock, std::unique_ptr<FlightLog> flightLog, StateSource state,
-                               TrackLog::Now now)
-    : trackLock_(trackLock), flightLog_(std::move(flightLog)), state_(std::move(state)), now_(std::move(now)) {}
+FlightRecorder::FlightRecorder(std::unique_ptr<FlightLog> flightLog, StateSource state, TrackLog::Now now)
+    : flightLog_(std::move(flightLog)), state_(std::move(state)), now_(std::move(now)) {}
 
 void FlightRecorder::AddTrackPoint(const GeoPoint& position, int groundSpeedKt, int trackMag, int altitudeFt) {
+  MutexLock lock(trackLock_);
   if (!track_) track_ = std::make_unique<TrackLog>(now_);
   track_->AddPoint(position, groundSpeedKt, trackMag, altitudeFt);
 }
@@ -25,29 +25,30 @@ void FlightRecorder::FinishFlightLog() {
 }
 
 void FlightRecorder::MarkBreak() {
+  MutexLock lock(trackLock_);
   if (track_) track_->MarkBreak();
 }
 
 void FlightRecorder::ClearTrack() {
-  std::lock_guard lock(trackLock_);
+  MutexLock lock(trackLock_);
   track_.reset();
   trackChanged_ = true;
 }
 
 void FlightRecorder::TrackingSwitched(bool on) {
-  std::lock_guard lock(trackLock_);
+  MutexLock lock(trackLock_);
   if (on && track_) track_->MarkBreak();
 }
 
 bool FlightRecorder::HasTrack() const {
-  std::lock_guard lock(trackLock_);
+  MutexLock lock(trackLock_);
   return track_ != nullptr;
 }
 
 std::string FlightRecorder::OpenTrackFile(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return "Cannot open " + path;
-  std::lock_guard lock(trackLock_);
+  if (std::error_code error; !ReadWholeFile(path, text, error)) return FileErrorText("open", path, error);
+  MutexLock lock(trackLock_);
   track_ = std::make_unique<TrackLog>(now_);
   trackChanged_ = true;
   if (!track_->FromText(text)) {
@@ -60,17 +61,17 @@ std::string FlightRecorder::OpenTrackFile(const std::string& path) {
 std::string FlightRecorder::SaveTrackFile(const std::string& path) const {
   std::string text;
   {
-    std::lock_guard lock(trackLock_);
-    if (!track_) return "No track to save";
+    MutexLock lock(trackLock_);
+    if (!track_) return LoadString(strings::kNoTrackToSave);
     text = track_->ToText();
   }
-  if (!WriteFileAtomically(path, text)) return "Cannot write " + path;
+  if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);
   return {};
 }
 
 bool FlightRecorder::TrackPointsSince(std::vector<GeoPoint>& positions, bool restart) {
   bool changed = trackChanged_.exchange(false);
-  std::lock_guard lock(trackLock_);
+  MutexLock lock(trackLock_);
   if (track_) {
     if (restart) track_->ResetDrawn();
     std::vector<GeoPoint> points = track_->PointsSince();

@@ -2,13 +2,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "nav/FlightLog.h"
 #include "nav/NavigationHooks.h"
 #include "nav/TrackLog.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -25,10 +25,10 @@ class FlightRecorder final : public NavigationHooks {
   };
   using StateSource = std::function<FlightState()>;
 
-  FlightRecorder(std::mutex& trackLock, std::unique_ptr<FlightLog> flightLog, StateSource state,
+  FlightRecorder(std::unique_ptr<FlightLog> flightLog, StateSource state,
                  TrackLog::Now now = [] { return std::time(nullptr); });
 
-  // NavigationHooks (AddTrackPoint and MarkBreak come with the track lock held).
+  // NavigationHooks; the track calls take the track lock.
   void AddTrackPoint(const GeoPoint& position, int groundSpeedKt, int trackMag, int altitudeFt) override;
   void FlightLogStep() override;
   void MarkBreak() override;
@@ -54,11 +54,13 @@ class FlightRecorder final : public NavigationHooks {
   FlightLog& Log() { return *flightLog_; }
 
  private:
-  std::mutex& trackLock_;
+  // Guards the track: the navigation step and the track commands write it on the main thread,
+  // the map reads it on its render thread.
+  mutable Mutex trackLock_;
   std::unique_ptr<FlightLog> flightLog_;
   StateSource state_;
   TrackLog::Now now_;
-  std::unique_ptr<TrackLog> track_;
+  std::unique_ptr<TrackLog> track_ KESTRA_GUARDED_BY(trackLock_);
   std::atomic<bool> trackChanged_{false};
 };
 

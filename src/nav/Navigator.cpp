@@ -228,8 +228,6 @@ void Navigator::UpdateNavigation(bool tracking) {
   if (hooks_) {
     if (tracking && IsNavigable() && here.IsValid() && !editMode_) {
       const double track = sim_.on ? sim_.trackMag : fix_.TrackMag();
-      std::unique_lock<std::mutex> lock;
-      if (trackLock_) lock = std::unique_lock(*trackLock_);
       hooks_->AddTrackPoint(here, RoundHalfAway(SpeedNow()), RoundHalfAway(track), AltitudeNow());
     }
     hooks_->FlightLogStep();
@@ -343,7 +341,7 @@ std::string Navigator::DirectTo(std::string_view key, std::string_view obsText, 
     plan->SetActiveById(recordKey);
   }
   const GeoPoint p = PositionNow();
-  if (!p.IsValid()) return "No gps signal!";
+  if (!p.IsValid()) return LoadString(strings::kNoGpsSignal);
   SetDirectTo(p, record->position, obs, recordKey, record->GetKey(true), altitude);
   directToRecord_ = std::move(record);
   return {};

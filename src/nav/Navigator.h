@@ -36,11 +36,8 @@ class Navigator {
  public:
   Navigator(FixState& fix, Simulator& sim, PlanHolder& plans, RecordService& records, DocumentHost& host);
 
-  // Hooks for the track and flight logs; null for none. `trackLock` guards the track log.
-  void SetHooks(NavigationHooks* hooks, std::mutex* trackLock) {
-    hooks_ = hooks;
-    trackLock_ = trackLock;
-  }
+  // Hooks for the track and flight logs; null for none.
+  void SetHooks(NavigationHooks* hooks) { hooks_ = hooks; }
   // Called whenever the airport diagram is to close (the document drops its approach runway).
   void SetOnCloseDiagram(std::function<void()> close) { closeDiagram_ = std::move(close); }
 
@@ -125,7 +122,6 @@ class Navigator {
   RecordService& records_;
   DocumentHost& host_;
   NavigationHooks* hooks_ = nullptr;
-  std::mutex* trackLock_ = nullptr;
   std::function<void()> closeDiagram_;
   // Lock order: the plan lock may be held when the navigation lock is taken, never the reverse.
   mutable Mutex navLock_;

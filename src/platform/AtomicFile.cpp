@@ -83,10 +83,20 @@ bool IsAtomicWriteTemporary(std::string_view name) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+  std::error_code ignored;
+  return WriteFileAtomically(path, contents, ignored);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::error_code& error) {
+  error.clear();
+  auto failed = [&error] {
+    error = std::error_code(errno, std::generic_category());
+    return false;
+  };
   RemoveStaleTemporaries(FolderOf(path));
   std::string name;
   int fd = CreateTemporary(path, name);
-  if (fd < 0) return false;
+  if (fd < 0) return failed();
   ::flock(fd, LOCK_EX);
   // Keep the permissions of the file being replaced; a new file keeps what creation gave it.
   struct stat old {};
@@ -94,6 +104,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
             WriteAll(fd, contents) && ::fsync(fd) == 0;
   // Renamed while still open, so the lock covers the temporary until it has its final name.
   ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
+  if (!ok) failed();
   ::close(fd);
   if (ok) return true;
   ::unlink(name.c_str());
@@ -101,10 +112,32 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes) {
+  std::error_code ignored;
+  return ReadWholeFile(path, out, ignored, maxBytes);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::error_code& error, int64_t maxBytes) {
+  error.clear();
   ReadOnlyFile file;
-  if (!file.Open(path) || file.Size() > maxBytes) return false;
+  if (!file.Open(path)) {
+    error = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  if (file.Size() > maxBytes) {
+    error = std::make_error_code(std::errc::file_too_large);
+    return false;
+  }
   out.assign(static_cast<size_t>(file.Size()), '\0');
-  return file.ReadAt(0, out.data(), out.size()) == static_cast<int64_t>(out.size());
+  errno = 0;
+  if (file.ReadAt(0, out.data(), out.size()) == static_cast<int64_t>(out.size())) return true;
+  error = errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::io_error);
+  return false;
+}
+
+std::string FileErrorText(std::string_view operation, const std::string& path, const std::error_code& error) {
+  std::string text = "Cannot " + std::string(operation) + " " + path;
+  if (error) text += ": " + error.message();
+  return text;
 }
 
 }  // namespace kestra

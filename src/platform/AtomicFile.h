@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kestra {
 
@@ -12,6 +13,8 @@ namespace kestra {
 // 0666 less the umask. Temporaries are named NAME.XXXXXX.kestra-tmp; those that a killed writer
 // left in the folder are removed by the next write into that folder.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
+// The same, with the system's reason in `error` when it fails (cleared on success).
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::error_code& error);
 
 // True for the name (without folder) of a temporary file of WriteFileAtomically.
 bool IsAtomicWriteTemporary(std::string_view name);
@@ -26,5 +29,12 @@ inline constexpr int64_t kMaxWholeFileBytes = int64_t{256} << 20;
 // Reads a whole regular file into `out`; false when it cannot be opened or read, or is larger
 // than `maxBytes`.
 bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes = kMaxWholeFileBytes);
+// The same, with the system's reason in `error` ("File too large" past `maxBytes`).
+bool ReadWholeFile(const std::string& path, std::string& out, std::error_code& error,
+                   int64_t maxBytes = kMaxWholeFileBytes);
+
+// The message of a failed file operation with the system's reason: FileErrorText("write",
+// "/x/trip.fp", error) is "Cannot write /x/trip.fp: Permission denied".
+std::string FileErrorText(std::string_view operation, const std::string& path, const std::error_code& error);
 
 }  // namespace kestra

@@ -358,33 +358,29 @@ bool EncodeHiMapFiles(const HiMapData& data, MapFileBytes& out, std::string& err
   return true;
 }
 
+namespace {
+
+bool WriteOne(const std::string& path, const std::string& bytes, std::string& error) {
+  std::error_code why;
+  if (WriteFileAtomically(path, bytes, why)) return true;
+  error = FileErrorText("write", path, why);
+  return false;
+}
+
+}  // namespace
+
 bool WriteMapFiles(const std::string& mapPath, const MapSheetData& sheet, std::string& error, bool withElevation) {
   MapFileBytes bytes;
   if (!EncodeMapFiles(sheet, bytes, error)) return false;
-  if (withElevation && !WriteFileAtomically(ElevationFile::CompanionPath(mapPath, false), bytes.elevation)) {
-    error = "Cannot write " + ElevationFile::CompanionPath(mapPath, false);
-    return false;
-  }
-  if (!WriteFileAtomically(mapPath, bytes.map)) {
-    error = "Cannot write " + mapPath;
-    return false;
-  }
-  return true;
+  if (withElevation && !WriteOne(ElevationFile::CompanionPath(mapPath, false), bytes.elevation, error)) return false;
+  return WriteOne(mapPath, bytes.map, error);
 }
 
 bool WriteHiMapFiles(const std::string& hiMapPath, const HiMapData& data, std::string& error) {
   MapFileBytes bytes;
   if (!EncodeHiMapFiles(data, bytes, error)) return false;
-  std::string elvPath = ElevationFile::CompanionPath(hiMapPath, true);
-  if (!WriteFileAtomically(elvPath, bytes.elevation)) {
-    error = "Cannot write " + elvPath;
-    return false;
-  }
-  if (!WriteFileAtomically(hiMapPath, bytes.map)) {
-    error = "Cannot write " + hiMapPath;
-    return false;
-  }
-  return true;
+  return WriteOne(ElevationFile::CompanionPath(hiMapPath, true), bytes.elevation, error) &&
+         WriteOne(hiMapPath, bytes.map, error);
 }
 
 }  // namespace kestra

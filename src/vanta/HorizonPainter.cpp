@@ -20,6 +20,7 @@ constexpr Rgb kWhite{1, 1, 1};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kSymbol{1.0, 0.62, 0.0};
 constexpr Rgb kWarning{0.85, 0.05, 0.05};
+constexpr Rgb kNoDataGrey{0.25, 0.25, 0.25};
 
 void Colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -29,6 +30,8 @@ void Text(cairo_t* cr, const char* text, double x, double y, double size, double
   cairo_text_extents(cr, text, &e);
   cairo_move_to(cr, x - e.x_bearing - e.width * alignX, y - e.y_bearing - e.height * alignY);
   cairo_show_text(cr, text);
+  // Showing text leaves a current point behind, and the next arc would join it with a line.
+  cairo_new_path(cr);
 }
 
 // Text with a dark rim, readable on sky and ground alike.
@@ -94,7 +97,9 @@ void PaintWorld(cairo_t* cr, double cx, double cy, double s, double ppd, double 
 }
 
 // The fixed roll scale over the top, and the pointer that turns with the horizon.
-void PaintRollScale(cairo_t* cr, double cx, double cy, double s, const Attitude& a) {
+// `pointer`: false without an attitude to point at.
+void PaintRollScale(cairo_t* cr, double cx, double cy, double s, const Attitude& a, bool pointer) {
+  cairo_new_path(cr);
   const double r = s * 0.40;
   cairo_set_line_width(cr, std::max(2.0, s / 220));
   Colour(cr, kWhite);
@@ -114,6 +119,7 @@ void PaintRollScale(cairo_t* cr, double cx, double cy, double s, const Attitude&
   cairo_line_to(cr, cx + z, cy - r - z * 1.4);
   cairo_close_path(cr);
   cairo_fill(cr);
+  if (!pointer) return;
   // The pointer: tip on the inside of the arc, turned with the horizon.
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -196,8 +202,15 @@ void PaintHorizon(cairo_t* cr, double left, double top, double width, double hei
   const double ppd = s / 50.0;  // 25 degrees of pitch from the centre to the nearer edge
   const double reach = std::hypot(width, height) + 90 * ppd;
   const Attitude shown = health == AttitudeHealth::kNoData ? Attitude{} : attitude;
-  PaintWorld(cr, cx, cy, s, ppd, reach, shown);
-  PaintRollScale(cr, cx, cy, s, shown);
+  if (health == AttitudeHealth::kNoData) {
+    // No horizon at all rather than a level one the pilot might believe.
+    Colour(cr, kNoDataGrey);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+  } else {
+    PaintWorld(cr, cx, cy, s, ppd, reach, shown);
+  }
+  PaintRollScale(cr, cx, cy, s, shown, health != AttitudeHealth::kNoData);
   PaintAircraft(cr, cx, cy, s);
   if (health != AttitudeHealth::kNoData) PaintReadouts(cr, left, top, width, s, shown);
   if (health == AttitudeHealth::kNoData) PaintFlag(cr, cx, cy, s, "NO ATTITUDE DATA");

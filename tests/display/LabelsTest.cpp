@@ -79,6 +79,42 @@ TEST(HintTextsTest, TheViewsHintsHaveTextsInTheStringTable) {
   }
 }
 
+TEST_F(HintLabelTest, AHintGoesWhenItsSituationEnds) {
+  using S = HintLabel::Situation;
+  const struct {
+    int id;
+    S situation;
+    bool stays;
+  } cases[] = {
+      {strings::kHintDisclaimerAccepted, S{.loading = true}, true},
+      {strings::kHintDisclaimerAccepted, S{.mapPage = true}, false},  // loading is over
+      {strings::kHintEditMode, S{.editMode = true, .mapPage = true}, true},
+      {strings::kHintEditMode, S{.mapPage = true}, false},
+      {strings::kHintMapPage, S{.mapPage = true}, true},
+      {strings::kHintMapPage, S{.editMode = true, .mapPage = true}, false},
+      {strings::kHintMapPage, S{.flightPlanPage = true}, false},
+      {strings::kHintFlightPlanPage, S{.flightPlanPage = true}, true},
+      {strings::kHintFlightPlanPage, S{.mapPage = true}, false},
+      {strings::kHintNearestPage, S{.flightPlanPage = true}, false},
+      {strings::kHintLoadAcknowledged, S{.flightPlanPage = true}, true},  // general advice
+  };
+  for (const auto& c : cases) {
+    HintLabel fresh{[](int id) { return "hint " + std::to_string(id); }};
+    ASSERT_TRUE(fresh.Show(c.id));
+    EXPECT_EQ(fresh.Follow(c.situation), !c.stays) << c.id;
+    EXPECT_EQ(fresh.Visible(), c.stays) << c.id;
+  }
+}
+
+TEST(HintPlacementTest, AHintNeverCoversTheMessageLabel) {
+  const LabelBox message{3, 560, 300, 20};
+  // Overlapping: moved up to end 2 px above the message.
+  EXPECT_EQ(HintLabel::ClearOf({5, 554, 400, 20}, message), (LabelBox{5, 538, 400, 20}));
+  // Clear of it already: left where it is.
+  EXPECT_EQ(HintLabel::ClearOf({5, 500, 400, 20}, message), (LabelBox{5, 500, 400, 20}));
+  EXPECT_EQ(HintLabel::ClearOf({320, 554, 100, 20}, message), (LabelBox{320, 554, 100, 20}));
+}
+
 TEST_F(HintLabelTest, SwitchedOffNoHintAppears) {
   hints.SetEnabled(false);
   for (int id : {61340, 61341, 61338, 61300}) EXPECT_FALSE(hints.Show(id));

@@ -248,5 +248,34 @@ TEST_F(GpsLinkSupervisorTest, AReceiverWiredThroughTheAttitudeModuleIsWatchedThe
   EXPECT_EQ(link.ConnectionStatus(true), "Vanta Port Open Error\nInvalid Port!");
 }
 
+TEST_F(GpsLinkSupervisorTest, AnAttitudeModuleThatCannotBeUsedLeavesTheReceiverAlone) {
+  // The attitude library is beside the program and the module switched on, as by default, but
+  // no module is set up or plugged in; the receiver has its own port.
+  test::PseudoTerminal pty;
+  host.moduleLoaded = true;
+  MapPort(1, pty);
+  for (const char* modulePort : {"", "/nope"}) {
+    settings.SetString("Options", "PortGyro", modulePort, true);
+    settings.SetInt("Options", "ViaGyro", 0, true);
+    GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
+    // The receiver's port is watched; a module port that is set but fails is told first.
+    const std::string status = link.ConnectionStatus(true);
+    const std::string expected = std::string(*modulePort ? "Vanta Port Open Error\nInvalid Port!\n" : "") +
+                                 "COM1 4800\nNo Gps Rcvr Activity";
+    EXPECT_EQ(status, expected) << "module port '" << modulePort << "'";
+    EXPECT_TRUE(gps.IsOpen());
+    EXPECT_FALSE(module.IsOpen());
+    Receive(pty, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
+    link.ProcessGpsInput();
+    EXPECT_EQ(link.ConnectionStatus(true), "") << "the fix arrives without the module";
+    host.versionError = "Vanta version 1 needs 2";
+    EXPECT_EQ(link.ConnectionStatus(true), "") << "nor does a library of the wrong version stop it";
+    host.versionError.clear();
+    supervisor.reset();
+    gps.Close();
+    fix.Reset();
+  }
+}
+
 }  // namespace
 }  // namespace kestra

@@ -81,6 +81,7 @@ TEST(KestraNmeaToolTest, BadArgumentsAndMissingFiles) {
       {"--replay x.nmea --ticks 3", 2},
       {"--replay /nonexistent/file.nmea", 1},
       {"--replay x.nmea --trace", 2},
+      {"--port /dev/serial/by-id/usb-long-name", 2},
       {"--replay " + Recording("garmin48.nmea") + " --trace /nonexistent/folder", 1},
       {"--help", 0},
   };

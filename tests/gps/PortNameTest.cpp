@@ -22,6 +22,11 @@ TEST(PortNameTest, NamesOfEveryKindAndTheirMistakes) {
       {"/dev/rfcomm0:,9600,N,8,1", true, Kind::kSerial, "", 0, "/dev/rfcomm0:,9600,N,8,1", "/dev/rfcomm0:,9600,N,8,1"},
       {"gpsd", true, Kind::kGpsd, "localhost", 2947, "", "gpsd://localhost:2947"},
       {"gpsd:,4800,N,8,1", true, Kind::kGpsd, "localhost", 2947, "", "gpsd://localhost:2947"},
+      {"GPSD:,4800,N,8,1", true, Kind::kGpsd, "localhost", 2947, "", "gpsd://localhost:2947"},  // the preferences' case
+      {"gpsdx", true, Kind::kSerial, "", 0, "gpsdx", "gpsdx"},
+      {"TCP://Nav.local:2000", true, Kind::kTcp, "Nav.local", 2000, "", "tcp://Nav.local:2000"},
+      {"File:Log.NMEA", true, Kind::kFile, "", 0, "Log.NMEA", "file:Log.NMEA"},
+      {"udp://:10110:,4800,N,8,1", true, Kind::kUdp, "", 10110, "", "udp://:10110"},
       {"gpsd://10.0.0.2", true, Kind::kGpsd, "10.0.0.2", 2947, "", "gpsd://10.0.0.2:2947"},
       {"gpsd://127.0.0.1:3000", true, Kind::kGpsd, "127.0.0.1", 3000, "", "gpsd://127.0.0.1:3000"},
       {"gpsd://[::1]:3000", true, Kind::kGpsd, "::1", 3000, "", "gpsd://[::1]:3000"},

@@ -173,19 +173,38 @@ TEST_F(MapFrameTest, StatusTexts) {
   }
 }
 
-TEST_F(MapFrameTest, RoadLabelPutsItsTwoNamesOnOppositeSides) {
+TEST_F(MapFrameTest, RoadLabelPutsItsTwoNamesOnOppositeSidesAndStaysUpright) {
   auto frame = Build();
-  const QImage& bitmap = frame->BaseMap()->Bitmap();
-  IntPoint anchor = frame->Projection().GeoToFrame(Deg(45.0, 7.1));
-  auto labelled = [&](int cx, int cy) {
-    for (int y = cy - 12; y <= cy + 12; ++y)
-      for (int x = cx - 20; x <= cx + 20; ++x)
-        if (qGray(bitmap.pixel(x, y)) == MapPalette::kTopoLabel) return true;
+  const IntPoint anchor = frame->Projection().GeoToFrame(Deg(45.0, 7.1));
+  // Placed once for the frame, drawn as pictures: the frame bitmap holds no text.
+  auto placedNear = [&](int x, int y) {
+    for (const auto& label : frame->BaseMap()->LabelPictures())
+      if (std::abs(label.frame.x - x) <= 1 && std::abs(label.frame.y - y) <= 1 && !label.picture.IsNull()) return true;
     return false;
   };
-  EXPECT_TRUE(labelled(anchor.x + 25, anchor.y - 25));  // "A1" right of and above the road
-  EXPECT_TRUE(labelled(anchor.x - 25, anchor.y + 25));  // "A2" left of and below it
-  EXPECT_FALSE(labelled(anchor.x - 25, anchor.y - 60));
+  EXPECT_TRUE(placedNear(anchor.x + 25, anchor.y - 25));  // "A1" right of and above the road
+  EXPECT_TRUE(placedNear(anchor.x - 25, anchor.y + 25));  // "A2" left of and below it
+  const QImage& bitmap = frame->BaseMap()->Bitmap();
+  for (int y = anchor.y - 40; y <= anchor.y + 40; ++y)
+    for (int x = anchor.x - 40; x <= anchor.x + 40; ++x) ASSERT_NE(qGray(bitmap.pixel(x, y)), MapPalette::kTopoLabel);
+
+  // On the page the names are copied upright at their places, north-up and turned alike: the
+  // inked box of "A1" is wider than tall whatever the page's turn.
+  const QColor ink = test::Scheme(colours, "geo.topo.label");
+  for (int rotation : {0, 90, 37}) {
+    IntPoint at;
+    int flags = 0;
+    const QImage* page = frame->Render(Args(rotation), at, flags);
+    ASSERT_NE(page, nullptr);
+    const IntPoint name = frame->Projection().FrameToPage(anchor.x + 25, anchor.y - 25);
+    QRect inked;
+    for (int y = name.y - 15; y <= name.y + 15; ++y)
+      for (int x = name.x - 25; x <= name.x + 25; ++x)
+        if (page->rect().contains(x, y) && QColor(page->pixel(x, y)) == ink) inked |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(inked.isEmpty()) << rotation;
+    EXPECT_GT(inked.width(), inked.height()) << "turned with the page at " << rotation;
+    EXPECT_LE(std::abs(inked.center().x() - name.x), 3) << rotation;
+  }
 }
 
 TEST_F(MapFrameTest, CancelledFrameStopsBeforeTheBaseMap) {

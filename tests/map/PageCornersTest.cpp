@@ -107,6 +107,19 @@ TEST(RotateCopy, MatchesThePixelByPixelRuleAtAnyTurn) {
         }
       }
       EXPECT_EQ(got, want) << rotation << " at " << aircraft.x << "," << aircraft.y;
+      // Through a palette, with what lies beyond the frame filled in the same pass.
+      std::vector<uint32_t> palette(256), composed(dw * dh, 0xDEADBEEFu), expected(dw * dh);
+      for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | uint32_t(i) * 0x010203u;
+      const uint32_t background = 0xFF123456u;
+      RotateCopy(src.data(), sw, sh, sw, composed.data(), dw, dh, dw, c, palette.data(), &background);
+      for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+          int64_t sx = c.corner[0].x * one + y * rowX + x * colX, sy = c.corner[0].y * one + y * rowY + x * colY;
+          bool inside = sx >= 0 && sy >= 0 && sx < sw * one && sy < sh * one;
+          expected[y * dw + x] = inside ? palette[src[(sy >> 16) * sw + (sx >> 16)]] : background;
+        }
+      }
+      EXPECT_EQ(composed, expected) << rotation << " at " << aircraft.x << "," << aircraft.y;
     }
   }
 }

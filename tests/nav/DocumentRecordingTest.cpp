@@ -56,6 +56,8 @@ TEST_F(DocumentRecordingTest, TrackingRecordsPointsAndTheTrackSavesAndLoads) {
   EXPECT_TRUE(doc->Recorder().HasTrack());
   dir.Write("bad.trk", "20240101,1200,40,-74,1,2,3\r\n");
   EXPECT_EQ(doc->Recorder().OpenTrackFile(dir.File("bad.trk")), "Invalid format!");
+  EXPECT_EQ(doc->Recorder().OpenTrackFile(dir.File("none.trk")),
+            "Cannot open " + dir.File("none.trk") + ": No such file or directory");
   EXPECT_FALSE(doc->Recorder().HasTrack());
   // Tracking is kept for the next start.
   doc.reset();

@@ -87,6 +87,33 @@ TEST(AtomicFile, RecognisesOnlyItsOwnTemporaryNames) {
   EXPECT_FALSE(IsAtomicWriteTemporary("plan.fp.kestra-tmp"));
 }
 
+// A failed write or read names the system's reason, as the messages show it.
+TEST(AtomicFile, FailuresCarryTheSystemsReason) {
+  test::TempFolder dir;
+  dir.MakeFolder("taken");
+  const std::string small = dir.Write("small.trk", "abc");
+  std::error_code error;
+  EXPECT_FALSE(WriteFileAtomically(dir.File("missing-folder/x.ini"), "data", error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  EXPECT_EQ(FileErrorText("write", dir.File("missing-folder/x.ini"), error),
+            "Cannot write " + dir.File("missing-folder/x.ini") + ": No such file or directory");
+  EXPECT_FALSE(WriteFileAtomically(dir.File("taken"), "data", error));
+  EXPECT_EQ(error, std::errc::is_a_directory);
+  EXPECT_TRUE(WriteFileAtomically(dir.File("fine.ini"), "data", error));
+  EXPECT_FALSE(error) << "cleared on success";
+
+  std::string out;
+  EXPECT_FALSE(ReadWholeFile(dir.File("none.fp"), out, error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(ReadWholeFile(dir.File("taken"), out, error));
+  EXPECT_EQ(error, std::errc::is_a_directory);
+  EXPECT_FALSE(ReadWholeFile(small, out, error, 2));
+  EXPECT_EQ(FileErrorText("read", small, error), "Cannot read " + small + ": File too large");
+  EXPECT_TRUE(ReadWholeFile(small, out, error));
+  EXPECT_FALSE(error);
+  EXPECT_EQ(FileErrorText("write", "x", std::error_code()), "Cannot write x") << "no reason known";
+}
+
 TEST(ReadWholeFile, RefusesAFileLargerThanTheLimit) {
   test::TempFolder dir;
   std::string path = dir.Write("huge.trk", "");

@@ -114,6 +114,11 @@ TEST_F(AttitudeLibraryDrawTest, TheHorizonBanksAndPitchesAsTheSentencesSay) {
   // Points clear of the ladder, the roll scale and the aircraft symbol.
   const int rightX = cx + 120, leftX = cx - 120;
 
+  // Before the first attitude: no horizon, neither sky nor ground.
+  Draw();
+  EXPECT_FALSE(Sky(rightX, cy - 40) || Ground(rightX, cy - 40));
+  EXPECT_FALSE(Sky(rightX, cy + 40) || Ground(rightX, cy + 40));
+
   ASSERT_EQ(module_.ProcessMessage(Nmea("RPY,0,0,0").c_str()), 1);
   Draw();
   // The surface's format: every pixel written with 0xff in its top byte.

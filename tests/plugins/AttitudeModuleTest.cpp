@@ -2,6 +2,8 @@
 // display tick, the receiver wired through it, and the reset.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -186,7 +188,9 @@ TEST_F(AttitudeModuleTest, AWrongVersionIsReportedAndThePortStaysClosed) {
     SCOPED_TRACE(c.variant);
     doc_.reset();
     Start(false, c.variant);
-    EXPECT_EQ(doc_->ConnectionStatus(true), c.status);
+    // Told first on the status screen; the receiver's own port is still looked after.
+    const std::string status = doc_->ConnectionStatus(true);
+    EXPECT_EQ(status.substr(0, std::strlen(c.status)), c.status) << status;
     doc_->ResetAttitudeModule();  // the port was never opened
     ASSERT_FALSE(host_.messages.empty());
     EXPECT_EQ(host_.messages.back().text, "Reset Failed!");

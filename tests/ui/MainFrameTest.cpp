@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,6 +126,19 @@ TEST_F(MainFrameTest, ToolBarSideIsKeptForTheNextStart) {
   EXPECT_EQ(settings.GetInt("Options", "cbStyles", 0), 0x402134);
   auto again = MakeFrame();
   EXPECT_EQ(again->toolBarArea(again->ToolBar()), Qt::TopToolBarArea);
+}
+
+TEST_F(MainFrameTest, StatusBarShowsTheLockKeysThatAreOn) {
+  auto frame = MakeFrame();
+  auto pane = [&](const char* name) { return frame->findChild<QLabel*>(QString("indicator") + name); };
+  for (const char* name : {"CAP", "NUM", "SCRL"}) {
+    ASSERT_NE(pane(name), nullptr) << name;
+    EXPECT_GE(pane(name)->minimumWidth(), pane(name)->fontMetrics().horizontalAdvance(name)) << name;
+  }
+  frame->ShowLockKeys(LockKeys{true, false, true});
+  EXPECT_EQ(pane("CAP")->text(), "CAP");
+  EXPECT_EQ(pane("NUM")->text(), "");
+  EXPECT_EQ(pane("SCRL")->text(), "SCRL");
 }
 
 TEST_F(MainFrameTest, RecentFilesNewestFirstAtMostFour) {

@@ -19,6 +19,7 @@
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
 #include "core/Geodesy.h"
+#include "core/StringTable.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
@@ -324,6 +325,39 @@ TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
   EXPECT_TRUE(Doc().Fix().TraceOn());
 }
 
+TEST_F(ViewTest, TheLoadingHintGoesWithTheLoading) {
+  ASSERT_EQ(Start(false), "");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
+  ASSERT_TRUE(View().Hints().Visible());
+  ASSERT_EQ(View().Hints().Id(), strings::kHintDisclaimerAccepted);
+  QTest::mouseClick(View().OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(View().Hints().Visible() && View().Hints().Id() == strings::kHintDisclaimerAccepted);
+  EXPECT_FALSE(View().HintLine()->isVisible() && View().HintLine()->text().contains("loading"));
+}
+
+TEST_F(ViewTest, HintAndMessageNeverHideEachOtherNorTheirText) {
+  // Large and wide fonts: the labels must measure what they draw.
+  for (const char* face : {"DejaVu Sans", "Liberation Sans Narrow"}) {
+    SCOPED_TRACE(face);
+    settings_->SetString("Options", "SysFont", face, true);
+    settings_->SetInt("Options", "FontSize", 2, true);
+    app_.reset();
+    ASSERT_EQ(Start(), "");
+    WaitUntilReady();
+    SimulatorOn();
+    View().RenderSurface();  // the map page's hint
+    View().ShowMessage("Auto-zoom/view disabled for 30 secs.", false);
+    QLabel* hint = View().HintLine();
+    QLabel* message = View().MessageLine();
+    ASSERT_TRUE(hint->isVisible());
+    ASSERT_TRUE(message->isVisible());
+    EXPECT_FALSE(hint->geometry().intersects(message->geometry()));
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << "the wrapped text is cut off";
+    const QRect text = message->fontMetrics().boundingRect(message->text());
+    EXPECT_LE(text.width(), message->contentsRect().width()) << "the message is cut off";
+  }
+}
+
 TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
   std::string bad = folder_.Write("trip.doc", "a.KXYZ\r\n");
   EXPECT_EQ(Start(true, bad), "Unsupported file-type!");
@@ -458,6 +492,12 @@ TEST(StartOptionsTest, CommandLines) {
   EXPECT_EQ(options.planFile, "x.fp");
   ASSERT_EQ(StartOptions::Parse({"--port", "udp://:10110"}, options), "");
   EXPECT_EQ(options.port, "udp://:10110");
+  // A device path too long for a port setting is told where it goes, not "Bad setting!".
+  const std::string longPath = "/dev/serial/by-id/usb-Prolific-port0";
+  const std::string told = StartOptions::Parse({"--port", longPath}, options);
+  EXPECT_NE(told.find("Ports.COM1=" + longPath), std::string::npos) << told;
+  EXPECT_EQ(StartOptions::Parse({"--port", "/dev/ttyUSB10"}, options), "") << "13 characters fit";
+  EXPECT_NE(StartOptions::Parse({"--port", "/dev/ttyUSB100"}, options), "") << "14 do not";
 
   // Keys and commands keep their order across the options.
   ASSERT_EQ(StartOptions::Parse({"--screenshot", "a.png", "--keys", " P  Shift+Z ", "--command", "32772", "--keys", "Up",

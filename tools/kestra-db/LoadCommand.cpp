@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "core/DataFolders.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/LoadingThread.h"
 #include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -111,7 +114,8 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
       << "\n";
   struct stat info {};
   if (::stat(options.reportPath.c_str(), &info) != 0) {
-    err << "kestra-db load: the report could not be written: " << options.reportPath << "\n";
+    const std::error_code error(errno, std::generic_category());
+    err << "kestra-db load: " << FileErrorText("write the report", options.reportPath, error) << "\n";
     return 1;
   }
   out << "Report: " << options.reportPath << "\n";

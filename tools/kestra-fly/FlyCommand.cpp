@@ -257,8 +257,8 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
   ProcessState::Get().SetDataSearchPath(BuildDataSearchPath());
 
   std::string recording;
-  if (!a.nmea.empty() && !ReadWholeFile(a.nmea, recording)) {
-    err << "kestra-fly: cannot read " << a.nmea << "\n";
+  if (std::error_code error; !a.nmea.empty() && !ReadWholeFile(a.nmea, recording, error)) {
+    err << "kestra-fly: " << FileErrorText("read", a.nmea, error) << "\n";
     return 1;
   }
 

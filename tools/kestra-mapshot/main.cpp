@@ -12,6 +12,7 @@
 
 #include "display/map/FrameArea.h"
 #include "display/map/MapFrame.h"
+#include "display/map/PngFile.h"
 #include "core/Numbers.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/airspace/AirspaceFinder.h"
@@ -253,8 +254,9 @@ Shot TakeShot(const MapSources& sources, const GeoPoint& position, const ShotOpt
 }
 
 bool Save(const QImage* page, const std::string& out) {
-  if (page && page->save(QString::fromStdString(out), "PNG")) return true;
-  std::fprintf(stderr, "kestra-mapshot: cannot write %s\n", out.c_str());
+  std::string error;
+  if (page && WritePngFile(*page, out, error)) return true;
+  std::fprintf(stderr, "kestra-mapshot: %s\n", page ? error.c_str() : ("Cannot write " + out + ": no picture").c_str());
   return false;
 }
 

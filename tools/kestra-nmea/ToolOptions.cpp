@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/Numbers.h"
+#include "gps/PortName.h"
 
 namespace kestra::nmeatool {
 
@@ -56,6 +57,10 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& options
       if (!value(options.port)) return false;
       if (options.port.empty()) {
         error = "--port needs a name";
+        return false;
+      }
+      if (std::string tooLong = PortNameTooLong(options.port); !tooLong.empty()) {
+        error = "--port: " + tooLong;
         return false;
       }
     } else if (a == "--baud") {

@@ -48,9 +48,10 @@ bool FinishTrace(const ToolOptions& options, FixState& fix) {
     std::fprintf(stderr, "trace: no lines to write\n");
     return true;
   }
-  std::string written = fix.WriteTrace();
+  std::error_code error;
+  std::string written = fix.WriteTrace(&error);
   if (written.empty()) {
-    std::fprintf(stderr, "kestra-nmea: cannot write the trace into %s\n", options.traceFolder.c_str());
+    std::fprintf(stderr, "kestra-nmea: %s\n", FileErrorText("write the trace into", options.traceFolder, error).c_str());
     return false;
   }
   std::fprintf(stderr, "trace: %s\n", written.c_str());
@@ -63,8 +64,8 @@ std::string_view IdentifierOf(std::string_view line) {
 
 int Replay(const ToolOptions& options) {
   std::string bytes;
-  if (!ReadWholeFile(options.replayFile, bytes)) {
-    std::fprintf(stderr, "kestra-nmea: cannot read %s: %s\n", options.replayFile.c_str(), std::strerror(errno));
+  if (std::error_code error; !ReadWholeFile(options.replayFile, bytes, error)) {
+    std::fprintf(stderr, "kestra-nmea: %s\n", FileErrorText("read", options.replayFile, error).c_str());
     return 1;
   }
   GpsHost host;

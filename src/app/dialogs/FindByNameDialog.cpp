@@ -97,9 +97,7 @@ FindByNameDialog::FindByNameDialog(NameSearch::Searcher searcher, std::function<
   search_ = std::make_unique<NameSearch>(std::move(searcher),
                                          [this](const std::string& text, const std::vector<NameMatch>& matches) {
                                            // From the search thread to the dialog's own.
-                                           QMetaObject::invokeMethod(
-                                               this, [this, text, matches] { ShowResults(text, matches); },
-                                               Qt::QueuedConnection);
+                                           results_->Post([this, text, matches] { ShowResults(text, matches); });
                                          });
   edit_->selectAll();
   edit_->setFocus();

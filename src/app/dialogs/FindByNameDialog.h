@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/dialogs/NameSearch.h"
+#include "display/view/QueuedCalls.h"
 
 class QLineEdit;
 
@@ -61,6 +62,7 @@ class FindByNameDialog : public QDialog {
   QLineEdit* edit_ = nullptr;
   std::array<FindResultButton*, NameSearch::kMaxResults> buttons_{};
   std::string resultKey_;
+  QueuedCalls* results_ = new QueuedCalls(this);  // the search thread's results, run here
   std::unique_ptr<NameSearch> search_;  // declared last: its thread ends before the widgets go
 };
 

@@ -52,8 +52,14 @@ bool AlwaysDrawn(int c) { return c == 8 || c == 9 || c == 12 || c == 13 || c == 
 }  // namespace
 
 BaseMapLayer::BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
-                           const QFont& labelFont, bool metres)
-    : projection_(projection), set_(set), cancel_(cancel), labelFont_(labelFont), metres_(metres), labels_(set) {}
+                           const QFont& labelFont, const QColor& labelColour, bool metres)
+    : projection_(projection),
+      set_(set),
+      cancel_(cancel),
+      labelFont_(labelFont),
+      labelColour_(labelColour),
+      metres_(metres),
+      labels_(set) {}
 
 bool BaseMapLayer::Build(uint32_t mask) {
   if (mask == 0 || Cancelled()) return false;
@@ -198,15 +204,9 @@ void BaseMapLayer::DrawBoundaries() {
 }
 
 void BaseMapLayer::DrawLabels() {
-  painter_->setFont(labelFont_);
-  painter_->setPen(Index(MapPalette::kTopoLabel));
-  QFontMetrics metrics(labelFont_);
-  for (const PlacedMapLabel& label : labels_.Labels()) {
-    QString text = MapText(label.text);
-    // Centred on its anchor.
-    int w = metrics.horizontalAdvance(text);
-    painter_->drawText(label.x - w / 2, label.y + metrics.ascent() / 2, text);
-  }
+  pictures_.clear();
+  for (const PlacedMapLabel& label : labels_.Labels())
+    pictures_.push_back({{label.x, label.y}, LabelPicture::Centred(MapText(label.text), labelFont_, labelColour_)});
 }
 
 }  // namespace kestra

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/map/FrameProjection.h"
+#include "display/map/LabelPicture.h"
 #include "display/map/MapStyle.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapLabelCollector.h"
@@ -19,7 +20,7 @@ namespace kestra {
 class BaseMapLayer : public MapFeatureSink {
  public:
   BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
-               const QFont& labelFont, bool metres);
+               const QFont& labelFont, const QColor& labelColour, bool metres);
 
   // Draws every class the internal mask allows; false when nothing was drawn (map off, no
   // files for the area, or cancelled).
@@ -28,8 +29,15 @@ class BaseMapLayer : public MapFeatureSink {
   const QImage& Bitmap() const { return bitmap_; }
   int MaxElevation() const { return maxElevation_; }
   int Rejected() const { return rejected_; }
-  // The names and spot heights placed on the bitmap.
+  // The names and spot heights placed for the frame.
   const MapLabelCollector& Labels() const { return labels_; }
+  // The same, drawn: each at its frame position. The pages copy them upright, so that names
+  // stay readable on pages turned with the track.
+  struct PlacedPicture {
+    IntPoint frame;
+    LabelPicture picture;
+  };
+  const std::vector<PlacedPicture>& LabelPictures() const { return pictures_; }
 
   void OnFeature(const MapFeature& feature) override;
   void OnElevationLabel(int elevationFt, double latDeg, double lonDeg) override;
@@ -48,7 +56,9 @@ class BaseMapLayer : public MapFeatureSink {
   BaseMapSet& set_;
   const std::atomic<bool>& cancel_;
   QFont labelFont_;
+  QColor labelColour_;
   bool metres_;
+  std::vector<PlacedPicture> pictures_;
   QImage bitmap_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<RampColour> ramp_;

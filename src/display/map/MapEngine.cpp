@@ -137,7 +137,7 @@ void MapEngine::WaitForRequestThread() {
 }
 
 int MapEngine::FramesBuilt() const {
-  std::lock_guard lock(const_cast<std::mutex&>(handLock_));
+  std::lock_guard lock(handLock_);
   return framesBuilt_;
 }
 

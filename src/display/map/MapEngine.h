@@ -81,7 +81,7 @@ class MapEngine {
   // The frame handed to the render thread (request thread only) and the one the render thread
   // takes (under handLock_).
   std::shared_ptr<MapFrame> handed_;
-  std::mutex handLock_;
+  mutable std::mutex handLock_;
   std::shared_ptr<MapFrame> toBuild_;
   int framesBuilt_ = 0;
 

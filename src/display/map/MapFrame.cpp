@@ -59,7 +59,9 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
     stageDone(2);
   }
   if (!Cancelled() && sources_.baseMap) {
+    const RgbQuad& labelColour = absolute_[MapPalette::kTopoLabel];
     auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
+                                                QColor(labelColour.red, labelColour.green, labelColour.blue),
                                                 sources_.metres && sources_.metres->load());
     bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
     baseMap_ = std::move(layer);
@@ -133,15 +135,17 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
   for (int i = 0; i < 256; ++i) {
     lut[i] = 0xFF000000u | uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 | palette[i].blue;
   }
-  // Filled here rather than by QImage::fill, which hands large images to worker threads.
-  std::fill_n(reinterpret_cast<uint32_t*>(page_.bits()), page_.sizeInBytes() / 4, lut[MapPalette::kBackground]);
   bool withoutBaseMap = true;
   if (!a.mapOff && HasBaseMap()) {
+    // The copy fills what lies beyond the frame with the background itself.
     const QImage& src = baseMap_->Bitmap();
     RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()),
                reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
-               static_cast<int>(page_.bytesPerLine() / 4), corners, lut);
+               static_cast<int>(page_.bytesPerLine() / 4), corners, lut, &lut[MapPalette::kBackground]);
     withoutBaseMap = false;
+  } else {
+    // Filled here rather than by QImage::fill, which hands large images to worker threads.
+    std::fill_n(reinterpret_cast<uint32_t*>(page_.bits()), page_.sizeInBytes() / 4, lut[MapPalette::kBackground]);
   }
   outPoint = projection_.GeoToPage(a.position);
   // The grid cross through the aircraft.
@@ -156,6 +160,13 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
 
   QPainter p(&page_);
   p.setRenderHint(QPainter::Antialiasing, false);
+  if (!withoutBaseMap) {
+    // Names and spot heights are copied upright at their places, whatever the page's turn.
+    for (const BaseMapLayer::PlacedPicture& label : baseMap_->LabelPictures()) {
+      IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
+      label.picture.DrawAt(p, QPoint(at.x, at.y));
+    }
+  }
   const bool incomplete = !Complete();
   if (incomplete || withoutBaseMap) {
     p.setFont(style_.statusFont);

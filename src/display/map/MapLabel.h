@@ -1,8 +1,8 @@
 #pragma once
 #include <QRect>
-#include <QStaticText>
 #include <string>
 
+#include "display/map/LabelPicture.h"
 #include "core/TrigTable.h"
 
 namespace kestra {
@@ -18,8 +18,9 @@ struct MapLabel {
   uint32_t value = 0;  // usage byte (VOR, NDB, fix); for airports 1 when private
   std::string second;  // the airport identifier (airportId) for airports
   QRect rect{kNotDrawn, 0, 0, 0};
-  // The identifier's text laid out once, on the user-interface thread at its first drawing.
-  QStaticText text;
+  // The symbol and identifier drawn once: in the navaid's colour when the frame collects it,
+  // the others (in the highlight colour; text alone beside runways) at their first use.
+  LabelPicture picture, highlighted, beside, besideHighlighted;
 
   bool Drawn() const { return rect.left() != kNotDrawn; }
 };

@@ -97,6 +97,8 @@ int MapOverlay::Visit(const NavRecord& record, void*) {
   label.frame = projection_.GeoToFrame(record.position);
   label.value = airport ? (airport->IsPrivate() ? 1 : 0) : c.usage;
   if (airport) label.second = airport->airportId;
+  // Drawn here, off the user-interface thread, so that the pages only copy it.
+  label.picture = PictureOf(label, false, false);
   std::lock_guard lock(labelLock_);
   labels_.push_back(std::move(label));
   return 0;
@@ -399,59 +401,53 @@ bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
   return true;
 }
 
+QColor MapOverlay::LabelColour(int type) const {
+  if (type & kTypeSite) return style_.airport;
+  if (type & kTypeVor) return style_.vor;
+  if (type & kTypeFix) return style_.fix;
+  return style_.ndb;
+}
+
+LabelPicture MapOverlay::PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const {
+  std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
+  const bool airport = (label.type & kTypeAirportBit) != 0;
+  const char icao = document_.IcaoLetter();
+  if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
+  LabelPicture::Symbol symbol = LabelPicture::kNoSymbol;
+  if (!besideRunways) {
+    if (label.type & kTypeSite) symbol = label.value ? LabelPicture::kSquare : LabelPicture::kFilledSquare;
+    else if (label.type & kTypeVor) symbol = LabelPicture::kTriangleDown;
+    else if (label.type & kTypeFix) symbol = LabelPicture::kTriangleUp;
+    else symbol = LabelPicture::kDiamond;
+  }
+  const QString text = Text(ident);
+  const int offset = besideRunways ? 10 : kSymbolSize;
+  const int w = metrics_.horizontalAdvance(text), h = metrics_.height(), d = offset / 2 + 2;
+  QPoint textOffset;
+  if (label.type & kTypeSite) textOffset = {d, -h};
+  else if (label.type & kTypeVor) textOffset = {-w - d, -h};
+  else if (label.type & kTypeNdb) textOffset = {-w - d, 0};
+  else textOffset = {d, 0};
+  const QColor colour = LabelColour(label.type);
+  return LabelPicture::Navaid(text, style_.normalFont, highlighted ? style_.navaidSelected : colour, colour, symbol,
+                              textOffset);
+}
+
 void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor&) {
   IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
   if (at.x < 0 || at.y < 0 || at.x >= page.width() || at.y >= page.height()) return;
   const bool isSelected = !drawSelected_.empty() && label.key == drawSelected_;
   if (isSelected) selectedDrawn_ = true;
   const bool airport = (label.type & kTypeAirportBit) != 0;
-  int offset = kSymbolSize;
-  QColor colour;
-  if (label.type & kTypeSite) colour = style_.airport;
-  else if (label.type & kTypeVor) colour = style_.vor;
-  else if (label.type & kTypeFix) colour = style_.fix;
-  else colour = style_.ndb;
-  if (airport && rangeNm_ <= 8 && DrawRunways(p, label, at)) {
-    offset = 10;
-  } else {
-    p.setPen(colour);
-    const int x = at.x, y = at.y;
-    QPolygon shape;
-    if (label.type & kTypeSite) {
-      p.setBrush(label.value ? QBrush(Qt::NoBrush) : QBrush(colour));
-      p.drawRect(x - 3, y - 3, 6, 6);
-    } else if (label.type & kTypeVor) {
-      shape << QPoint(x, y + 3) << QPoint(x - 3, y - 3) << QPoint(x + 3, y - 3);
-    } else if (label.type & kTypeFix) {
-      shape << QPoint(x, y - 3) << QPoint(x - 3, y + 3) << QPoint(x + 3, y + 3);
-    } else {
-      shape << QPoint(x, y - 3) << QPoint(x - 3, y) << QPoint(x, y + 3) << QPoint(x + 3, y);
-    }
-    if (!shape.isEmpty()) {
-      p.setBrush(Qt::NoBrush);
-      p.drawPolygon(shape);
-    }
-  }
-  if (label.text.text().isEmpty()) {
-    std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
-    char icao = document_.IcaoLetter();
-    if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
-    label.text.setText(Text(ident));
-    label.text.setTextFormat(Qt::PlainText);
-    label.text.prepare(QTransform(), style_.normalFont);
-  }
-  const QFontMetrics& m = metrics_;
-  const int w = static_cast<int>(std::ceil(label.text.size().width())), h = m.height(), d = offset / 2 + 2;
-  QPoint topLeft;
-  if (label.type & kTypeSite) topLeft = {at.x + d, at.y - h};
-  else if (label.type & kTypeVor) topLeft = {at.x - w - d, at.y - h};
-  else if (label.type & kTypeNdb) topLeft = {at.x - w - d, at.y};
-  else topLeft = {at.x + d, at.y};
-  label.rect = QRect(topLeft, QSize(w, h));
+  const bool besideRunways = airport && rangeNm_ <= 8 && DrawRunways(p, label, at);
   const bool highlighted = isSelected || document_.IsInPlan(label.key);
-  p.setPen(highlighted ? style_.navaidSelected : colour);
-  p.drawStaticText(topLeft, label.text);
+  LabelPicture& picture = besideRunways ? (highlighted ? label.besideHighlighted : label.beside)
+                                        : (highlighted ? label.highlighted : label.picture);
+  if (picture.IsNull()) picture = PictureOf(label, highlighted, besideRunways);
+  picture.DrawAt(p, QPoint(at.x, at.y));
+  label.rect = picture.text.translated(at.x, at.y);
   if (isSelected) {
+    p.setPen(style_.navaidSelected);
     p.setBrush(Qt::NoBrush);
     p.drawRect(label.rect.adjusted(-1, 0, 1, 0));
   }

@@ -68,6 +68,10 @@ class MapOverlay : public AreaVisitor {
   void DrawTrack(QPainter& p, QSize page);
   void DrawObstacles(QPainter& p, QSize page, const QColor& background);
   void DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor& background);
+  QColor LabelColour(int type) const;
+  // The label's symbol and identifier (only the identifier beside runways), in its colour or
+  // the highlight colour.
+  LabelPicture PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const;
   bool DrawRunways(QPainter& p, const MapLabel& label, IntPoint at);
   void DrawScale(QPainter& p, QSize page, const QColor& background);
   std::vector<IntPoint> GreatCircle(const GeoPoint& a, const GeoPoint& b) const;

@@ -74,7 +74,17 @@ void ClampSpan(int64_t start, int64_t step, int64_t limit, int& from, int& to) {
 }
 template <typename Pixel, typename Map>
 void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int dw, int dh, int dstride,
-               const PageCorners& pc, Map map) {
+               const PageCorners& pc, Map map, const Pixel* outside) {
+  // What lies outside the copied columns [from, to) of a page row.
+  auto fillOutside = [&](Pixel* out, int from, int to) {
+    if (!outside) return;
+    if (from >= to) {
+      std::fill_n(out, dw, *outside);
+      return;
+    }
+    std::fill_n(out, from, *outside);
+    std::fill(out + to, out + dw, *outside);
+  };
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const auto& c = pc.corner;
   constexpr int64_t kOne = 1 << 16;
@@ -89,10 +99,14 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
     for (int y = 0; y < dh; ++y, lineY += rowY) {
       // North-up at the frame's own scale: whole runs of a source row.
       int sy = int(lineY >> 16);
-      if (sy < 0 || sy >= sh) continue;
+      Pixel* out = dst + size_t(y) * dstride;
+      if (sy < 0 || sy >= sh) {
+        fillOutside(out, 0, 0);
+        continue;
+      }
       int sx0 = int(lineX >> 16);
       int from = std::max(0, -sx0), to = std::min(dw, sw - sx0);
-      Pixel* out = dst + size_t(y) * dstride;
+      fillOutside(out, from, to);
       const uint8_t* row = src + size_t(sy) * sstride;
       for (int x = from; x < to; ++x) out[x] = map(row[sx0 + x]);
     }
@@ -115,6 +129,7 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
       ClampSpan(lx, colX, limX, from, to);
       ClampSpan(ly, colY, limY, from, to);
       spans[r] = {from, to, lx, ly};
+      fillOutside(dst + size_t(y0 + r) * dstride, from, to);
     }
     for (int x0 = 0; x0 < dw; x0 += kBlock) {
       const int x1 = std::min(dw, x0 + kBlock);
@@ -122,9 +137,13 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
         const int from = std::max(x0, spans[r].from), to = std::min(x1, spans[r].to);
         if (from >= to) continue;
         Pixel* out = dst + size_t(y0 + r) * dstride;
-        int64_t sx = spans[r].x + from * colX, sy = spans[r].y + from * colY;
-        for (int x = from; x < to; ++x, sx += colX, sy += colY) {
-          out[x] = map(src[size_t(sy >> 16) * sstride + size_t(sx >> 16)]);
+        // Inside the span every source position is within the frame, so it fits 32 bits
+        // (frames are far smaller than 32768 pixels) and needs no test.
+        uint32_t sx = uint32_t(spans[r].x + from * colX), sy = uint32_t(spans[r].y + from * colY);
+        const uint32_t stepX = uint32_t(colX), stepY = uint32_t(colY);
+        const uint32_t stride = uint32_t(sstride);
+        for (int x = from; x < to; ++x, sx += stepX, sy += stepY) {
+          out[x] = map(src[(sy >> 16) * stride + (sx >> 16)]);
         }
       }
     }
@@ -135,12 +154,12 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
 
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
                 const PageCorners& pc) {
-  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [](uint8_t v) { return v; });
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [](uint8_t v) { return v; }, static_cast<uint8_t*>(nullptr));
 }
 
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint32_t* dst, int dw, int dh, int dstride,
-                const PageCorners& pc, const uint32_t* palette) {
-  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [palette](uint8_t v) { return palette[v]; });
+                const PageCorners& pc, const uint32_t* palette, const uint32_t* outside) {
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [palette](uint8_t v) { return palette[v]; }, outside);
 }
 
 }  // namespace kestra

@@ -27,8 +27,11 @@ struct PageCorners {
 // lies outside the frame keep their value.
 void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, uint8_t* dst, int dstWidth,
                 int dstHeight, int dstStride, const PageCorners& corners);
-// The same into 32-bit pixels through a palette (256 entries), composing the page in one pass.
+// The same into 32-bit pixels through a palette (256 entries), composing the page in one pass;
+// with `outside`, the page pixels whose source lies outside the frame take that value instead,
+// so the page needs no fill of its own first.
 void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, uint32_t* dst, int dstWidth,
-                int dstHeight, int dstStridePixels, const PageCorners& corners, const uint32_t* palette);
+                int dstHeight, int dstStridePixels, const PageCorners& corners, const uint32_t* palette,
+                const uint32_t* outside = nullptr);
 
 }  // namespace kestra

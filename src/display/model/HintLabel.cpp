@@ -33,6 +33,30 @@ void HintLabel::Tick() {
   if (--ticks_ == 0) visible_ = false;
 }
 
+bool HintLabel::Applies(int id, const Situation& s) {
+  switch (id) {
+    case strings::kHintDisclaimerAccepted: return s.loading;
+    case strings::kHintEditMode: return s.editMode;
+    case strings::kHintMapPage: return s.mapPage && !s.editMode;
+    case strings::kHintFlightPlanPage: return s.flightPlanPage;
+    case strings::kHintNearestPage: return s.nearestPage;
+    default: return true;  // general advice, or a message of its own moment
+  }
+}
+
+bool HintLabel::Follow(const Situation& situation) {
+  if (!visible_ || Applies(id_, situation)) return false;
+  visible_ = false;
+  return true;
+}
+
+LabelBox HintLabel::ClearOf(LabelBox hint, const LabelBox& message) {
+  const bool overlap = hint.x < message.x + message.width && message.x < hint.x + hint.width &&
+                       hint.y < message.y + message.height && message.y < hint.y + hint.height;
+  if (overlap) hint.y = message.y - hint.height - 2;
+  return hint;
+}
+
 LabelBox HintLabel::Place(int textWidth, int textHeight, int clientBottom) {
   return {5, clientBottom - textHeight - 28, textWidth + 2, textHeight + 2};
 }

@@ -27,6 +27,19 @@ class HintLabel {
   // A click on the label.
   void Hide() { visible_ = false; }
 
+  // What the hints speak of; a hint goes as soon as its situation ends.
+  struct Situation {
+    bool loading = false;        // the databases are still loading
+    bool editMode = false;
+    bool mapPage = false;        // a moving-map page (outside edit mode)
+    bool flightPlanPage = false;
+    bool nearestPage = false;
+  };
+  // Hides the visible hint when `situation` is no longer the one it was shown for; true when
+  // it went.
+  bool Follow(const Situation& situation);
+  static bool Applies(int id, const Situation& situation);
+
   bool Visible() const { return visible_; }
   int Id() const { return id_; }
   const std::string& Text() const { return text_; }
@@ -34,6 +47,9 @@ class HintLabel {
   // The label's box for a text measured with WidthLimit() as its widest line.
   static LabelBox Place(int textWidth, int textHeight, int clientBottom);
   static int WidthLimit(int clientWidth) { return clientWidth - 50; }
+  // The hint's box moved up, when needed, to end 2 px above `message` (a visible message
+  // label), so that neither hides the other.
+  static LabelBox ClearOf(LabelBox hint, const LabelBox& message);
 
  private:
   // Each of the well-known hints has its own bit; all others share the last one.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <cstdio>
+#include <optional>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -35,13 +36,6 @@ namespace kestra {
 
 namespace {
 
-constexpr const char* kDisclaimer =
-    "Kestra is an aid to situational awareness only.\n\n"
-    "It is not certified for navigation. Its data may be incomplete, out of date or wrong, "
-    "and the receiver may fail without warning. Always navigate with current charts and "
-    "approved instruments, and keep looking outside.\n\n"
-    "Do you accept these terms?";
-
 // The page pixels a map page uses per nautical mile: the range reaches from the aircraft to
 // the top edge.
 double PixelsPerNm(const PageGeometry& g, int rangeNm) {
@@ -61,12 +55,16 @@ class TickPause {
   bool was_;
 };
 
+// Pixels between the hint's frame and its text on either side.
+constexpr int kHintPadding = 2;
+
 QLabel* MakeLabel(QWidget* parent, int id) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString("c%1").arg(id));
   label->setFrameShape(QFrame::Box);
   label->setAutoFillBackground(true);
   label->setMargin(0);
+  label->setIndent(0);  // a framed label would indent its text by half an "x": measured boxes would clip
   label->hide();
   return label;
 }
@@ -104,6 +102,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   messageLine_ = MakeLabel(this, view_cmd::kMessageLabel);
   hintLine_ = MakeLabel(this, view_cmd::kHintLabel);
   hintLine_->setWordWrap(true);
+  hintLine_->setContentsMargins(kHintPadding, 0, kHintPadding, 0);  // the text clear of the frame
   messageLine_->installEventFilter(this);
   hintLine_->installEventFilter(this);
   okButton_ = new QPushButton("OK", this);
@@ -160,9 +159,11 @@ void CKestraView::StartUp() {
 void CKestraView::ShowDisclaimer() {
   bool accepted = answerItself_;
   if (!accepted) {
-    QMessageBox box(QMessageBox::Warning, "Disclaimer", kDisclaimer, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(LoadString(strings::kDisclaimerTitle)),
+                    QString::fromStdString(LoadString(strings::kDisclaimerText)), QMessageBox::NoButton, this);
     box.setObjectName("Disclaimer");
-    QPushButton* accept = box.addButton("I &Accept", QMessageBox::AcceptRole);
+    QPushButton* accept =
+        box.addButton(QString::fromStdString(LoadString(strings::kDisclaimerAccept)), QMessageBox::AcceptRole);
     box.addButton("&Decline", QMessageBox::RejectRole);
     box.setDefaultButton(accept);
     TickPause pause(tick_);
@@ -204,6 +205,7 @@ void CKestraView::AcknowledgeLoad() {
   okButton_->hide();
   statusButton_->hide();
   loading_.Acknowledge();
+  FollowHintSituation();  // "The databases are loading" goes with the loading
   timer_.start(kTickMs);
   if (std::string error = doc_.ResolvePlanEntries(false); !error.empty()) ShowError(error);
   if (window() && !window()->isActiveWindow()) window()->activateWindow();
@@ -251,6 +253,7 @@ void CKestraView::OnTick() {
 
 const QImage& CKestraView::RenderSurface() {
   ++paintCount_;
+  FollowHintSituation();
   QSize size = this->size().expandedTo(QSize(1, 1));
   if (surface_.size() != size) surface_ = QImage(size, QImage::Format_RGB32);
   QPainter p(&surface_);
@@ -388,7 +391,19 @@ void CKestraView::ShowLayerToast(const std::string& text) {
   SyncLabels();
 }
 
+void CKestraView::FollowHintSituation() {
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  HintLabel::Situation situation;
+  situation.loading = !loading_.ViewReady();
+  situation.editMode = adapter_.EditMode();
+  situation.mapPage = MapPageRenderer::IsMapPage(page);
+  situation.flightPlanPage = page == kPageFlightPlan && panel_;
+  situation.nearestPage = page == kPageNearest && panel_;
+  if (hints_.Follow(situation)) SyncLabels();
+}
+
 void CKestraView::SyncLabels() {
+  std::optional<LabelBox> message;
   if (messages_.Visible() && !messages_.Text().empty()) {
     QString text = FromEngine(messages_.Text());
     QFontMetrics metrics(messageLine_->font());
@@ -398,6 +413,7 @@ void CKestraView::SyncLabels() {
     messageLine_->setGeometry(box.x, box.y, box.width, box.height);
     messageLine_->show();
     messageLine_->raise();
+    message = box;
   } else {
     messageLine_->hide();
   }
@@ -407,9 +423,17 @@ void CKestraView::SyncLabels() {
     QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, HintLabel::WidthLimit(width())), 10000),
                                         Qt::TextWordWrap, text);
     LabelBox box = HintLabel::Place(bounds.width(), bounds.height(), height());
+    box.width += 2 * kHintPadding;
     hintLine_->setText(text);
-    // A few pixels of slack, so the label's own wrapping never breaks a line measured to fit.
-    hintLine_->setGeometry(box.x, box.y, box.width + 4, box.height);
+    // The label's own layout decides the height it needs for the width measured (its line
+    // breaks may differ by a pixel or two from the measurement), so nothing is cut off.
+    const int needed = hintLine_->heightForWidth(box.width);
+    if (needed > box.height) {
+      box.y -= needed - box.height;
+      box.height = needed;
+    }
+    if (message) box = HintLabel::ClearOf(box, *message);
+    hintLine_->setGeometry(box.x, box.y, box.width, box.height);
     hintLine_->show();
     hintLine_->raise();
   } else {

@@ -195,6 +195,9 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void ActOnPanelSelection();
   void PanMap(int dx, int dy);
   void SyncLabels();
+  // Hides a hint whose situation has ended (the loading hint once the data is in, the edit
+  // mode hint after edit mode, a page's hint on another page).
+  void FollowHintSituation();
   void PlaceReportButtons();
   bool NearPageEdge(QPoint point) const;
   ViewCommandState CommandState() const;

@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "display/view/QueuedCalls.h"
 #include "navdb/loading/LoadProgressSink.h"
 
 namespace kestra {
@@ -28,10 +30,11 @@ class LoadingBridge : public LoadProgressSink {
   void Stop() { stopped_ = true; }
 
  private:
-  QPointer<QObject> receiver_;
+  QPointer<QObject> receiver_;  // read on the receiver's thread only
   ProgressCall progress_;
   FinishCall finish_;
   std::atomic<bool> stopped_{false};
+  std::unique_ptr<QueuedCalls> calls_;  // lives on the receiver's thread
 };
 
 }  // namespace kestra

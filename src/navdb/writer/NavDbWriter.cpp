@@ -375,8 +375,9 @@ std::string NavDbWriter::Build() const {
 }
 
 bool NavDbWriter::Write(const std::string& path, std::string* error) const {
-  if (WriteFileAtomically(path, Build())) return true;
-  if (error) *error = "cannot write " + path;
+  std::error_code why;
+  if (WriteFileAtomically(path, Build(), why)) return true;
+  if (error) *error = FileErrorText("write", path, why);
   return false;
 }
 

@@ -39,6 +39,8 @@ class InstrumentPainter {
                     const std::string& crossTrackText, int verticalOffset, int lateralOffset, bool vnavStyle) const;
   // The approach display at the aircraft's place.
   void DrawApproachGuidance(QPainter& p, IntPoint centre, const ApproachInputs& inputs) const;
+  // The direction arrows after the guidance texts, for the other displays that show them.
+  const DirectionGlyphs& Glyphs() const { return glyphs_; }
   // The vertical-navigation indicator right of the page's middle with the required vertical
   // speed under "DVS"; the scale stands even without a value.
   void DrawVnavIndicator(QPainter& p, const PageGeometry& page, const VnavInputs& inputs) const;
