@@ -110,6 +110,8 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
      "approved instruments, and keep looking outside.\n\n"
      "Do you accept these terms?"},
     {62106, "I &Accept"},
+    {62107, "Reset Failed!"},
+    {62108, "Vanta"},
 });
 
 }  // namespace

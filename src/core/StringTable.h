@@ -46,6 +46,8 @@ inline constexpr int kNoTrackToSave = 62103;
 inline constexpr int kDisclaimerTitle = 62104;
 inline constexpr int kDisclaimerText = 62105;
 inline constexpr int kDisclaimerAccept = 62106;
+inline constexpr int kAttitudeResetFailed = 62107;
+inline constexpr int kAttitudeTitle = 62108;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;
 inline constexpr int kSpecifyMessage = 61215;

@@ -25,6 +25,8 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/CKestraView.h"
 #include "display/view/QtDisplay.h"
+#include "display/view/SplashImage.h"
+#include <QScrollBar>
 #include "app/EnterPlanDialog.h"
 #include <QPlainTextEdit>
 #include <QMessageBox>
@@ -51,6 +53,24 @@ TEST_F(ViewTest, LoadReportWaitsForOkBeforeTheTickRuns) {
   EXPECT_TRUE(View().TickScheduled());
   EXPECT_FALSE(View().OkButton()->isVisible());
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isEnabled());
+}
+
+TEST_F(ViewTest, ALongLoadReportScrollsBetweenItsHeadingAndTheButtons) {
+  ASSERT_EQ(Start(false), "");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
+  std::string report;
+  for (int i = 1; i <= 120; ++i) report += "WARNING: file" + std::to_string(i) + ".ng2 has expired.\r\n";
+  View().OnLoadFinished(report);
+  const QRect text = View().ReportPane()->geometry();
+  ASSERT_TRUE(View().ReportPane()->isVisible());
+  EXPECT_TRUE(View().ReportPane()->toPlainText().contains("file120.ng2"));
+  EXPECT_GT(View().ReportPane()->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
+  EXPECT_FALSE(text.intersects(View().OkButton()->geometry()));
+  EXPECT_FALSE(text.intersects(View().StatusButton()->geometry()));
+  EXPECT_FALSE(text.intersects(SplashTitleRect(View().size()))) << "the splash picture's title";
+  EXPECT_GT(text.top(), 50) << "below the heading";
+  QTest::mouseClick(View().OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(View().ReportPane()->isVisible());
 }
 
 TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
@@ -328,8 +348,8 @@ TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
 TEST_F(ViewTest, TheLoadingHintGoesWithTheLoading) {
   ASSERT_EQ(Start(false), "");
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
-  ASSERT_TRUE(View().Hints().Visible());
-  ASSERT_EQ(View().Hints().Id(), strings::kHintDisclaimerAccepted);
+  // The report ends the loading: the hint goes with it, and stays gone after OK.
+  EXPECT_FALSE(View().Hints().Visible() && View().Hints().Id() == strings::kHintDisclaimerAccepted);
   QTest::mouseClick(View().OkButton(), Qt::LeftButton);
   EXPECT_FALSE(View().Hints().Visible() && View().Hints().Id() == strings::kHintDisclaimerAccepted);
   EXPECT_FALSE(View().HintLine()->isVisible() && View().HintLine()->text().contains("loading"));

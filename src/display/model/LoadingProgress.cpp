@@ -50,4 +50,16 @@ void LoadingProgress::Acknowledge() {
   viewReady_ = true;
 }
 
+LoadingProgress::ReportLayout LoadingProgress::LayOutReport(int width, int height, int dotsPerInch, int headingHeight) {
+  auto units = [dotsPerInch](int u) { return u * dotsPerInch / 96; };
+  ReportLayout l;
+  l.heading = {0, units(50), width, headingHeight};
+  const int buttonTop = height - units(35);
+  l.okButton = {(width - units(50)) / 2, buttonTop, units(40), units(20)};
+  l.statusButton = {width - units(20), buttonTop, units(15), units(20)};
+  const int top = l.heading.y + headingHeight + 10;
+  l.text = {10, top, width - 20, std::max(0, buttonTop - 10 - top)};
+  return l;
+}
+
 }  // namespace kestra

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "display/model/LabelBox.h"
+
 namespace kestra {
 
 // What the loading screen shows while the databases load, and the load report after it:
@@ -24,6 +26,17 @@ class LoadingProgress {
   bool ViewReady() const { return viewReady_; }
   // Filled width of the 220-pixel progress bar.
   int BarWidth() const { return percent_ > 100 ? 0 : static_cast<int>(2.2 * percent_); }
+
+  // Where the report screen's parts go, in client pixels: the heading 50/96 inch below the
+  // top, the "OK" and "?" buttons 35/96 inch above the bottom, and the report's text between
+  // them, 10 px from either, so that the text never runs under a button.
+  struct ReportLayout {
+    LabelBox heading;
+    LabelBox text;
+    LabelBox okButton;
+    LabelBox statusButton;
+  };
+  static ReportLayout LayOutReport(int width, int height, int dotsPerInch, int headingHeight);
 
  private:
   std::string text_;

@@ -110,6 +110,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   okButton_->setAutoDefault(true);  // Return on the focused button answers the report
   okButton_->hide();
   connect(okButton_, &QPushButton::clicked, this, &CKestraView::AcknowledgeLoad);
+  reportPane_ = new LoadReportPane(this);
   statusButton_ = new QPushButton("?", this);
   statusButton_->setObjectName(QString("c%1").arg(view_cmd::kLoadStatusFile));
   statusButton_->hide();
@@ -188,6 +189,10 @@ void CKestraView::OnLoadProgress(int total, int done, const std::string& text) {
 void CKestraView::OnLoadFinished(const std::string& report) {
   loading_.Report(report);
   PlaceReportButtons();
+  QString text = FromEngine(loading_.Text());
+  text.remove('\r');
+  reportPane_->ShowReport(text, painter_.Font(DisplayFonts::kNormal), reportPane_->geometry());
+  FollowHintSituation();
   okButton_->show();
   statusButton_->show();
   okButton_->setFocus();
@@ -195,15 +200,19 @@ void CKestraView::OnLoadFinished(const std::string& report) {
 }
 
 void CKestraView::PlaceReportButtons() {
-  auto units = [this](int u) { return u * dotsPerInch_ / 96; };
-  okButton_->setGeometry((width() - units(50)) / 2, height() - units(35), units(40), units(20));
-  statusButton_->setGeometry(width() - units(20), height() - units(35), units(15), units(20));
+  const int headingHeight = QFontMetrics(painter_.Font(DisplayFonts::kLarge)).height();
+  const LoadingProgress::ReportLayout l = LoadingProgress::LayOutReport(width(), height(), dotsPerInch_, headingHeight);
+  auto rect = [](const LabelBox& b) { return QRect(b.x, b.y, b.width, b.height); };
+  okButton_->setGeometry(rect(l.okButton));
+  statusButton_->setGeometry(rect(l.statusButton));
+  reportPane_->setGeometry(rect(l.text));
 }
 
 void CKestraView::AcknowledgeLoad() {
   if (loading_.ViewReady()) return;
   okButton_->hide();
   statusButton_->hide();
+  reportPane_->hide();
   loading_.Acknowledge();
   FollowHintSituation();  // "The databases are loading" goes with the loading
   timer_.start(kTickMs);
@@ -394,7 +403,7 @@ void CKestraView::ShowLayerToast(const std::string& text) {
 void CKestraView::FollowHintSituation() {
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   HintLabel::Situation situation;
-  situation.loading = !loading_.ViewReady();
+  situation.loading = !loading_.ViewReady() && !loading_.ShowingReport();  // the report ends it
   situation.editMode = adapter_.EditMode();
   situation.mapPage = MapPageRenderer::IsMapPage(page);
   situation.flightPlanPage = page == kPageFlightPlan && panel_;

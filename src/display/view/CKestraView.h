@@ -23,6 +23,7 @@
 #include "display/lists/ListPanel.h"
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
+#include "display/view/LoadReportPane.h"
 #include "display/view/PagePainter.h"
 #include "display/view/instruments/InstrumentPages.h"
 #include "display/navdata/NavDataFields.h"
@@ -123,6 +124,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QLabel* MessageLine() const { return messageLine_; }
   QLabel* HintLine() const { return hintLine_; }
   QPushButton* OkButton() const { return okButton_; }
+  QPushButton* StatusButton() const { return statusButton_; }
+  LoadReportPane* ReportPane() const { return reportPane_; }
   QRect Alarm0Box() const { return alarm0Box_; }
   const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
@@ -232,6 +235,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QLabel* hintLine_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* statusButton_ = nullptr;
+  LoadReportPane* reportPane_ = nullptr;  // the report's scrolling text, a child like the buttons
   bool answerItself_ = false;
   bool quiet_ = false;
   bool portScanning_ = true;

@@ -35,15 +35,11 @@ void PagePainter::DrawLoading(QPainter& p, QSize client, const LoadingProgress& 
     p.fillRect(QRect(bar.left(), bar.top(), loading.BarWidth(), bar.height()), QColor(kLoadingText));
     return;
   }
-  const int headingTop = 50 * dotsPerInch / 96;
-  QFontMetrics metrics(p.font());
-  QRect heading(0, headingTop, w, metrics.height());
-  p.drawText(heading, Qt::AlignHCenter | Qt::TextSingleLine, FromEngine(LoadString(strings::kLoadStatusHeading)));
-  p.setFont(fonts_[DisplayFonts::kNormal]);
-  QRect body(10, heading.bottom() + 10, w - 20, h - heading.bottom() - 10);
-  QString text = FromEngine(loading.Text());
-  text.remove('\r');
-  p.drawText(body, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+  // The heading only: the report's text is the view's scrolling report pane.
+  const LabelBox heading =
+      LoadingProgress::LayOutReport(w, h, dotsPerInch, QFontMetrics(p.font()).height()).heading;
+  p.drawText(QRect(heading.x, heading.y, heading.width, heading.height), Qt::AlignHCenter | Qt::TextSingleLine,
+             FromEngine(LoadString(strings::kLoadStatusHeading)));
 }
 
 void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellites) {

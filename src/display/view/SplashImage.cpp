@@ -1,10 +1,27 @@
 #include "display/view/SplashImage.h"
 
+#include <algorithm>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace kestra {
+
+namespace {
+
+double ScaleOf(QSize size) { return std::max(1, std::min(size.width(), size.height())) / 400.0; }
+// Small enough for the strip beside the report's buttons, at the bottom.
+int TitlePixels(QSize size) { return std::clamp(static_cast<int>(36 * ScaleOf(size)), 8, 22); }
+
+}  // namespace
+
+QRect SplashTitleRect(QSize size) {
+  const int h = std::max(1, size.height());
+  // Left of the report's "OK" button, which stands 35/96 inch above the bottom at the centre.
+  const int height = TitlePixels(size) + 6;
+  return QRect(12, h - height - 2, std::max(1, size.width() / 3), height);
+}
 
 QImage SplashImage(QSize size) {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -22,7 +39,7 @@ QImage SplashImage(QSize size) {
   p.fillRect(0, horizon, w, h - horizon, ground);
   // A kestrel's outline, wings spread, high on the left.
   p.setRenderHint(QPainter::Antialiasing);
-  const double s = std::max(1, std::min(w, h)) / 400.0;
+  const double s = ScaleOf(image.size());
   QPainterPath bird;
   const double cx = w * 0.22;
   const double cy = h * 0.2;
@@ -37,11 +54,10 @@ QImage SplashImage(QSize size) {
   p.fillPath(bird, QColor(90, 60, 40));
   QFont title("Liberation Sans Narrow");
   title.setBold(true);
-  title.setPixelSize(std::max(8, static_cast<int>(36 * s)));
+  title.setPixelSize(TitlePixels(image.size()));
   p.setFont(title);
-  p.setPen(QColor(40, 50, 110));
-  p.drawText(QRect(0, static_cast<int>(h * 0.08), w, static_cast<int>(60 * s)), Qt::AlignHCenter | Qt::AlignVCenter,
-             "Kestra");
+  p.setPen(QColor(250, 250, 235));
+  p.drawText(SplashTitleRect(image.size()), Qt::AlignLeft | Qt::AlignVCenter, "Kestra");
   return image;
 }
 
