@@ -117,7 +117,8 @@ std::string CKestraDoc::AttitudeModuleVersionError() {
 
 void CKestraDoc::ResetAttitudeModule() {
   if (!moduleChannel_.IsOpen() || !moduleChannel_.WriteByte('R')) {
-    host_.MessageBox("Reset Failed!", "Vanta", DocumentHost::Icon::kStop);
+    host_.MessageBox(LoadString(strings::kAttitudeResetFailed), LoadString(strings::kAttitudeTitle),
+                     DocumentHost::Icon::kStop);
     return;
   }
   if (attitude_.ModuleLoaded()) attitude_.Module()->ResetAttitude();

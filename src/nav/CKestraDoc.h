@@ -85,7 +85,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   NavigationState Navigation() const { return nav_.State(); }
   double BearingToActive() const { return nav_.BearingToActive(); }
   double DistanceToActive() const { return nav_.DistanceToActive(); }
-  // Cross-track with its sense (positive: the course line lies to the right), kNoDistance without.
+  // Cross-track in nm, positive when the aircraft is left of the course line (flying away from
+  // the waypoint turns the sense round); kNoDistance without a leg or a track.
   double SignedCrossTrack() const { return nav_.SignedCrossTrack(); }
   double DesiredTrackMag() const { return nav_.DesiredTrackMag(); }
   double RadialFromActive() const { return nav_.RadialFromActive(); }

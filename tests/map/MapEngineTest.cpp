@@ -103,6 +103,74 @@ TEST_F(MapEngineTest, ZoomingReplacesTheFrameAtItsFirstStage) {
   engine->WithCurrentFrame([](MapFrame* f) { EXPECT_TRUE(f->Complete()); });
 }
 
+// While the frame for the new range is still drawing its base map, the page shows the old
+// frame's map scaled to the new range, turned with the page; the lake west of the aircraft
+// (6.85E: 6.4 nm, 48 px at 40 nm, 29 px at 65 nm) must appear at its 65 nm place, not at its
+// 40 nm one, and the finished frame then shows its own map.
+struct ZoomCase {
+  int rotation;
+  QPoint lakeAt65, lakeAt40;  // page pixels of the lake at each scale
+};
+class ZoomStandInTest : public MapEngineTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomStandInTest, TheOldMapShowsScaledUntilTheNewOneIsDrawn) {
+  const ZoomCase c = GetParam();
+  const QColor water = test::Scheme(colours, "geo.water");
+  engine->SetCentreYAndRange(300, 40);
+  Render(Deg(45, 7), c.rotation);
+  engine->WaitIdle();
+  std::shared_ptr<const QImage> page = Render(Deg(45, 7), c.rotation);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(test::At(*page, c.lakeAt40.x(), c.lakeAt40.y()), water);
+  ASSERT_NE(test::At(*page, c.lakeAt65.x(), c.lakeAt65.y()), water);
+
+  airspace.hold = true;  // the 65 nm frame waits after its first stage
+  engine->SetCentreYAndRange(300, 65);
+  Render(Deg(45, 7), c.rotation);
+  airspace.WaitEntered(2);
+  engine->WaitForRequestThread();
+  ASSERT_EQ(CurrentRange(), 65);
+  page = Render(Deg(45, 7), c.rotation);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(test::At(*page, c.lakeAt65.x(), c.lakeAt65.y()), water);
+  EXPECT_NE(test::At(*page, c.lakeAt40.x(), c.lakeAt40.y()), water);
+  EXPECT_NE(test::At(*page, c.lakeAt40.x(), c.lakeAt40.y()), test::Scheme(colours, "map.background"));
+  EXPECT_TRUE(test::AnyPixel(*page, QRect(2, 2, 80, 20), test::Scheme(colours, "geo.road")));  // "LOADING..."
+
+  airspace.Open();
+  engine->WaitIdle();
+  engine->WithCurrentFrame([](MapFrame* f) {
+    ASSERT_TRUE(f->HasBaseMap());
+    EXPECT_FALSE(f->HasStandIn());
+  });
+  page = Render(Deg(45, 7), c.rotation);
+  EXPECT_EQ(test::At(*page, c.lakeAt65.x(), c.lakeAt65.y()), water);
+  EXPECT_NE(test::At(*page, c.lakeAt40.x(), c.lakeAt40.y()), water);
+}
+
+INSTANTIATE_TEST_SUITE_P(NorthUpAndTurned, ZoomStandInTest,
+                         ::testing::Values(ZoomCase{0, {272, 290}, {245, 290}},
+                                           // Track east: the west lies below the aircraft.
+                                           ZoomCase{90, {290, 328}, {290, 355}}));
+
+// A zoom whose new frame ends without a base map shows "NO TOPO", not the old map.
+TEST_F(MapEngineTest, AFrameWithoutBaseMapDropsTheStandIn) {
+  engine->SetCentreYAndRange(300, 40);
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  callbacks.mapMask = 0x7FE07FF;  // "Enable Map Display" cleared
+  engine->SetCentreYAndRange(300, 65);
+  Render(Deg(45, 7));
+  engine->WaitIdle();
+  engine->WithCurrentFrame([](MapFrame* f) {
+    EXPECT_TRUE(f->Complete());
+    EXPECT_FALSE(f->HasStandIn());
+  });
+  std::shared_ptr<const QImage> page = Render(Deg(45, 7));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(test::At(*page, 272, 290), test::Scheme(colours, "map.background"));
+}
+
 TEST_F(MapEngineTest, InvalidateRebuildsAndMapMaskApplies) {
   Render(Deg(45, 7));
   engine->WaitIdle();

@@ -216,11 +216,16 @@ void MapEngine::StageDone() {
                   current_->Projection().SameScale(handed_->Projection().CentreY(), handed_->Projection().RangeNm()) &&
                   !handed_->HasBaseMap() && !handed_->Complete();
       if (!keep) {
-        if (current_) current_->Cancel();
+        if (current_) {
+          current_->Cancel();
+          // Until its own base map is drawn, the new frame shows the old one's, scaled.
+          if (!handed_->HasBaseMap() && !handed_->Complete()) handed_->TakeStandInFrom(current_);
+        }
         current_ = handed_;
         ++currentSerial_;
       }
     }
+    if (current_ == handed_ && (handed_->HasBaseMap() || handed_->Complete())) handed_->DropStandIn();
   }
   callbacks_.Invalidate();
 }

@@ -6,7 +6,6 @@
 
 #include "display/map/AirspacePainter.h"
 #include "display/map/BaseMapMask.h"
-#include "display/map/PageCorners.h"
 
 namespace kestra {
 
@@ -17,6 +16,12 @@ Palette ToPalette(const MapPalette& p) {
   return out;
 }
 Rgb ToRgb(const RgbColor& c) { return {c.red, c.green, c.blue}; }
+// The page's 32-bit pixel for each palette index.
+void ToPixels(const Palette& palette, uint32_t (&lut)[256]) {
+  for (int i = 0; i < 256; ++i) {
+    lut[i] = 0xFF000000u | uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 | palette[i].blue;
+  }
+}
 
 // The frame's projection as the airspace layer asks for it.
 class AirspaceFrameProjection : public AirspaceProjection {
@@ -107,6 +112,41 @@ const Palette& MapFrame::PaletteFor(int altitudeFt) {
   return terrain_->GetTerrainPalette(altitudeFt, true);
 }
 
+void MapFrame::TakeStandInFrom(const std::shared_ptr<const MapFrame>& previous) {
+  if (!previous || previous.get() == this) return;
+  standIn_ = previous->HasBaseMap() ? previous : previous->standIn_;
+}
+
+bool MapFrame::DrawStandIn(const PageCorners& corners, const PageFrame& page) {
+  // A build that ended without a base map shows none ("NO TOPO"), not the old one.
+  if (!standIn_ || Complete()) return false;
+  const BaseMapLayer* layer = standIn_->BaseMap();
+  if (!layer) return false;
+  // The page's corners on the stand-in's bitmap, through their positions: its scale, and the
+  // latitude its east-west scale is taken at, may differ from this frame's.
+  const FrameProjection& there = standIn_->Projection();
+  PageCorners mapped;
+  for (size_t i = 0; i < corners.corner.size(); ++i) {
+    mapped.corner[i] = there.GeoToFrame(projection_.FrameToGeo(corners.corner[i].x, corners.corner[i].y));
+  }
+  uint32_t lut[256];
+  ToPixels(standIn_->LastPalette(), lut);
+  const QImage& src = layer->Bitmap();
+  RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()),
+             reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
+             static_cast<int>(page_.bytesPerLine() / 4), mapped, lut, &lut[MapPalette::kBackground]);
+  return true;
+}
+
+void MapFrame::DrawLabelPictures(QPainter& painter, const BaseMapLayer& layer, const FrameProjection& from) const {
+  // Names and spot heights are copied upright at their places, whatever the page's turn.
+  for (const BaseMapLayer::PlacedPicture& label : layer.LabelPictures()) {
+    IntPoint at = &from == &projection_ ? projection_.FrameToPage(label.frame.x, label.frame.y)
+                                        : projection_.GeoToPage(from.FrameToGeo(label.frame.x, label.frame.y));
+    label.picture.DrawAt(painter, QPoint(at.x, at.y));
+  }
+}
+
 const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& outFlags) {
   const PageFrame& page = a.page;
   if (page.width <= 0 || page.height <= 0) return nullptr;
@@ -132,10 +172,9 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
     page_ = QImage(page.width, page.height, QImage::Format_RGB32);
   }
   uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) {
-    lut[i] = 0xFF000000u | uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 | palette[i].blue;
-  }
+  ToPixels(palette, lut);
   bool withoutBaseMap = true;
+  bool standIn = false;
   if (!a.mapOff && HasBaseMap()) {
     // The copy fills what lies beyond the frame with the background itself.
     const QImage& src = baseMap_->Bitmap();
@@ -143,6 +182,8 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
                reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
                static_cast<int>(page_.bytesPerLine() / 4), corners, lut, &lut[MapPalette::kBackground]);
     withoutBaseMap = false;
+  } else if (!a.mapOff && DrawStandIn(corners, page)) {
+    standIn = true;
   } else {
     // Filled here rather than by QImage::fill, which hands large images to worker threads.
     std::fill_n(reinterpret_cast<uint32_t*>(page_.bits()), page_.sizeInBytes() / 4, lut[MapPalette::kBackground]);
@@ -160,13 +201,8 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
 
   QPainter p(&page_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  if (!withoutBaseMap) {
-    // Names and spot heights are copied upright at their places, whatever the page's turn.
-    for (const BaseMapLayer::PlacedPicture& label : baseMap_->LabelPictures()) {
-      IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
-      label.picture.DrawAt(p, QPoint(at.x, at.y));
-    }
-  }
+  if (!withoutBaseMap) DrawLabelPictures(p, *baseMap_, projection_);
+  if (standIn) DrawLabelPictures(p, *standIn_->BaseMap(), standIn_->Projection());
   const bool incomplete = !Complete();
   if (incomplete || withoutBaseMap) {
     p.setFont(style_.statusFont);

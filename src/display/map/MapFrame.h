@@ -12,6 +12,7 @@
 #include "display/map/MapOverlay.h"
 #include "display/map/MapSources.h"
 #include "display/map/MapStyle.h"
+#include "display/map/PageCorners.h"
 #include "navdb/airspace/AirspaceAltitudeFilter.h"
 #include "navdb/airspace/AirspaceLayer.h"
 #include "platform/Event.h"
@@ -73,10 +74,21 @@ class MapFrame {
   const Palette& LastPalette() const { return lastPalette_; }
   Tick CreatedAt() const { return created_; }
 
+  // Request thread, under the engine's frame lock: the frame shown before this one, whose base
+  // map the page shows scaled to this frame until this one's own is drawn (or the build ends
+  // without one). A frame that itself shows a stand-in passes that one on.
+  void TakeStandInFrom(const std::shared_ptr<const MapFrame>& previous);
+  void DropStandIn() { standIn_.reset(); }
+  bool HasStandIn() const { return standIn_ != nullptr; }
+
  private:
   const Palette& PaletteFor(int altitudeFt);
   void BuildAirspace(int pageWidth);
   void DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt);
+  // Copies the stand-in's base map and names into the page along this frame's corners;
+  // false when there is none to show.
+  bool DrawStandIn(const PageCorners& corners, const PageFrame& page);
+  void DrawLabelPictures(QPainter& painter, const BaseMapLayer& layer, const FrameProjection& from) const;
 
   MapSources sources_;
   const TickClock& clock_;
@@ -94,6 +106,7 @@ class MapFrame {
   std::atomic<bool> airspaceReady_{false};
   AirspaceDrawing lastAirspace_;
   std::unique_ptr<MapOverlay> overlay_;
+  std::shared_ptr<const MapFrame> standIn_;
 
   Palette absolute_{};
   std::optional<TerrainPalettes> terrain_;
