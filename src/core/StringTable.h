@@ -74,6 +74,7 @@ inline constexpr int kCrossTrackHeader = 61292;
 inline constexpr int kInvalidRadial = 61220;
 inline constexpr int kFindTitle = 61221;
 inline constexpr int kGotoTitle = 61222;
+inline constexpr int kInvalidAltitudeShort = 61362;
 inline constexpr int kIncludeUserAirports = 61310;
 inline constexpr int kHardSurfaceOnly = 61311;
 inline constexpr int kMinRunwayLength = 61312;
