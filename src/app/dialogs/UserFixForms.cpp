@@ -122,7 +122,8 @@ std::string UserFixListForm::Delete(const std::string& name) {
 }
 
 std::string UserFixListForm::Save() {
-  return doc_.SaveUserFixes() ? std::string() : "Cannot write UserFix.NDB";
+  std::string error;
+  return doc_.SaveUserFixes(&error) ? std::string() : error;
 }
 
 }  // namespace kestra
