@@ -80,8 +80,7 @@ bool DocumentFileCommands::SaveModified() {
   QMessageBox box(QMessageBox::Warning, "Kestra Pro", QString("Save changes to %1?").arg(name),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &frame_);
   box.setDefaultButton(QMessageBox::Yes);
-  int answer = view_.RunModal(box);
-  switch (answer) {
+  switch (view_.RunModal(box)) {
     case QMessageBox::Yes: return Save();
     case QMessageBox::No: return true;
     default: return false;
