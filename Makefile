@@ -39,10 +39,11 @@ bench: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
+LSAN_RUN = LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan-suppressions.txt $(LSAN_OPTIONS)"
 asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRA_SANITIZE=ON -DKESTRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) $(CTEST_FLAGS)
+	cd $(ASAN_DIR) && $(LSAN_RUN) QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) $(CTEST_FLAGS)
 
 # The suite under the thread sanitizer. The map engine's tests need Qt's drawing, so the UI is
 # built too; the sanitizer's reports fail the tests (and the data tools run by the build).
@@ -58,14 +59,16 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@echo "Fuzz targets are in $(FUZZ_DIR)/fuzz/; run one with e.g. $(FUZZ_DIR)/fuzz/<target> -max_total_time=300"
 
-# Each fuzz target for FUZZ_SECONDS from its seed corpus; new inputs go to a scratch folder.
+# Each fuzz target for FUZZ_SECONDS from its seed corpus; new inputs go to a scratch folder,
+# a failing input to $(FUZZ_DIR)/artifacts/.
 FUZZ_SECONDS ?= 30
 fuzz-smoke: fuzz
+	@mkdir -p $(FUZZ_DIR)/artifacts
 	@for target in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  corpus=fuzz/corpus/$${target##*/fuzz_}; scratch=$$(mktemp -d); \
 	  echo "== $${target##*/} for $(FUZZ_SECONDS) s from $$corpus"; \
-	  "$$target" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-	    "$$scratch" "$$corpus" > "$$scratch.log" 2>&1; status=$$?; \
+	  $(LSAN_RUN) "$$target" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/artifacts/ "$$scratch" "$$corpus" > "$$scratch.log" 2>&1; status=$$?; \
 	  grep -E "^stat::(number_of_executed_units|new_units_added)" "$$scratch.log"; \
 	  if [ "$$status" -ne 0 ]; then tail -n 40 "$$scratch.log"; rm -rf "$$scratch" "$$scratch.log"; \
 	    echo "$${target##*/} failed (exit $$status)"; exit 1; fi; \

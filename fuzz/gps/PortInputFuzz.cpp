@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = bytes.find('\n', at);
     if (end == std::string_view::npos) end = bytes.size();
     int pause = pace.PauseBefore(bytes.substr(at, end - at));
-    if (pause != 0 && pause != kestra::ReplayPace::kLineIntervalMs && pause != kestra::ReplayPace::kFixIntervalMs)
-      __builtin_trap();
+    // Attitude lines between two fixes take part of the second, so a fix may follow after less.
+    if (pause < 0 || pause > kestra::ReplayPace::kFixIntervalMs) __builtin_trap();
     at = end + 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
 #include "app/dialogs/DialogCommands.h"
+#include "app/dialogs/FindByNameDialog.h"
 #include "app/ShellCommands.h"
 #include "app/WindowPlacement.h"
 #include "core/DataFolders.h"
@@ -79,6 +80,11 @@ std::string CKestraApp::InitInstance() {
   files_ = std::make_unique<DocumentFileCommands>(*doc_, *view_, *frame_, recentFiles_);
   files_->SetAskToSave(!options_.quiet);
   dialogs_ = std::make_unique<DialogCommands>(*doc_, *view_, settings_, colors_);
+  view_->SetDialogHooks({[this] { return FindByName(*doc_, view_); },
+                         [this](const std::string& key) { return dialogs_->ShowAirportInfo(key); }});
+  dialogs_->SetGoToWithCourse([this](const std::string& key, int obsCourse) {
+    view_->ShowGotoDialog(key, obsCourse >= 0 ? obsCourse : kNoAngle);
+  });
   // View, then document, then frame and application.
   router_.Append(view_);
   router_.Append(doc_.get());

@@ -82,6 +82,7 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61357, "Nearest: the arrow keys choose, Enter flies direct to the choice, N returns."},
     {61359, "Runway-extension not available for this runway!\nClick OK on next window for airport bearing (not as precise)."},
     {61360, "Approach-mode NOT available for this runway!"},
+    {61362, "Invalid Altitude!"},
     {61363, "DVS"},
     {61364, "Invalid altitude. Format is feet in hundreds (e.g. 1.2 = 120 ft)."},
     {61366, "WARNING"},
@@ -109,6 +110,8 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
      "approved instruments, and keep looking outside.\n\n"
      "Do you accept these terms?"},
     {62106, "I &Accept"},
+    {62107, "Reset Failed!"},
+    {62108, "Vanta"},
 });
 
 }  // namespace

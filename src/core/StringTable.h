@@ -46,6 +46,8 @@ inline constexpr int kNoTrackToSave = 62103;
 inline constexpr int kDisclaimerTitle = 62104;
 inline constexpr int kDisclaimerText = 62105;
 inline constexpr int kDisclaimerAccept = 62106;
+inline constexpr int kAttitudeResetFailed = 62107;
+inline constexpr int kAttitudeTitle = 62108;
 // The view's labels, warnings and alarms.
 inline constexpr int kInvalidTime = 61214;
 inline constexpr int kSpecifyMessage = 61215;
@@ -72,6 +74,7 @@ inline constexpr int kCrossTrackHeader = 61292;
 inline constexpr int kInvalidRadial = 61220;
 inline constexpr int kFindTitle = 61221;
 inline constexpr int kGotoTitle = 61222;
+inline constexpr int kInvalidAltitudeShort = 61362;
 inline constexpr int kIncludeUserAirports = 61310;
 inline constexpr int kHardSurfaceOnly = 61311;
 inline constexpr int kMinRunwayLength = 61312;

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include <QApplication>
+#include <QTimer>
+
+#include "display/gotodialog/GotoDialog.h"
 #include "display/lists/FlightPlanPage.h"
 #include "display/lists/NearestPage.h"
 #include "display/satellites/SatellitePainter.h"
@@ -49,6 +53,20 @@ class ListPagesTest : public ViewTest {
   }
   // Keys without a menu item (the direction keys, Enter) as their shortcuts route them.
   void Key(int command) { app_->Router().Execute(command); }
+  // A tap on the page; a row it picks opens Go To for that row, which is cancelled here. The
+  // key the dialog was opened for, empty when none opened.
+  std::string Tap(QPoint at) {
+    std::string shownFor;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<GotoDialog*>(QApplication::activeModalWidget())) {
+        shownFor = dialog->IdentField()->text().toStdString();
+        dialog->reject();
+      }
+    });
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();  // the closer runs even when no dialog came
+    return shownFor;
+  }
   NearestPage* Nearest() { return dynamic_cast<NearestPage*>(View().Panel()); }
   FlightPlanPage* Plan() { return dynamic_cast<FlightPlanPage*>(View().Panel()); }
 
@@ -89,27 +107,27 @@ TEST_F(ListPagesTest, TouchesPickRowsAndTabs) {
   AddAirport("KSIX", 6, 0);
   Run(cmd::kNearestPage);
   View().RenderSurface();
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, Nearest()->RowRect(2).center());
+  EXPECT_EQ(Tap(Nearest()->RowRect(2).center()), "KSIX");
   EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
   View().RenderSurface();
   EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
   // A row beyond the finds changes nothing.
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, Nearest()->RowRect(5).center());
+  EXPECT_EQ(Tap(Nearest()->RowRect(5).center()), "");
   EXPECT_EQ(Nearest()->Model().SelectedKey(), "a.KSIX");
   // The third tab of the strip.
   const QRect strip = Nearest()->StripRect();
   const auto& widths = Nearest()->Model().Strip().Widths();
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(strip.left() + widths[0] + widths[1] + 3, strip.center().y()));
+  EXPECT_EQ(Tap(QPoint(strip.left() + widths[0] + widths[1] + 3, strip.center().y())), "");
   EXPECT_EQ(Nearest()->Model().SelectedTab(), kTabFix);
 
   ASSERT_EQ(Doc().SetRouteText("KONE KTWO KSIX", true, true), "");
   Run(cmd::kFlightPlanPage);
   ASSERT_NE(Plan(), nullptr);
   View().RenderSurface();
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, Plan()->SlotRect(1).center());
+  EXPECT_EQ(Tap(Plan()->SlotRect(1).center()), "KTWO");
   EXPECT_EQ(Plan()->List().SelectionKey(), "a.KTWO");
   // The header picks nothing.
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, Plan()->SlotRect(-1).center());
+  EXPECT_EQ(Tap(Plan()->SlotRect(-1).center()), "");
   EXPECT_EQ(Plan()->List().SelectionKey(), "a.KTWO");
   View().RenderSurface();
   EXPECT_EQ(Plan()->List().SelectedIndex(), 1);

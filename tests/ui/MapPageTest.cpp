@@ -23,6 +23,9 @@
 #include "terrain/MapWriter.h"
 #include "airspace/AirspaceFixtures.h"
 #include "platform/LocalTime.h"
+#include "navdb/AirportDetails.h"
+#include "navdb/AirportRecord.h"
+#include "navdb/RunwayRecord.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,6 +40,13 @@ class MapPageTest : public ::testing::Test {
  protected:
   // The base map of the program folder.
   virtual MapSheetData Sheet() const { return test::FixtureSheet(); }
+  // A database writer whose file is dated today, so it is not reported as expired.
+  static NavDbWriter CurrentDatabase() {
+    NavDbWriter writer;
+    const std::tm now = LocalTimeNow();
+    writer.header.date = uint32_t((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    return writer;
+  }
   virtual void BeforeStart() {}
   void SetUp() override {
     const std::string program = folder_.MakeFolder("program");
@@ -194,9 +204,7 @@ class SpotHeightInMetresTest : public SpotHeightTest {
 class AirspaceTapTest : public MapPageTest {
  protected:
   void BeforeStart() override {
-    NavDbWriter writer;
-    const std::tm now = LocalTimeNow();
-    writer.header.date = uint32_t((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    NavDbWriter writer = CurrentDatabase();
     AirspaceInput area = test::BoxAirspace(7, 6.9, 44.9, 7.2, 45.15);
     area.name = "ALPINE TMA";
     writer.AddAirspace(area);
@@ -240,6 +248,55 @@ TEST_F(AirspaceTapTest, ATapOnItsLabelShowsItsInformation) {
   QTest::qWait(50);
   poll.stop();
   EXPECT_TRUE(title.isEmpty());
+}
+
+// An airport with runway 09 a little east of the aircraft, which flies east towards it.
+class ApproachMapTest : public MapPageTest {
+ protected:
+  void BeforeStart() override {
+    NavDbWriter writer = CurrentDatabase();
+    AirportRecord airport;
+    airport.SetKey("a.LSXX");
+    airport.SetName("ALPS FIELD");
+    airport.airportId = "LSXX";
+    airport.position = test::Deg(45.0, 7.06);
+    airport.elevation = 1000;
+    AirportDetails details;
+    details.ident = details.airportId = "LSXX";
+    RunwayRecord runway;
+    runway.lowEndIdent = "09";
+    runway.lowEndPos = test::Deg(45.0, 7.05);
+    runway.lowEndHeading = 90;
+    runway.highEndIdent = "27";
+    runway.highEndPos = test::Deg(45.0, 7.07);
+    runway.highEndHeading = 270;
+    details.runways.push_back(runway);
+    writer.AddAirport(airport, &details);
+    folder_.Write("program/alps.ng2", writer.Build());
+  }
+  // Flies east towards runway 09 with its approach selected.
+  void OnApproach() {
+    Doc().Sim().autoSteer = false;
+    Doc().Sim().headingMag = 90;
+    Doc().Sim().speedKt = 100;
+    Doc().Sim().trackMag = 90;
+    ASSERT_TRUE(Doc().SelectApproachRunway("a.LSXX", "09", false));
+    ASSERT_TRUE(Doc().ApproachGuidanceActive());
+  }
+};
+
+TEST_F(ApproachMapTest, TheMapPreferenceTakesTheBaseMapOffDuringTheApproach) {
+  const QColor water = test::Scheme(app_->Colors(), "geo.water");
+  OnApproach();
+  for (int mapPref : {0, 1}) {
+    SCOPED_TRACE(mapPref);
+    Doc().Options().mapPref = mapPref;
+    const QImage& surface = ShowMapPage(kPageNorthUp);
+    const QPoint lake = PixelOf(44.93, 6.85);
+    ASSERT_TRUE(surface.rect().contains(lake));
+    ASSERT_TRUE(Doc().ApproachGuidanceActive()) << "still lined up";
+    EXPECT_EQ(test::At(surface, lake.x(), lake.y()) == water, mapPref == 0);
+  }
 }
 
 TEST_F(SpotHeightTest, ReadsInFeet) {

@@ -195,7 +195,7 @@ void NearestPage::DrawList(QPainter& p, QRect area, const AirportFilter& filter)
   const QPen highlight(QColor(kHighlight), 2);
   const auto& layout = LayoutForTab(model_.SelectedTab());
   std::vector<int> percents;
-  for (const auto& spec : layout.columns) percents.push_back(spec.percent);
+  for (const auto& column : layout.columns) percents.push_back(column.percent);
   const std::vector<int> widths = ColumnWidths(area.width(), percents);
   const auto& found = model_.Rows();
   p.setFont(font_);

@@ -1,5 +1,4 @@
 #include "display/view/CKestraView.h"
-#include "navdb/airspace/AirspaceLayer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -7,14 +6,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <cstdio>
-#include <optional>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "core/DataFolders.h"
 #include "core/Numbers.h"
@@ -26,8 +25,10 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
+#include "display/gotodialog/GotoDialog.h"
 #include "display/view/QtDisplay.h"
 #include "nav/CommandIds.h"
+#include "navdb/airspace/AirspaceLayer.h"
 #include "plugins/VantaModule.h"
 #include "platform/Folders.h"
 
@@ -586,8 +587,11 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (panel_ && !adapter_.EditMode()) {
-    // A picked row is highlighted; Enter then flies direct to it.
-    panel_->OnClick(0, static_cast<int>(at.x()), static_cast<int>(at.y()));
+    // A picked row is highlighted; a row the panel accepts opens the go-to dialog for it.
+    if (panel_->OnClick(0, static_cast<int>(at.x()), static_cast<int>(at.y()))) {
+      const ActiveLeg leg = doc_.Leg();
+      ShowGotoDialog(leg.activeKey, leg.obsCourseMag);
+    }
     update();
     return;
   }
@@ -644,6 +648,7 @@ bool CKestraView::HandlesCommand(int command) const {
     case cmd::kNearestPage: case cmd::kFlightPlanPage:
     case cmd::kTurnLeft: case cmd::kTurnRight: case cmd::kUp: case cmd::kDown: case cmd::kResumeNav:
     case cmd::kEditMode: case cmd::kSimulator: case cmd::kSetAlarm: case cmd::kHelp: case view_cmd::kHelpIndex:
+    case cmd::kGoTo:
       return true;
     default:
       return false;
@@ -657,7 +662,7 @@ bool CKestraView::UpdateCommand(int command, CommandUi& ui) {
       ui.enabled = false;
       return true;
     case cmd::kGoTo:
-      ui.enabled = false;
+      ui.enabled = loading_.ViewReady() && ViewCommandStatus(command, CommandState()).enabled;
       ui.text = LoadString(adapter_.EditMode() ? strings::kFindTitle : strings::kGotoTitle);
       return true;
     case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kNextPage: case cmd::kVantaPage: case cmd::kResumeNav:
@@ -708,6 +713,11 @@ bool CKestraView::OnCommand(int command) {
       break;
     }
     case cmd::kHelp: case view_cmd::kHelpIndex: OpenHelp(); break;
+    case cmd::kGoTo: {
+      const ActiveLeg leg = doc_.Leg();
+      ShowGotoDialog(leg.activeKey, leg.obsCourseMag);
+      break;
+    }
     default: return false;
   }
   SyncLabels();
@@ -763,6 +773,40 @@ void CKestraView::ActOnPanelSelection() {
   std::string error = pages_.ActOnSelection(
       key, extra, [this](const std::string& k, const std::string& obs, int altitude) { return NavigateTo(k, obs, altitude); });
   if (!error.empty()) ShowError(error);
+}
+
+void CKestraView::ShowGotoDialog(const std::string& startKey, double obsCourse) {
+  TickPause pause(tick_);
+  GotoForm form(doc_);
+  std::string key = startKey;
+  int altitude = doc_.Leg().vnavTargetAlt;
+  const int panelPage = panel_ ? pages_.CurrentPage() : -1;
+  if (panel_) {
+    // The picked row of a list page is what the pilot means.
+    key = panel_->GetSelection(altitude);
+    if (key.empty()) return;
+  }
+  form.Prepare(key, obsCourse, altitude, adapter_.EditMode());
+  GotoDialog::Services services;
+  services.findByName = dialogHooks_.findByName;
+  services.showError = [this](const std::string& text) { ShowError(text); };
+  GotoDialog dialog(form, services, this);
+  const int result = dialog.exec();
+  if (result == QDialog::Accepted) {
+    if (std::string error = NavigateTo(form.key, form.radialText, form.AltitudeFt()); !error.empty()) {
+      ShowError(error);
+    } else if (panelPage == kPageFlightPlan || panelPage == kPageNearest) {
+      pages_.SetPage(panelPage);  // the list page toggles back to the page before it
+    }
+  } else if (result == GotoDialog::kInfoResult) {
+    if (dialogHooks_.airportInfo) dialogHooks_.airportInfo("a." + form.identText);
+  } else if (result == GotoDialog::kDmeResult) {
+    const NavRecord* record = form.key.empty() ? nullptr : doc_.LookupRecord(form.key);
+    if (!record) ShowError(LoadString(strings::kNotFound));
+    else dmeList_.push_back(record->GetKey(false));
+  }
+  emit CommandStatesChanged();
+  update();
 }
 
 std::vector<RouteRow> CKestraView::RemainingRoute() const {

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,19 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // After the preferences changed "SysFont" or "FontSize": the fonts are made again.
   void ReloadFonts();
   void Repaint() override { update(); }
+
+  // The dialogs of the application the view opens: the find-by-name dialog (the key chosen,
+  // or empty) and the airport information sheet (false when there is no such airport).
+  struct DialogHooks {
+    std::function<std::string()> findByName;
+    std::function<bool(const std::string& airportKey)> airportInfo;
+  };
+  void SetDialogHooks(DialogHooks hooks) { dialogHooks_ = std::move(hooks); }
+  // The go-to dialog for `key` with the OBS course `obsCourse` (kNoAngle: none); on a list
+  // page its picked row is taken instead. Its OK flies there.
+  void ShowGotoDialog(const std::string& key, double obsCourse);
+  // Keys shown as DME labels; a key ending in "@" shows the radial instead of the distance.
+  const std::vector<std::string>& DmeList() const { return dmeList_; }
 
   // Runs a modal dialog with the tick paused (only the GPS input continues meanwhile).
   int RunModal(QDialog& dialog);
@@ -227,6 +241,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool portScanning_ = true;
   bool dragging_ = false;
   QPoint dragStart_;
+  DialogHooks dialogHooks_;
+  std::vector<std::string> dmeList_;
   std::unique_ptr<ListPanel> panel_;  // its controls are children of this window
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
