@@ -1,5 +1,9 @@
 #include "app/DocumentFileCommands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +17,7 @@
 #include "display/view/CKestraView.h"
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -36,7 +41,8 @@ bool DocumentFileCommands::HandlesCommand(int command) const {
 
 std::string DocumentFileCommands::OpenPlanFile(const std::string& path) {
   // A file that is not there is told as such, not as a format error.
-  if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isReadable()) return "Cannot open " + path;
+  if (::access(path.c_str(), R_OK) != 0)
+    return FileErrorText("open", path, std::error_code(errno, std::generic_category()));
   std::string error = doc_.OpenPlanFile(path);
   if (!error.empty()) return error;
   planPath_ = path;
@@ -74,8 +80,7 @@ bool DocumentFileCommands::SaveModified() {
   QMessageBox box(QMessageBox::Warning, "Kestra Pro", QString("Save changes to %1?").arg(name),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &frame_);
   box.setDefaultButton(QMessageBox::Yes);
-  int answer = view_.RunModal(box);
-  switch (answer) {
+  switch (view_.RunModal(box)) {
     case QMessageBox::Yes: return Save();
     case QMessageBox::No: return true;
     default: return false;

@@ -101,10 +101,14 @@ CKestraDoc::~CKestraDoc() {
   SaveUserFixes();
 }
 
-bool CKestraDoc::SaveUserFixes() {
+bool CKestraDoc::SaveUserFixes(std::string* error) {
   if (!userFixes_.Modified()) return true;
-  std::string folder = DataFolderForWriting();
-  return !folder.empty() && userFixes_.SaveIfModified(WithTrailingSlash(folder) + "UserFix.NDB");
+  const std::string folder = DataFolderForWriting();
+  const std::string path = WithTrailingSlash(folder) + "UserFix.NDB";
+  std::error_code why = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (!folder.empty() && userFixes_.SaveIfModified(path, &why)) return true;
+  if (error) *error = FileErrorText("write", folder.empty() ? std::string("UserFix.NDB") : path, why);
+  return false;
 }
 
 bool CKestraDoc::AttitudeModuleConnected() const {

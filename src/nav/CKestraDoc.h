@@ -171,8 +171,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // `createdKey` receives the key of the fix made (useful when its name was generated).
   std::string SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName, const GeoPoint& position,
                          bool isVrp, std::string* createdKey = nullptr);
-  // Writes UserFix.NDB (replacing it atomically) when the fixes changed; false when that failed.
-  bool SaveUserFixes();
+  // Writes UserFix.NDB (replacing it atomically) when the fixes changed; false when that failed,
+  // with "Cannot write PATH: reason" in `error` when given.
+  bool SaveUserFixes(std::string* error = nullptr);
   // The map's "Create Fix": a fix named U.FIXn, and the fix layer shown.
   void CreateFixAt(const GeoPoint& position);
   UserFixes& UserFixList() { return userFixes_; }

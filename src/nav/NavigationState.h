@@ -46,9 +46,9 @@ struct NavigationState : ActiveLeg, NavigationOutputs {};
 // plan itself.
 struct PlanLeg {
   std::string key;
-  uint8_t state = 1;  // PlanEntry::State
+  uint8_t state = 1;           // PlanEntry::State
   int altitude = kNoAltitude;  // feet
-  GeoPoint position;  // empty until the entry's record is resolved
+  GeoPoint position;           // empty until the entry's record is resolved
 };
 
 }  // namespace kestra

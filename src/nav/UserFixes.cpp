@@ -102,9 +102,13 @@ std::string UserFixes::FileText() const {
   return text;
 }
 
-bool UserFixes::SaveIfModified(const std::string& path) {
+bool UserFixes::SaveIfModified(const std::string& path, std::error_code* error) {
   if (!modified_) return true;
-  if (!WriteFileAtomically(path, FileText())) return false;
+  std::error_code why;
+  if (!WriteFileAtomically(path, FileText(), why)) {
+    if (error) *error = why;
+    return false;
+  }
   modified_ = false;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "navdb/FixRecord.h"
 
@@ -36,8 +37,9 @@ class UserFixes {
 
   // The user-fix file text: one line per fix, key without "f.", VRP mark, latitude, longitude.
   std::string FileText() const;
-  // Writes the file (replacing it atomically) when something changed; false when that failed.
-  bool SaveIfModified(const std::string& path);
+  // Writes the file (replacing it atomically) when something changed; false when that failed
+  // (with the system's reason in `error` when given).
+  bool SaveIfModified(const std::string& path, std::error_code* error = nullptr);
 
  private:
   InUseCheck inUse_;

@@ -69,8 +69,7 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, GoldenReceiverLogTest, ::testing::ValuesIn(Names(kRecordings, ".nmea")),
-                         TestName);
+INSTANTIATE_TEST_SUITE_P(Recordings, GoldenReceiverLogTest, ::testing::ValuesIn(Names(kRecordings, ".nmea")), TestName);
 
 TEST(GoldenReceiverLogs, NoneWithoutItsRecording) {
   const std::vector<std::string> recordings = Names(kRecordings, ".nmea");

@@ -88,7 +88,9 @@ std::vector<IncludeProblem> CheckIncludes(std::string_view path, std::string_vie
     std::smatch m;
     if (!std::regex_search(line, m, kInclude)) continue;
     const std::string name = m[2];
-    auto problem = [&](std::string reason) { problems.push_back({std::string(path), number, name, std::move(reason)}); };
+    auto problem = [&](std::string reason) {
+      problems.push_back({std::string(path), number, name, std::move(reason)});
+    };
     if (m[1] == "<") {
       if (own->engine && IsQtHeader(name)) problem("a Qt header in an engine folder");
       if (!own->gdal && IsGdalHeader(name)) problem("a GDAL header outside the importers");
@@ -97,10 +99,8 @@ std::vector<IncludeProblem> CheckIncludes(std::string_view path, std::string_vie
     const std::optional<Layer> target = LayerOf(name);
     if (!target) continue;  // beside the file, or outside src/
     if (Group(*target) == Group(*own)) continue;
-    if (target->rank > own->rank)
-      problem("includes a higher layer (" + std::string(target->folder) + ")");
-    else if (target->rank == own->rank)
-      problem("includes a peer layer (" + std::string(target->folder) + ")");
+    if (target->rank > own->rank) problem("includes a higher layer (" + std::string(target->folder) + ")");
+    else if (target->rank == own->rank) problem("includes a peer layer (" + std::string(target->folder) + ")");
   }
   return problems;
 }
@@ -124,8 +124,7 @@ std::vector<IncludeProblem> CheckSourceTree(const std::filesystem::path& srcRoot
 }
 
 std::string Describe(const IncludeProblem& p) {
-  return "src/" + p.file + ":" + std::to_string(p.line) + ": " + (p.include.empty() ? "" : p.include + ": ") +
-         p.reason;
+  return "src/" + p.file + ":" + std::to_string(p.line) + ": " + (p.include.empty() ? "" : p.include + ": ") + p.reason;
 }
 
 }  // namespace kestra::test

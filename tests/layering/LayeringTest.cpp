@@ -14,8 +14,8 @@ TEST(IncludeLayers, RefusesUpwardPeerQtAndGdalIncludes) {
   };
   const Case cases[] = {
       {"nav/Navigator.cpp", "#include \"navdb/NavRecord.h\"", false},  // a lower layer
-      {"nav/Navigator.cpp", "#include \"nav/PlanHolder.h\"", false},    // its own
-      {"nav/Navigator.cpp", "#include \"PlanHolder.h\"", false},        // beside it
+      {"nav/Navigator.cpp", "#include \"nav/PlanHolder.h\"", false},   // its own
+      {"nav/Navigator.cpp", "#include \"PlanHolder.h\"", false},       // beside it
       {"nav/Navigator.cpp", "#include \"display/model/ViewTick.h\"", true},
       {"core/Units.cpp", "  #  include \"gps/FixState.h\"", true},
       {"navdb/airspace/AirspaceLayer.h", "#include \"nav/CKestraDoc.h\"", true},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/StringTable.h"
 #include "nav/CommandIds.h"
 #include "nav/CommandRouter.h"
@@ -84,6 +86,18 @@ TEST_F(DocumentTest, PlanRecordsAddTheDirectToRecordOnce) {
   EXPECT_STREQ(records[2]->GetKey(), "v.VVV");
   ASSERT_EQ(doc->DirectTo("f.BBB", "", kNoAltitude), "");
   EXPECT_EQ(doc->PlanRecords().size(), 2u) << "the direct-to waypoint is in the plan";
+}
+
+TEST_F(DocumentTest, UserFixesThatCannotBeWrittenSayWhy) {
+  doc = std::make_unique<CKestraDoc>(host, settings, clock, std::string(), dir.File("gone"));
+  doc->SetDatabase(&db);
+  doc->CreateFixAt(Deg(41, -73));
+  std::string error;
+  EXPECT_FALSE(doc->SaveUserFixes(&error));
+  EXPECT_EQ(error, "Cannot write " + dir.File("gone") + "/UserFix.NDB: No such file or directory");
+  dir.MakeFolder("gone");
+  EXPECT_TRUE(doc->SaveUserFixes(&error));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("gone/UserFix.NDB")));
 }
 
 TEST_F(DocumentTest, UserFixesInUseAndWrittenBackAtTheEnd) {

@@ -40,6 +40,13 @@ class MapPageTest : public ::testing::Test {
  protected:
   // The base map of the program folder.
   virtual MapSheetData Sheet() const { return test::FixtureSheet(); }
+  // A database writer whose file is dated today, so it is not reported as expired.
+  static NavDbWriter CurrentDatabase() {
+    NavDbWriter writer;
+    const std::tm now = LocalTimeNow();
+    writer.header.date = uint32_t((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    return writer;
+  }
   virtual void BeforeStart() {}
   void SetUp() override {
     const std::string program = folder_.MakeFolder("program");
@@ -197,9 +204,7 @@ class SpotHeightInMetresTest : public SpotHeightTest {
 class AirspaceTapTest : public MapPageTest {
  protected:
   void BeforeStart() override {
-    NavDbWriter writer;
-    const std::tm now = LocalTimeNow();
-    writer.header.date = uint32_t((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    NavDbWriter writer = CurrentDatabase();
     AirspaceInput area = test::BoxAirspace(7, 6.9, 44.9, 7.2, 45.15);
     area.name = "ALPINE TMA";
     writer.AddAirspace(area);
@@ -249,9 +254,7 @@ TEST_F(AirspaceTapTest, ATapOnItsLabelShowsItsInformation) {
 class ApproachMapTest : public MapPageTest {
  protected:
   void BeforeStart() override {
-    NavDbWriter writer;
-    const std::tm now = LocalTimeNow();
-    writer.header.date = uint32_t((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    NavDbWriter writer = CurrentDatabase();
     AirportRecord airport;
     airport.SetKey("a.LSXX");
     airport.SetName("ALPS FIELD");

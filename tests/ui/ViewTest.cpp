@@ -385,7 +385,7 @@ TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
 
 TEST_F(ViewTest, MissingPlanFileIsToldAsMissing) {
   std::string missing = folder_.File("gone.fp");
-  EXPECT_EQ(Start(true, missing), "Cannot open " + missing);
+  EXPECT_EQ(Start(true, missing), "Cannot open " + missing + ": No such file or directory");
 }
 
 TEST_F(ViewTest, DeclinedDisclaimerClosesTheWindow) {

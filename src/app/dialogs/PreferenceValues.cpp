@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 
 namespace kestra {
 
@@ -42,8 +43,7 @@ std::string NormalisePortName(std::string_view text) {
   while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
   while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.erase(name.begin());
   if (name.find_first_of(":/") != std::string::npos) return name;
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return AsciiUpper(name);
 }
 
 std::string PortSettingOf(const PreferenceValues& values) {

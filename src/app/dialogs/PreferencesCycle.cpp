@@ -1,12 +1,12 @@
 #include "app/dialogs/PreferencesCycle.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdio>
 
 #include "core/Numbers.h"
+#include "core/PathName.h"
 #include "core/ProcessState.h"
+#include "core/TextCase.h"
 #include "core/Units.h"
 #include "display/model/DisplayFonts.h"
 #include "display/model/SchemeChoice.h"
@@ -104,9 +104,8 @@ std::vector<std::string> PreferencesCycle::DatabaseNames() const {
   if (!database) return names;
   const BinaryDatabaseSet& set = database->BinarySet();
   for (size_t i = 0; i < set.FileCount(); ++i) {
-    std::string name = set.File(i)->Path();
-    name = name.substr(name.find_last_of('/') + 1);
-    if (name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".ng2") == 0) name.resize(name.size() - 4);
+    std::string name = BaseName(set.File(i)->Path());
+    if (name.size() > 4 && EndsWithIgnoringCase(name, ".ng2")) name.resize(name.size() - 4);
     names.push_back(name);
   }
   return names;
@@ -115,13 +114,12 @@ std::vector<std::string> PreferencesCycle::DatabaseNames() const {
 std::optional<std::pair<std::string, std::string>> PreferencesCycle::StartPositionOf(const std::string& text) const {
   if (text.empty()) return std::nullopt;
   for (const std::string& name : DatabaseNames()) {
-    if (::strcasecmp(name.c_str(), text.c_str()) != 0) continue;
+    if (!EqualsIgnoringCase(name, text)) continue;
     double lat = 0, lon = 0;
     doc_.Database()->BinarySet().GetDefaultPosition(lat, lon, name);
     return std::make_pair(DegreesText(lat), DegreesText(lon));
   }
-  std::string ident = text;
-  for (char& c : ident) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string ident = AsciiUpper(text);
   for (const char* prefix : {"a.", "v.", "n.", "f."}) {
     const NavRecord* record = doc_.LookupRecord(prefix + ident);
     if (record && record->position.IsValid())
@@ -140,7 +138,7 @@ void PreferencesCycle::ResetLastPage() { lastPreferencesPage = -1; }
 
 void PreferencesCycle::ApplyPort(const PreferenceValues& values) {
   const std::string setting = PortSettingOf(values);
-  if (::strcasecmp(setting.c_str(), doc_.Options().port.c_str()) == 0) return;
+  if (EqualsIgnoringCase(setting, doc_.Options().port)) return;
   doc_.Options().port = setting;
   settings_.SetString(kSection, "Port", setting, true);
   // The next tick opens the new port (or starts the scan over from its first entry).

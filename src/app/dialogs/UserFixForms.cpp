@@ -1,12 +1,11 @@
 #include "app/dialogs/UserFixForms.h"
 
-#include <strings.h>
-
 #include <cmath>
 
 #include "app/dialogs/PreferenceValues.h"
 #include "core/Numbers.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "nav/CKestraDoc.h"
 #include "navdb/FixRecord.h"
 
@@ -77,7 +76,7 @@ std::string UserFixFields::Check() const {
   const std::string stored = NameToStore();
   for (char c : stored)
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.')) return LoadString(strings::kInvalidName);
-  const size_t prefix = stored.size() >= 2 && ::strncasecmp(stored.c_str(), "U.", 2) == 0 ? 2 : 0;
+  const size_t prefix = StartsWithIgnoringCase(stored, "U.") ? 2 : 0;
   if (stored.size() - prefix > kMaxNameLength) return LoadString(strings::kNameTooLong);
   return {};
 }
@@ -122,7 +121,8 @@ std::string UserFixListForm::Delete(const std::string& name) {
 }
 
 std::string UserFixListForm::Save() {
-  return doc_.SaveUserFixes() ? std::string() : "Cannot write UserFix.NDB";
+  std::string error;
+  return doc_.SaveUserFixes(&error) ? std::string() : error;
 }
 
 }  // namespace kestra

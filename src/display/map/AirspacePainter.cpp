@@ -6,9 +6,7 @@
 
 namespace kestra {
 
-int QtLabelMetrics::TextWidth(std::string_view line) const {
-  return metrics_.horizontalAdvance(MapText(line));
-}
+int QtLabelMetrics::TextWidth(std::string_view line) const { return metrics_.horizontalAdvance(MapText(line)); }
 
 void PaintAirspace(QPainter& painter, const AirspaceDrawing& drawing, const MapStyle& style) {
   for (const AirspaceStroke& stroke : drawing.strokes) {

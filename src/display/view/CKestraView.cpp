@@ -1,5 +1,4 @@
 #include "display/view/CKestraView.h"
-#include "navdb/airspace/AirspaceLayer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -7,14 +6,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <cstdio>
-#include <optional>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "core/DataFolders.h"
 #include "core/Numbers.h"
@@ -35,6 +34,7 @@
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
 #include "nav/CommandIds.h"
+#include "navdb/airspace/AirspaceLayer.h"
 #include "plugins/VantaModule.h"
 #include "platform/Folders.h"
 
