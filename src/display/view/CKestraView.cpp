@@ -468,6 +468,7 @@ void CKestraView::LayOutDiagram() {
 void CKestraView::CloseAirportDiagram() {
   if (diagram_) update();
   diagram_.reset();
+  doc_.Approach().DropRunway();  // the runway chosen in it goes with it
 }
 
 bool CKestraView::ClickOverlays(QPoint at) {

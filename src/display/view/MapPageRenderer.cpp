@@ -64,6 +64,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   // Bit 0 of "MapPref" takes the base map and the airspaces off the page during an approach.
   const bool approach = doc_.ApproachGuidanceActive();
   const bool mapOff = approach && (doc_.Options().mapPref & 1) != 0;
+  adapter_.Refresh(approach);
   const std::shared_ptr<const QImage> image = engine_->Render(position, rotation, track, aircraft, trackUp, mapOff,
                                                               approach, doc_.RelativeAltitude());
   if (double variation = adapter_.MagVarDatabase(); variation != kNoAngle) doc_.SetMagVarDatabase(variation);
