@@ -107,7 +107,13 @@ void MapPageRenderer::Notify(int code, const std::string& text) {
   // Called under the engine's frame lock: the box is shown from the event loop, when the lock
   // is free again (its paints draw the map).
   static constexpr int kAirspaceInfo = 4;
-  if (code != kAirspaceInfo || !airspaceInfo_) return;
+  if (code != kAirspaceInfo) {
+    if (notify_)
+      if (QWidget* view = view_.data())
+        QMetaObject::invokeMethod(view, [handler = notify_, code, text] { handler(code, text); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!airspaceInfo_) return;
   if (QWidget* view = view_.data())
     QMetaObject::invokeMethod(view, [handler = airspaceInfo_, text] { handler(text); }, Qt::QueuedConnection);
 }
