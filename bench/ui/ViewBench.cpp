@@ -1,6 +1,6 @@
 // One display tick plus the paint of the whole window, as the 500 ms loop runs them, at
-// 1280 x 800 with the simulator flying: on the EFIS page without data, and on the map pages
-// over the demo region (base map, airports and navaids), the first frame built beforehand.
+// 1280 x 800 with the simulator flying: on the EFIS page without data, and on every page over
+// the demo region (base map, airports and navaids), the first frame built beforehand.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -83,9 +83,10 @@ void TickAndPaint(benchmark::State& state, int page, bool demo) {
 void BM_TickAndPaint(benchmark::State& state) { TickAndPaint(state, kestra::kPageEfis, false); }
 BENCHMARK(BM_TickAndPaint)->Unit(benchmark::kMicrosecond);
 
-// Arg: the page (0 Map, track up; 5 North-Up).
+// Arg: the page (0 Map, track up; 1 Map+HSI; 2 HSI; 3 EFIS; 4 Satellite; 5 North-Up;
+// 6 FlightPlan; 7 Nearest-Airport; 8 Vanta).
 void BM_TickAndPaintDemoMap(benchmark::State& state) { TickAndPaint(state, static_cast<int>(state.range(0)), true); }
-BENCHMARK(BM_TickAndPaintDemoMap)->Arg(kestra::kPageMap)->Arg(kestra::kPageNorthUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAndPaintDemoMap)->DenseRange(0, kestra::kPageCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

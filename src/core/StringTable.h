@@ -85,6 +85,9 @@ inline constexpr int kHintEditMode = 61341;
 inline constexpr int kHintDisclaimerAccepted = 61352;
 inline constexpr int kHintFlightPlanPage = 61356;
 inline constexpr int kHintNearestPage = 61357;
+inline constexpr int kHintInfoBox = 61342;
+inline constexpr int kHintInfoBoxEdit = 61343;
+inline constexpr int kHintDmeLabels = 61355;
 // Preferences, find, airport information and user-fix dialogs.
 inline constexpr int kAirportWord = 61213;
 inline constexpr int kSelectPortAndBaud = 61223;

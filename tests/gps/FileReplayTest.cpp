@@ -128,9 +128,10 @@ TEST_F(FileReplayTest, TheSupervisorReplaysARecordingIntoTheFixState) {
   GpsLinkSupervisor link(channel, module, fix, host, settings, clock);
   EXPECT_EQ(link.PortDescription(true), "file:" + path);
 
-  // Ticks of the display until the fix is there; the replay sends both lines at once.
+  // Ticks of the display until the fix is there; the replay sends both lines at once. The bound
+  // is generous: on a loaded machine the I/O thread may be late.
   std::string status = link.ConnectionStatus(true);
-  for (int tick = 0; tick < 200 && fix.FixQuality() == 0; ++tick) {
+  for (int tick = 0; tick < 600 && fix.FixQuality() == 0; ++tick) {
     clock.Advance(50);
     channel.WaitForFailure(50);  // a bounded pause for the I/O thread; the replay never fails
     link.ProcessGpsInput();

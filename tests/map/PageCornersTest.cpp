@@ -85,41 +85,46 @@ namespace {
 
 TEST(RotateCopy, MatchesThePixelByPixelRuleAtAnyTurn) {
   // Reference: step the source in 16.16 and copy only what lies inside the frame.
-  // Larger than one block of the turned copy, so that blocks and bands meet.
+  // Larger than one block of the turned copy, so that blocks and bands meet. Rows of whole
+  // 32-bit words (stride 172) take the eight-pixel path where the processor has it, odd
+  // rows (171) the plain one.
   const int sw = 171, sh = 113, dw = 150, dh = 70;
-  std::vector<uint8_t> src(sw * sh);
-  for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 7 + 1);
-  const PageFrame page{dw, dh, 75, 40};
-  for (int rotation = 0; rotation < 360; rotation += 13) {
-    for (IntPoint aircraft : {IntPoint{85, 56}, IntPoint{10, 3}, IntPoint{190, -20}}) {
-      PageCorners c = PageCorners::Compute(aircraft, page, rotation);
-      std::vector<uint8_t> got(dw * dh, 0), want(dw * dh, 0);
-      RotateCopy(src.data(), sw, sh, sw, got.data(), dw, dh, dw, c);
-      const int64_t one = 1 << 16;
-      int64_t colX = int64_t(c.corner[1].x - c.corner[0].x) * one / dw;
-      int64_t colY = int64_t(c.corner[1].y - c.corner[0].y) * one / dw;
-      int64_t rowX = int64_t(c.corner[3].x - c.corner[0].x) * one / dh;
-      int64_t rowY = int64_t(c.corner[3].y - c.corner[0].y) * one / dh;
-      for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
-          int64_t sx = c.corner[0].x * one + y * rowX + x * colX, sy = c.corner[0].y * one + y * rowY + x * colY;
-          if (sx >= 0 && sy >= 0 && sx < sw * one && sy < sh * one) want[y * dw + x] = src[(sy >> 16) * sw + (sx >> 16)];
+  for (const int stride : {171, 172}) {
+    std::vector<uint8_t> src(stride * sh);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 7 + 1);
+    const PageFrame page{dw, dh, 75, 40};
+    for (int rotation = 0; rotation < 360; rotation += 13) {
+      for (IntPoint aircraft : {IntPoint{85, 56}, IntPoint{10, 3}, IntPoint{190, -20}}) {
+        PageCorners c = PageCorners::Compute(aircraft, page, rotation);
+        std::vector<uint8_t> got(dw * dh, 0), want(dw * dh, 0);
+        RotateCopy(src.data(), sw, sh, stride, got.data(), dw, dh, dw, c);
+        const int64_t one = 1 << 16;
+        int64_t colX = int64_t(c.corner[1].x - c.corner[0].x) * one / dw;
+        int64_t colY = int64_t(c.corner[1].y - c.corner[0].y) * one / dw;
+        int64_t rowX = int64_t(c.corner[3].x - c.corner[0].x) * one / dh;
+        int64_t rowY = int64_t(c.corner[3].y - c.corner[0].y) * one / dh;
+        for (int y = 0; y < dh; ++y) {
+          for (int x = 0; x < dw; ++x) {
+            int64_t sx = c.corner[0].x * one + y * rowX + x * colX, sy = c.corner[0].y * one + y * rowY + x * colY;
+            if (sx >= 0 && sy >= 0 && sx < sw * one && sy < sh * one)
+              want[y * dw + x] = src[(sy >> 16) * stride + (sx >> 16)];
+          }
         }
-      }
-      EXPECT_EQ(got, want) << rotation << " at " << aircraft.x << "," << aircraft.y;
-      // Through a palette, with what lies beyond the frame filled in the same pass.
-      std::vector<uint32_t> palette(256), composed(dw * dh, 0xDEADBEEFu), expected(dw * dh);
-      for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | uint32_t(i) * 0x010203u;
-      const uint32_t background = 0xFF123456u;
-      RotateCopy(src.data(), sw, sh, sw, composed.data(), dw, dh, dw, c, palette.data(), &background);
-      for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
-          int64_t sx = c.corner[0].x * one + y * rowX + x * colX, sy = c.corner[0].y * one + y * rowY + x * colY;
-          bool inside = sx >= 0 && sy >= 0 && sx < sw * one && sy < sh * one;
-          expected[y * dw + x] = inside ? palette[src[(sy >> 16) * sw + (sx >> 16)]] : background;
+        EXPECT_EQ(got, want) << rotation << " at " << aircraft.x << "," << aircraft.y;
+        // Through a palette, with what lies beyond the frame filled in the same pass.
+        std::vector<uint32_t> palette(256), composed(dw * dh, 0xDEADBEEFu), expected(dw * dh);
+        for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | uint32_t(i) * 0x010203u;
+        const uint32_t background = 0xFF123456u;
+        RotateCopy(src.data(), sw, sh, stride, composed.data(), dw, dh, dw, c, palette.data(), &background);
+        for (int y = 0; y < dh; ++y) {
+          for (int x = 0; x < dw; ++x) {
+            int64_t sx = c.corner[0].x * one + y * rowX + x * colX, sy = c.corner[0].y * one + y * rowY + x * colY;
+            bool inside = sx >= 0 && sy >= 0 && sx < sw * one && sy < sh * one;
+            expected[y * dw + x] = inside ? palette[src[(sy >> 16) * stride + (sx >> 16)]] : background;
+          }
         }
+        EXPECT_EQ(composed, expected) << rotation << " at " << aircraft.x << "," << aircraft.y << " stride " << stride;
       }
-      EXPECT_EQ(composed, expected) << rotation << " at " << aircraft.x << "," << aircraft.y;
     }
   }
 }

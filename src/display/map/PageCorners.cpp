@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KESTRA_GATHER_COPY 1
+#endif
+
 namespace kestra {
 
 PageCorners PageCorners::Compute(IntPoint aircraft, const PageFrame& page, int rotationDeg) {
@@ -72,9 +77,57 @@ void ClampSpan(int64_t start, int64_t step, int64_t limit, int& from, int& to) {
   from = f;
   to = t;
 }
+// One span of a turned page row: `count` pixels whose source positions (16.16) start at
+// (sx, sy) and step by (stepX, stepY), all inside the frame.
+struct SpanWalk {
+  uint32_t sx, sy, stepX, stepY;
+  int count;
+};
+
+#ifdef KESTRA_GATHER_COPY
+bool HasGather() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Eight pixels at a time with the same integer steps as the plain loop, so the result is
+// identical. The frame bytes are read as the aligned 32-bit words holding them, which lie
+// inside the bitmap when it starts on a 4-byte boundary and its rows are whole words. Returns
+// how many pixels it did (a multiple of 8); the caller does the rest.
+__attribute__((target("avx2"))) int GatherSpan(const uint8_t* src, uint32_t stride, const uint32_t* palette,
+                                               uint32_t* out, const SpanWalk& w) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i x = _mm256_add_epi32(_mm256_set1_epi32(int(w.sx)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(w.stepX))));
+  __m256i y = _mm256_add_epi32(_mm256_set1_epi32(int(w.sy)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(w.stepY))));
+  const __m256i stepX = _mm256_set1_epi32(int(w.stepX * 8)), stepY = _mm256_set1_epi32(int(w.stepY * 8));
+  const __m256i rowBytes = _mm256_set1_epi32(int(stride));
+  const __m256i three = _mm256_set1_epi32(3), lowByte = _mm256_set1_epi32(0xFF);
+  const int* words = reinterpret_cast<const int*>(src);
+  const int* colours = reinterpret_cast<const int*>(palette);
+  int i = 0;
+  for (; i + 8 <= w.count; i += 8) {
+    const __m256i offset =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 16), rowBytes), _mm256_srli_epi32(x, 16));
+    const __m256i word = _mm256_i32gather_epi32(words, _mm256_srli_epi32(offset, 2), 4);
+    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(offset, three), 3);
+    const __m256i index = _mm256_and_si256(_mm256_srlv_epi32(word, shift), lowByte);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_i32gather_epi32(colours, index, 4));
+    x = _mm256_add_epi32(x, stepX);
+    y = _mm256_add_epi32(y, stepY);
+  }
+  return i;
+}
+#endif
+
 template <typename Pixel, typename Map>
+void WalkSpan(const uint8_t* src, uint32_t stride, Pixel* out, SpanWalk w, Map map) {
+  for (int x = 0; x < w.count; ++x, w.sx += w.stepX, w.sy += w.stepY)
+    out[x] = map(src[(w.sy >> 16) * stride + (w.sx >> 16)]);
+}
+
+template <typename Pixel, typename Map, typename Spans>
 void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int dw, int dh, int dstride,
-               const PageCorners& pc, Map map, const Pixel* outside) {
+               const PageCorners& pc, Map map, const Pixel* outside, Spans copySpan) {
   // What lies outside the copied columns [from, to) of a page row.
   auto fillOutside = [&](Pixel* out, int from, int to) {
     if (!outside) return;
@@ -139,12 +192,8 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
         Pixel* out = dst + size_t(y0 + r) * dstride;
         // Inside the span every source position is within the frame, so it fits 32 bits
         // (frames are far smaller than 32768 pixels) and needs no test.
-        uint32_t sx = uint32_t(spans[r].x + from * colX), sy = uint32_t(spans[r].y + from * colY);
-        const uint32_t stepX = uint32_t(colX), stepY = uint32_t(colY);
-        const uint32_t stride = uint32_t(sstride);
-        for (int x = from; x < to; ++x, sx += stepX, sy += stepY) {
-          out[x] = map(src[(sy >> 16) * stride + (sx >> 16)]);
-        }
+        copySpan(out + from, SpanWalk{uint32_t(spans[r].x + from * colX), uint32_t(spans[r].y + from * colY),
+                                      uint32_t(colX), uint32_t(colY), to - from});
       }
     }
   }
@@ -154,12 +203,29 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
 
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
                 const PageCorners& pc) {
-  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [](uint8_t v) { return v; }, static_cast<uint8_t*>(nullptr));
+  auto same = [](uint8_t v) { return v; };
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, same, static_cast<uint8_t*>(nullptr),
+            [&](uint8_t* out, const SpanWalk& w) { WalkSpan(src, uint32_t(sstride), out, w, same); });
 }
 
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint32_t* dst, int dw, int dh, int dstride,
                 const PageCorners& pc, const uint32_t* palette, const uint32_t* outside) {
-  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, [palette](uint8_t v) { return palette[v]; }, outside);
+  auto colour = [palette](uint8_t v) { return palette[v]; };
+  const uint32_t stride = uint32_t(sstride);
+#ifdef KESTRA_GATHER_COPY
+  if (HasGather() && reinterpret_cast<uintptr_t>(src) % 4 == 0 && sstride % 4 == 0) {
+    CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, colour, outside, [&](uint32_t* out, SpanWalk w) {
+      const int done = GatherSpan(src, stride, palette, out, w);
+      w.sx += uint32_t(done) * w.stepX;
+      w.sy += uint32_t(done) * w.stepY;
+      w.count -= done;
+      WalkSpan(src, stride, out + done, w, colour);
+    });
+    return;
+  }
+#endif
+  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, colour, outside,
+            [&](uint32_t* out, const SpanWalk& w) { WalkSpan(src, stride, out, w, colour); });
 }
 
 }  // namespace kestra

@@ -29,7 +29,8 @@ void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, 
                 int dstHeight, int dstStride, const PageCorners& corners);
 // The same into 32-bit pixels through a palette (256 entries), composing the page in one pass;
 // with `outside`, the page pixels whose source lies outside the frame take that value instead,
-// so the page needs no fill of its own first.
+// so the page needs no fill of its own first. Every row of the frame, the last one too, holds
+// `srcStride` bytes (as in a QImage).
 void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, uint32_t* dst, int dstWidth,
                 int dstHeight, int dstStridePixels, const PageCorners& corners, const uint32_t* palette,
                 const uint32_t* outside = nullptr);

@@ -26,7 +26,13 @@
 #include "display/view/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
 #include "display/gotodialog/GotoDialog.h"
+#include "display/navdata/AltitudeAdjust.h"
+#include "display/navdata/AltitudeDialog.h"
+#include "display/overlays/DmeLabels.h"
 #include "display/view/QtDisplay.h"
+#include "navdb/AirportRecord.h"
+#include "navdb/NavDatabase.h"
+#include "core/Units.h"
 #include "nav/CommandIds.h"
 #include "navdb/airspace/AirspaceLayer.h"
 #include "plugins/VantaModule.h"
@@ -87,7 +93,8 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       painter_(colors, fonts_),
       instruments_(colors, fonts_, fontSettings_, dotsPerInch),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
-      navPainter_(colors, fonts_) {
+      navPainter_(colors, fonts_),
+      overlayPainter_(colors, fonts_) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
@@ -116,6 +123,17 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
   map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
+  map_->SetNotify([this](int code, const std::string& text) {
+    if (code == 1) {
+      SelectMapLabel(text);
+    } else if (code == 3) {
+      // A runway label of the approach display: "airport|end|label".
+      const size_t bar = text.find('|');
+      const size_t bar2 = bar == std::string::npos ? bar : text.find('|', bar + 1);
+      if (bar2 != std::string::npos) doc_.SelectApproachRunway(text.substr(0, bar), text.substr(bar + 1, bar2 - bar - 1), true);
+      update();
+    }
+  });
   map_->SetAirspaceInfoHandler([this](const std::string& text) { ShowAirspaceInfo(text); });
   ApplyColours();
 }
@@ -135,6 +153,7 @@ void CKestraView::ApplyColours() {
   painter_.Rebuild(fonts_);
   instruments_.Rebuild(fonts_, fontSettings_);
   navPainter_.Rebuild(fonts_);
+  overlayPainter_.Rebuild(fonts_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -303,6 +322,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (adapter_.EditMode()) {
     if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle))
       painter_.DrawPageBase(p, geometry_, kPageNorthUp);
+    DrawMapOverlays(p, geometry_, false, kPageNorthUp, status);
     ShowHint(strings::kHintEditMode);
     return;
   }
@@ -337,6 +357,12 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (mapDrawn || page == kPageHsi)
     instruments_.DrawOver(p, page, drawn,
                           ReadInstruments(doc_, doc_.Approach(), tick_.Position(), tick_.Track(), approach, drawn.unit));
+  if (page == kPageMap && !approach) {
+    const PixelRect size = instruments_.Painter().TrackBoxAt(drawn.centreX, 0);
+    const MapTrackBox box = MapTrackBoxAt(drawn.centreX, size.Width() / 2, size.Height(), dotsPerInch_);
+    overlayPainter_.DrawMapTrackBox(p, box, TrackBoxText(tick_.Track()));
+  }
+  if (mapPage || page == kPageHsi || approach) DrawMapOverlays(p, drawn, approach, mapPageShown, status);
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     ShowHint(strings::kHintMapPage);
@@ -356,6 +382,189 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
 void CKestraView::DrawNavData(QPainter& p) {
   const NavBoxMetrics metrics = navPainter_.Metrics(geometry_.width);
   navPainter_.Draw(p, metrics, navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now()));
+}
+
+void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page,
+                                  const std::string& status) {
+  const QSize pageSize(g.width, g.height);
+  if (adapter_.EditMode()) {
+    overlayPainter_.DrawNorthArrow(p, NorthArrowAt(g.width, doc_.CurrentTrack()));
+  } else {
+    const bool northUp = page == kPageNorthUp && !approach;
+    const double track = tick_.Track();
+    const int trueTrack = track == kNoAngle ? 0 : RoundHalfAway(doc_.TrueFromMagnetic(track));
+    overlayPainter_.DrawAircraft(p, AircraftSymbol({g.centreX, g.centreY}, pages_.CurrentRange(), dotsPerInch_,
+                                                   northUp, trueTrack, approach));
+    if (diagram_) {
+      overlayPainter_.DrawDiagram(p, *diagram_);
+      ShowHint(strings::kApproachHint);
+    }
+    if (!dmeList_.empty()) {
+      std::vector<std::string> texts;
+      const GeoPoint here = doc_.CurrentPosition();
+      for (const std::string& entry : dmeList_) {
+        bool radial = false;
+        const NavRecord* record = doc_.LookupRecord(DmeLabels::KeyOf(entry, radial));
+        if (!record || !here.IsValid()) continue;
+        texts.push_back(DmeLabels::Text(record->GetKey(true), radial, DistanceNm(record->position, here),
+                                        doc_.TrackMagnetic(BearingDeg(record->position, here))));
+      }
+      dmeLabelHeight_ = overlayPainter_.DrawDmeLabels(p, pageSize, texts);
+      ShowHint(strings::kHintDmeLabels);
+    }
+  }
+  if (selectedRecord_) {
+    std::string distance;
+    const GeoPoint here = doc_.CurrentPosition();
+    if (here.IsValid()) {
+      std::string unit;
+      const double shown = ToDisplayUnit(DistanceNm(here, selectedRecord_->position), &unit);
+      char text[48];
+      std::snprintf(text, sizeof text, "%.1f %s", shown, unit.c_str());
+      distance = text;
+    }
+    const bool edit = adapter_.EditMode();
+    infoBox_ = overlayPainter_.DrawInfoBox(p, *selectedRecord_, labelPoint_, pageSize, edit,
+                                           edit && doc_.IsInPlan(selectedRecord_->GetKey(false)), distance);
+    ShowHint(edit ? strings::kHintInfoBoxEdit : strings::kHintInfoBox);
+  }
+  // The receiver lost after the first fix: its status blinks over the page.
+  if ((paintCount_ & 1) == 0 && !status.empty()) overlayPainter_.DrawStatus(p, pageSize, status);
+}
+
+void CKestraView::SelectMapLabel(const std::string& report) {
+  const size_t bar = report.find('|');
+  int x = 0;
+  int y = 0;
+  if (bar == std::string::npos || std::sscanf(report.c_str() + bar + 1, "%d|%d", &x, &y) != 2) return;
+  const NavRecord* record = doc_.LookupRecord(report.substr(0, bar));
+  if (!record) return;
+  selectedRecord_ = record->Clone();
+  labelPoint_ = {x, y};
+  infoBox_ = {};
+  update();
+}
+
+void CKestraView::OpenAirportDiagram(const std::string& airportKey) {
+  const NavRecord* record = doc_.LookupRecord(airportKey);
+  if (!record || (record->GetType() & kTypeAirportBit) == 0) return;
+  if (diagram_ && diagram_->AirportKey() == record->GetKey(false)) return;
+  const auto& airport = static_cast<const AirportRecord&>(*record);
+  NavDatabase* database = doc_.Database();
+  std::unique_ptr<AirportDetails> details = database ? database->FindAirportDetails(airport.airportId, false) : nullptr;
+  const AirportDetails none;
+  diagram_ = std::make_unique<AirportDiagram>(record->GetKey(false), details ? *details : none, airport.elevation);
+  LayOutDiagram();
+  update();
+}
+
+void CKestraView::LayOutDiagram() {
+  // Right of the nav-data column and above the band of the message and hint labels, which
+  // would otherwise cover it.
+  const int left = NavDataFields::kMargin + navPainter_.Metrics(geometry_.width).boxWidth + 10;
+  if (diagram_) diagram_->Layout(overlayPainter_.DiagramMeasure(), left, geometry_.height - kLabelBand);
+}
+
+void CKestraView::CloseAirportDiagram() {
+  if (diagram_) update();
+  diagram_.reset();
+  doc_.Approach().DropRunway();  // the runway chosen in it goes with it
+}
+
+bool CKestraView::ClickOverlays(QPoint at) {
+  const int x = at.x();
+  const int y = at.y();
+  if (selectedRecord_) {
+    const InfoBoxHit hit = InfoBox::HitTest(infoBox_, x, y);
+    if (hit != InfoBoxHit::kOutside) {
+      const std::unique_ptr<NavRecord> record = std::move(selectedRecord_);
+      infoBox_ = {};
+      const std::string key = record->GetKey(false);
+      if (hit == InfoBoxHit::kAction) {
+        if (adapter_.EditMode()) {
+          if (doc_.IsInPlan(key)) doc_.RemoveFromPlan(key);
+          else doc_.AppendToPlan(key);
+        } else if (std::string error = NavigateTo(key, "", kNoAltitude); !error.empty()) {
+          ShowError(error);
+        }
+      } else if (hit == InfoBoxHit::kInfo) {
+        if (dialogHooks_.airportInfo) dialogHooks_.airportInfo(key);
+      } else if (hit == InfoBoxHit::kDiagram) {
+        tick_.SetDismissedAirport({});
+        if (std::string error = NavigateTo(key, "", kNoAltitude); !error.empty()) ShowError(error);
+        OpenAirportDiagram(key);
+      } else if (hit == InfoBoxHit::kDme) {
+        dmeList_.push_back(key);
+      }
+      emit CommandStatesChanged();
+      update();
+      return true;
+    }
+  }
+  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(clock_.Now())) {
+    update();
+    return true;
+  }
+  if (adapter_.EditMode()) return false;
+  if (diagram_ && !selectedRecord_ && diagram_->HitTest(x, y)) {
+    SelectDiagramRunway(diagram_->AirportKey(), AirportDiagram::EndName(diagram_->ClickedLabel()));
+    return true;
+  }
+  if (diagram_ && diagram_->TitleHit(x, y)) {
+    tick_.SetDismissedAirport(diagram_->AirportKey());
+    CloseAirportDiagram();
+    return true;
+  }
+  const PixelRect& alt = navData_.AltBoxRect();
+  if (Contains(alt, x, y)) {
+    QTimer::singleShot(0, this, &CKestraView::ShowAltitudeDialog);
+    return true;
+  }
+  for (size_t i = 0; i < dmeList_.size(); ++i) {
+    if (Contains(DmeLabels::ClickRect(static_cast<int>(i), dmeLabelHeight_, geometry_.width, geometry_.height), x, y)) {
+      DmeLabels::Toggle(dmeList_, i);
+      update();
+      return true;
+    }
+  }
+  return false;
+}
+
+void CKestraView::SelectDiagramRunway(const std::string& airport, const std::string& end) {
+  doc_.ShowAirportLayer();
+  if (!doc_.SelectApproachRunway(airport, end, true)) {
+    // No extension for this end: the airport itself, with the runway's heading as the course.
+    ShowError(LoadString(strings::kNoRunwayExtension));
+    double course = kNoAngle;
+    NavDatabase* database = doc_.Database();
+    const NavRecord* record = doc_.LookupRecord(airport);
+    if (database && record && (record->GetType() & kTypeAirportBit) != 0) {
+      auto details = database->FindAirportDetails(static_cast<const AirportRecord*>(record)->airportId, false);
+      const RunwayRecord* runway = details ? details->FindRunway(end) : nullptr;
+      if (runway) course = runway->EndHeading(runway->highEndIdent == end);
+    }
+    int number = 0;
+    if (course == kNoAngle && std::sscanf(end.c_str(), "%d", &number) == 1 && number >= 0 && number <= 36)
+      course = number * 10;
+    ShowGotoDialog(airport, course);
+  }
+  update();
+}
+
+void CKestraView::ShowAltitudeDialog() {
+  const int shown = doc_.Altitude();
+  if (shown == kNoAltitude) return;
+  const bool metres = doc_.Options().altUnit == 1;
+  const int correction = doc_.AltitudeCorrection();
+  const int uncorrected = correction == kNoAltCorrection ? shown : shown - correction;
+  AltitudeDialog dialog(AltitudeShown(shown, metres), metres, navData_.AltPromptEnabled(), navData_.AltPromptMinutes(),
+                        this);
+  if (RunModal(dialog) != QDialog::Accepted) return;
+  navData_.SetAltPrompt(dialog.AdjustEnabled(), dialog.Minutes(), clock_.Now());
+  doc_.SetAltitudeCorrection(
+      AltitudeCorrectionFor(dialog.Altitude(), metres, uncorrected, shown, dialog.AdjustEnabled()));
+  navData_.Update(ReadNavData(doc_, tick_.NewFix()), false);
+  update();
 }
 
 void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewFix()), false); }
@@ -478,6 +687,7 @@ std::string CKestraView::NavigateTo(const std::string& key, const std::string& o
     update();
     return {};
   }
+  CloseAirportDiagram();
   return doc_.DirectTo(key, obsText, altitude);
 }
 
@@ -603,10 +813,7 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     }
     return;
   }
-  if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(now)) {
-    update();
-    return;
-  }
+  if (ClickOverlays(at)) return;
   // Anything else is a click on the map: its labels answer.
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   if (adapter_.EditMode() || MapPageRenderer::IsMapPage(page)) map_->HitTest(at.x(), at.y());
@@ -735,6 +942,7 @@ void CKestraView::PageArea(int& width, int& height) const {
 
 void CKestraView::LayoutChanged(const PageGeometry& geometry) {
   geometry_ = geometry;
+  LayOutDiagram();
   instruments_.LayoutChanged(geometry, pages_.CurrentPage());
 }
 

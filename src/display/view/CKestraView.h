@@ -28,6 +28,8 @@
 #include "display/view/instruments/InstrumentPages.h"
 #include "display/navdata/NavDataFields.h"
 #include "display/navdata/NavDataPainter.h"
+#include "display/overlays/AirportDiagram.h"
+#include "display/overlays/MapOverlayPainter.h"
 #include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
@@ -103,6 +105,14 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void ShowGotoDialog(const std::string& key, double obsCourse);
   // Keys shown as DME labels; a key ending in "@" shows the radial instead of the distance.
   const std::vector<std::string>& DmeList() const { return dmeList_; }
+  // The navaid whose map label was tapped (null for none) and where its info box went.
+  const NavRecord* SelectedRecord() const { return selectedRecord_.get(); }
+  const InfoBoxLayout& InfoBoxParts() const { return infoBox_; }
+  // A map label tap as the map reports it: "key|x|y".
+  void SelectMapLabel(const std::string& report);
+  const AirportDiagram* Diagram() const { return diagram_.get(); }
+  // The altitude dialog of the altitude box: the altitude read on the altimeter.
+  void ShowAltitudeDialog();
 
   // Runs a modal dialog with the tick paused (only the GPS input continues meanwhile).
   int RunModal(QDialog& dialog);
@@ -159,8 +169,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool HasListPanel() const override { return panel_ != nullptr; }
   void UpdateHsi(double track, bool toHsi) override;
   void UpdateNavData() override;
-  bool AirportDiagramShown() const override { return false; }
-  void OpenAirportDiagram(const std::string&) override {}
+  bool AirportDiagramShown() const override { return diagram_ != nullptr; }
+  void OpenAirportDiagram(const std::string& airportKey) override;
   void InvalidatePanel() override;
   void InvalidateAll() override { update(); }
 
@@ -188,6 +198,17 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void DrawAttitudePage(QPainter& p);
   // The nav-data boxes over the page just drawn.
   void DrawNavData(QPainter& p);
+  // The aircraft, airport diagram, DME labels, info box and receiver status over a map page
+  // (in edit mode the north arrow and the info box).
+  void DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page, const std::string& status);
+  // The clicks the overlays take, in their order; true when one took the click.
+  bool ClickOverlays(QPoint at);
+  void CloseAirportDiagram();
+  void LayOutDiagram();
+  // The band at the page's bottom that the message and hint labels take.
+  static constexpr int kLabelBand = 80;
+  // A runway end of the diagram: its approach, or without an extension Go To the airport.
+  void SelectDiagramRunway(const std::string& airport, const std::string& end);
   // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
   void DrawAlarm0Box(QPainter& p, bool belowSimMode);
   // The satellite table, the differential flag and the link status as the satellite page
@@ -242,6 +263,12 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool dragging_ = false;
   QPoint dragStart_;
   DialogHooks dialogHooks_;
+  MapOverlayPainter overlayPainter_;
+  std::unique_ptr<NavRecord> selectedRecord_;
+  IntPoint labelPoint_;
+  InfoBoxLayout infoBox_;
+  std::unique_ptr<AirportDiagram> diagram_;
+  int dmeLabelHeight_ = 0;
   std::vector<std::string> dmeList_;
   std::unique_ptr<ListPanel> panel_;  // its controls are children of this window
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go

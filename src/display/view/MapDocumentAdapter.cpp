@@ -69,6 +69,40 @@ char MapDocumentAdapter::IcaoLetter() const {
   return database ? database->GetIcaoLetter() : 'K';
 }
 
+void MapDocumentAdapter::Refresh(bool approachActive) {
+  // In edit mode the plan's cursor is the selection, else the waypoint flown to.
+  std::string key = doc_.EditMode()
+                        ? doc_.ReadPlan([](const FlightPlan* plan) { return plan ? plan->cursorId : std::string(); })
+                        : doc_.Leg().activeKey;
+  const ApproachRunway* runway = doc_.Approach().Runway();
+  std::lock_guard lock(copyLock_);
+  selectedKey_ = std::move(key);
+  approachEnd_ = runway ? runway->threshold : GeoPoint();
+  approachShown_ = approachActive && runway && runway->hasExtension;
+  if (approachShown_) {
+    approachFrom_ = runway->centreLinePoint;
+    approachTo_ = runway->threshold;
+  }
+}
+
+std::string MapDocumentAdapter::SelectedKey() const {
+  std::lock_guard lock(copyLock_);
+  return selectedKey_;
+}
+
+bool MapDocumentAdapter::ApproachCourse(GeoPoint& from, GeoPoint& to) const {
+  std::lock_guard lock(copyLock_);
+  if (!approachShown_) return false;
+  from = approachFrom_;
+  to = approachTo_;
+  return true;
+}
+
+GeoPoint MapDocumentAdapter::ApproachRunwayEnd() const {
+  std::lock_guard lock(copyLock_);
+  return approachEnd_;
+}
+
 std::vector<GeoPoint> MapDocumentAdapter::TrackPointsSince() {
   std::vector<GeoPoint> points;
   if (doc_.TrackPointsSince(points, restart_.exchange(false))) trackReplaced_.store(true);

@@ -30,13 +30,17 @@ class MapDocumentAdapter : public MapDocument {
   bool IsInPlan(const std::string& key) const override { return doc_.IsInPlan(key); }
   std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return doc_.PlanRecords(); }
   std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
-  std::string SelectedKey() const override { return {}; }
+  std::string SelectedKey() const override;
   std::unique_ptr<NavRecord> LookupRecord(const std::string& key) const override;
   std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string& airportId) const override;
   char IcaoLetter() const override;
 
-  bool ApproachCourse(GeoPoint&, GeoPoint&) const override { return false; }
-  GeoPoint ApproachRunwayEnd() const override { return GeoPoint(); }
+  bool ApproachCourse(GeoPoint& from, GeoPoint& to) const override;
+  GeoPoint ApproachRunwayEnd() const override;
+  // On the user-interface thread before each drawing: the selected key and the approach
+  // runway are copied here, so the engine's thread reads them without the document's state.
+  // `approachActive`: the approach guidance is on and its course line is drawn.
+  void Refresh(bool approachActive);
 
   // The first call after StartFrame() hands every point of the track (a new frame's overlay
   // starts empty), later calls the points recorded since.
@@ -59,7 +63,11 @@ class MapDocumentAdapter : public MapDocument {
   std::atomic<bool> restart_{true};
   std::atomic<bool> trackReplaced_{false};
   std::atomic<double> magVar_{kNoAngle};
-  mutable std::mutex lookupLock_;  // the document's look-up is not made for two threads at once
+  mutable std::mutex lookupLock_;
+  mutable std::mutex copyLock_;  // guards the copies below
+  std::string selectedKey_;
+  GeoPoint approachFrom_, approachTo_, approachEnd_;
+  bool approachShown_ = false;  // the document's look-up is not made for two threads at once
 };
 
 }  // namespace kestra

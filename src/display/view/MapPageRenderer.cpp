@@ -64,6 +64,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   // Bit 0 of "MapPref" takes the base map and the airspaces off the page during an approach.
   const bool approach = doc_.ApproachGuidanceActive();
   const bool mapOff = approach && (doc_.Options().mapPref & 1) != 0;
+  adapter_.Refresh(approach);
   const std::shared_ptr<const QImage> image = engine_->Render(position, rotation, track, aircraft, trackUp, mapOff,
                                                               approach, doc_.RelativeAltitude());
   if (double variation = adapter_.MagVarDatabase(); variation != kNoAngle) doc_.SetMagVarDatabase(variation);
@@ -107,7 +108,13 @@ void MapPageRenderer::Notify(int code, const std::string& text) {
   // Called under the engine's frame lock: the box is shown from the event loop, when the lock
   // is free again (its paints draw the map).
   static constexpr int kAirspaceInfo = 4;
-  if (code != kAirspaceInfo || !airspaceInfo_) return;
+  if (code != kAirspaceInfo) {
+    if (notify_)
+      if (QWidget* view = view_.data())
+        QMetaObject::invokeMethod(view, [handler = notify_, code, text] { handler(code, text); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!airspaceInfo_) return;
   if (QWidget* view = view_.data())
     QMetaObject::invokeMethod(view, [handler = airspaceInfo_, text] { handler(text); }, Qt::QueuedConnection);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "display/map/MapCallbacks.h"
@@ -54,6 +55,10 @@ class MapPageRenderer : public MapCallbacks {
   // not on the map last drawn.
   bool CreateFixAt(QPoint at);
 
+  // Where a map click the engine reports goes (code 1 a navaid label "key|x|y", 3 a runway
+  // label "airport|end|label").
+  void SetNotify(std::function<void(int code, const std::string& text)> notify) { notify_ = std::move(notify); }
+
   MapEngine* Engine() { return engine_.get(); }
   MapDocumentAdapter& Document() { return adapter_; }
 
@@ -74,6 +79,7 @@ class MapPageRenderer : public MapCallbacks {
   std::atomic<bool> metres_;
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
+  std::function<void(int, const std::string&)> notify_;
   std::unique_ptr<AirspaceFinder> airspace_;
   std::function<void(const std::string&)> airspaceInfo_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first

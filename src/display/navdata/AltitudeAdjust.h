@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kestra {
+
+// The altitude the pilot reads on the altimeter becomes the correction added to the
+// receiver's altitude. `entered` is in metres when `metres` is set, else in feet;
+// `uncorrectedFt` the receiver's own altitude (kNoAltitude unknown), `shownFt` the altitude
+// shown before. Without `enabled` there is no correction (kNoAltCorrection).
+int AltitudeCorrectionFor(double entered, bool metres, int uncorrectedFt, int shownFt, bool enabled);
+
+// The altitude as the dialog shows it: feet, or metres rounded.
+int AltitudeShown(int feet, bool metres);
+
+}  // namespace kestra
