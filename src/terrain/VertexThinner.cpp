@@ -59,7 +59,11 @@ bool VertexThinner::Thin(const MapFeature& feature, int detail, std::vector<floa
   const std::span<const float>& v = feature.values;
   size_t n = v.size() / 2;
   if (n == 0) return false;
-  int drop = n < 5 ? 0 : detail;
+  // A closed ring repeats its first vertex at the end; that copy is no corner of its own, so
+  // a box keeps its four corners at every detail level instead of losing two of them.
+  const bool closed = n > 1 && v[0] == v[2 * n - 2] && v[1] == v[2 * n - 1];
+  const size_t corners = closed ? n - 1 : n;
+  int drop = corners < 5 ? 0 : detail;
   int allCodes = ~0;
   int previous = 0;
   bool holding = false;

@@ -8,8 +8,9 @@ namespace kestra {
 
 // Thins and pre-clips the vertices of base-map features against one frame before they are
 // projected: at detail level d, d vertices are dropped before each one taken (none for
-// features of fewer than 5 vertices); the first and last vertex and those on the edge of
-// their file's region (where they join the neighbouring file) are always taken. Of each run
+// features of fewer than 5 vertices, a closed ring's repeated first vertex not counted); the
+// first and last vertex and those on the edge of their file's region (where they join the
+// neighbouring file) are always taken. Of each run
 // of taken vertices in one outside region of the frame (nine-region codes) only the first
 // and the last stay, and a feature lying wholly beyond one side of the frame is rejected.
 class VertexThinner {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "display/map/BaseMapMask.h"
 #include "display/map/MapFrame.h"
 #include "map/MapFakes.h"
+#include "terrain/TerrainRamp.h"
 
 namespace kestra {
 namespace {
@@ -204,6 +206,51 @@ TEST_F(MapFrameTest, RoadLabelPutsItsTwoNamesOnOppositeSidesAndStaysUpright) {
     ASSERT_FALSE(inked.isEmpty()) << rotation;
     EXPECT_GT(inked.width(), inked.height()) << "turned with the page at " << rotation;
     EXPECT_LE(std::abs(inked.center().x() - name.x), 3) << rotation;
+  }
+}
+
+TEST_F(MapFrameTest, ElevationBoxesKeepTheirCornersWhenThinned) {
+  // Square elevation boxes clear of the file regions' edges, the last one reaching past the
+  // frame's top (45.5N); from 40 nm on their outlines are thinned.
+  struct Box {
+    double west, south, east, north;
+    int elevationFt;
+  };
+  const Box boxes[] = {{6.2, 44.6, 6.4, 44.8, 3000}, {7.3, 45.1, 7.5, 45.3, 6000}, {7.6, 45.4, 7.8, 45.6, 4500}};
+  MapSheetData sheet;
+  sheet.region = MapArea{6, 8, 44, 46};
+  for (const Box& b : boxes)
+    sheet.features.push_back(test::Feature(4, test::Box(b.west, b.south, b.east, b.north), b.elevationFt));
+  sheet.gridColumns = 2;
+  sheet.gridRows = 2;
+  sheet.maxElevation = {6000, 6000, 6000, 6000};
+  std::string error;
+  ASSERT_TRUE(WriteMapFiles(folder.File("boxes.map"), sheet, error)) << error;
+  BaseMapSet boxSet;
+  StringReportSink report;
+  ASSERT_TRUE(boxSet.Add(folder.File("boxes.map"), report, error)) << error;
+  sources.baseMap = &boxSet;
+
+  for (int range : {50, 100}) {
+    auto frame = Build(0x7FE07FE, range);
+    ASSERT_TRUE(frame->HasBaseMap()) << range;
+    const QImage& bitmap = frame->BaseMap()->Bitmap();
+    RampColour ramp(frame->BaseMap()->MaxElevation());
+    const double inset = 0.03;  // degrees: a few pixels in from each corner
+    for (const Box& b : boxes) {
+      const Rgb band = ramp(b.elevationFt);
+      const int expected = qGray(band.red, band.green, band.blue);
+      // Corners beyond the frame are checked where the box's sides cross its edge.
+      const double north = std::min(b.north, 45.5 - 0.01);
+      const GeoPoint corners[] = {Deg(b.south + inset, b.west + inset), Deg(b.south + inset, b.east - inset),
+                                  Deg(north - inset / 3, b.east - inset), Deg(north - inset / 3, b.west + inset)};
+      for (const GeoPoint& corner : corners) {
+        const IntPoint p = frame->Projection().GeoToFrame(corner);
+        ASSERT_TRUE(bitmap.rect().contains(p.x, p.y));
+        EXPECT_EQ(qGray(bitmap.pixel(p.x, p.y)), expected)
+            << "range " << range << ", box at " << b.west << " " << b.south << ", corner at " << p.x << "," << p.y;
+      }
+    }
   }
 }
 
