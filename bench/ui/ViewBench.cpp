@@ -34,7 +34,9 @@ bool CopyDemoRegion(const std::string& folder) {
   return true;
 }
 
-void TickAndPaint(benchmark::State& state, int page, bool demo) {
+// `overlays`: flying direct to a user fix, its info box open (the right column of the nav-data
+// boxes and the info box drawn too).
+void TickAndPaint(benchmark::State& state, int page, bool demo, bool overlays = false) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestra-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     state.SkipWithError("no temporary folder");
@@ -63,6 +65,12 @@ void TickAndPaint(benchmark::State& state, int page, bool demo) {
     while (!app.View().Loading().ViewReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     app.Router().Execute(kestra::cmd::kSimulator);
     app.View().Pages().SetPage(page);
+    if (overlays) {
+      const kestra::GeoPoint here = app.Doc().CurrentPosition();
+      app.Doc().SetUserFix({}, std::string_view("BENCH"), kestra::GeoPoint(here.lat + 0.002, here.lon + 0.002), false);
+      app.Doc().DirectTo("f.U.BENCH", "", kestra::kNoAltitude);
+      app.View().SelectMapLabel("f.U.BENCH|700|300");
+    }
     app.View().resize(1280, 800);
     QImage window(1280, 800, QImage::Format_RGB32);
     app.View().OnTick();
@@ -87,6 +95,10 @@ BENCHMARK(BM_TickAndPaint)->Unit(benchmark::kMicrosecond);
 // 6 FlightPlan; 7 Nearest-Airport; 8 Vanta).
 void BM_TickAndPaintDemoMap(benchmark::State& state) { TickAndPaint(state, static_cast<int>(state.range(0)), true); }
 BENCHMARK(BM_TickAndPaintDemoMap)->DenseRange(0, kestra::kPageCount - 1)->Unit(benchmark::kMicrosecond);
+
+// The Map page with a direct-to and a tapped label's info box over it.
+void BM_TickAndPaintDemoMapOverlays(benchmark::State& state) { TickAndPaint(state, kestra::kPageMap, true, true); }
+BENCHMARK(BM_TickAndPaintDemoMapOverlays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
