@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Units.h"
+#include "display/navdata/AltitudeAdjust.h"
 #include "display/navdata/NavDataFields.h"
 
 namespace kestra {
@@ -232,6 +233,30 @@ TEST(NavDataFieldsTest, MetresChangeTheAltitudeCaptionAndValue) {
   const auto boxes = fields.Compose(Metrics(), 1000, 440, 0);
   EXPECT_EQ(Find(boxes, NavBox::kAltitude)->caption, "ALT - mt");
   EXPECT_EQ(Find(boxes, NavBox::kAltitude)->value, "1067");
+}
+
+TEST(AltitudeAdjustTest, TheAltimetersReadingBecomesTheCorrection) {
+  struct Case {
+    double entered;
+    bool metres;
+    int uncorrected, shown;
+    bool enabled;
+    int correction;
+  };
+  const Case cases[] = {
+      {3500, false, 3420, 3420, true, 80},
+      {3500, false, 3420, 3600, true, 80},                 // from the receiver's own altitude
+      {3500, false, kNoAltitude, 3450, true, 50},          // or, unknown, from the one shown
+      {1000, true, 3200, 3200, true, 81},                  // 1000 m = 3281 ft
+      {3500, false, 3420, 3420, false, kNoAltCorrection},  // switched off: no correction
+      {3500, false, kNoAltitude, kNoAltitude, true, kNoAltCorrection},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AltitudeCorrectionFor(c.entered, c.metres, c.uncorrected, c.shown, c.enabled), c.correction)
+        << c.entered << (c.metres ? " m" : " ft");
+  EXPECT_EQ(AltitudeShown(3281, true), 1000);
+  EXPECT_EQ(AltitudeShown(3281, false), 3281);
+  EXPECT_EQ(AltitudeShown(kNoAltitude, true), kNoAltitude);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(VertexThinner, DetailDropsVerticesBetweenKeptOnes) {
 TEST(VertexThinner, ClosedRingsCountTheirCornersOnce) {
   // A closed box is four corners and the first one again: never thinned, or it would lose two.
   const std::vector<Pt> box = {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}, {0.2, 0.2}};
-  for (int detail : {1, 3, 10}) EXPECT_EQ(Survivors(ThinDeg(box, detail), box), (std::vector<int>{0, 1, 2, 3, 0})) << detail;
+  for (int detail : {1, 3, 10})
+    EXPECT_EQ(Survivors(ThinDeg(box, detail), box), (std::vector<int>{0, 1, 2, 3, 0})) << detail;
   // Five corners are thinned as usual.
   const std::vector<Pt> pentagon = {{0.2, 0.2}, {0.8, 0.2}, {0.9, 0.5}, {0.5, 0.9}, {0.1, 0.5}, {0.2, 0.2}};
   EXPECT_EQ(Survivors(ThinDeg(pentagon, 1), pentagon), (std::vector<int>{0, 2, 4, 0}));

@@ -1,4 +1,10 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+
+#include "display/navdata/AltitudeDialog.h"
 
 #include "display/model/DisplayPage.h"
 #include "ui/ViewFixture.h"
@@ -62,6 +68,27 @@ TEST_F(MapOverlaysTest, EditModeAddsAndRemovesPlanWaypointsWithPlusAndMinus) {
     Click(Centre(View().InfoBoxParts().action));
     EXPECT_EQ(Doc().IsInPlan("f.U.HOME"), inPlanAfter);
   }
+}
+
+TEST_F(MapOverlaysTest, AClickOnTheAltitudeBoxSynchronisesTheAltitude) {
+  View().RenderSurface();
+  const int shown = Doc().Altitude();
+  ASSERT_NE(shown, kNoAltitude);
+  EXPECT_EQ(Doc().AltitudeCorrection(), kNoAltCorrection);
+  Click(Centre(View().NavData().AltBoxRect()));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<AltitudeDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    dialog->findChild<QLineEdit*>("altitude")->setText(QString::number(shown + 120));
+    dialog->findChild<QLineEdit*>("minutes")->setText("15");
+    dialog->accept();
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_EQ(Doc().AltitudeCorrection(), 120);
+  EXPECT_EQ(View().NavData().AltPromptMinutes(), 15);
+  EXPECT_FALSE(View().NavData().AltPromptShown(clock_.Now()));  // the box shows the altitude again
 }
 
 }  // namespace

@@ -441,6 +441,7 @@ void CKestraView::SelectMapLabel(const std::string& report) {
   if (!record) return;
   selectedRecord_ = record->Clone();
   labelPoint_ = {x, y};
+  if (adapter_.EditMode()) doc_.SelectInPlan(selectedRecord_->GetKey(false));  // the plan's cursor follows
   infoBox_ = {};
   update();
 }
