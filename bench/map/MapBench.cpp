@@ -7,6 +7,7 @@
 #include <random>
 
 #include "display/map/FrameArea.h"
+#include "display/map/LabelPictureCache.h"
 #include "display/map/MapFrame.h"
 #include "display/map/PageCorners.h"
 #include "navdb/VorRecord.h"
@@ -142,17 +143,21 @@ MapArea AreaAround(int rangeNm) {
   return ComputeFrameArea(r, r.page);
 }
 
+// Args: range; with (1) or without (0) the navaid pictures of the frames before, as the
+// engine keeps them.
 void BuildFrame(benchmark::State& state) {
   const int range = static_cast<int>(state.range(0));
   DenseRegion& r = Region();
   MapArea area = AreaAround(range);
+  MapSources sources = r.Sources();
+  if (state.range(1)) sources.labelPictures = std::make_shared<LabelPictureCache>();
   for (auto _ : state) {
-    MapFrame frame(Deg(45, 7), area, 400, range, r.Sources());
+    MapFrame frame(Deg(45, 7), area, 400, range, sources);
     frame.Build(0x7FE07FE, 1280, [](int) {});
     benchmark::DoNotOptimize(frame.HasBaseMap());
   }
 }
-BENCHMARK(BuildFrame)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildFrame)->Args({25, 0})->Args({25, 1})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
 void RenderPage(benchmark::State& state) {
   DenseRegion& r = Region();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "display/map/LabelPictureCache.h"
 #include "display/map/MapFrame.h"
 #include "map/MapFakes.h"
 #include "navdb/ObstacleRecord.h"
@@ -92,6 +93,54 @@ TEST_F(MapOverlayTest, CollectsByRangeAndClicksReachTheLabel) {
   document.options.rotateMask = 4 | 4 << 8 | 4 << 16;
   Render(*at40);
   EXPECT_FALSE(at40->Overlay()->HitTest(tor.center().x(), tor.center().y(), callbacks));
+}
+
+// Frames of one engine share the navaid pictures: the same label is drawn once, and what
+// tells two labels apart (here a VOR and an NDB of one identifier) keeps them apart.
+TEST_F(MapOverlayTest, FramesShareTheirNavaidPictures) {
+  auto vor = test::Record<VorRecord>("v.TOR", Deg(45.05, 7.05));
+  vor->usage = kUsageLow;
+  auto ndb = test::Record<NdbRecord>("n.TOR", Deg(44.95, 6.95));
+  ndb->usage = kUsageLow;
+  database.AddNav(std::move(vor), false);
+  database.AddNav(std::move(ndb), false);
+  auto pictureOf = [](MapFrame& frame, const std::string& key) {
+    for (const MapLabel& l : frame.Overlay()->Labels())
+      if (l.key == key) return l.picture;
+    return LabelPicture();
+  };
+  auto drawnAlone = Build(40);
+  sources.labelPictures = std::make_shared<LabelPictureCache>();
+  auto first = Build(40), second = Build(65);
+  const LabelPicture vorFirst = pictureOf(*first, "v.TOR"), vorSecond = pictureOf(*second, "v.TOR");
+  const LabelPicture ndbFirst = pictureOf(*first, "n.TOR");
+  ASSERT_FALSE(vorFirst.IsNull());
+  ASSERT_FALSE(ndbFirst.IsNull());
+  EXPECT_EQ(vorFirst.image, pictureOf(*drawnAlone, "v.TOR").image);
+  EXPECT_EQ(vorFirst.origin, pictureOf(*drawnAlone, "v.TOR").origin);
+  EXPECT_EQ(vorFirst.image.cacheKey(), vorSecond.image.cacheKey());  // drawn once
+  EXPECT_NE(vorFirst.image, ndbFirst.image);
+  EXPECT_NE(vorFirst.origin, ndbFirst.origin);  // the NDB's text lies below its symbol
+  EXPECT_EQ(sources.labelPictures->Size(), 2u);
+}
+
+TEST(LabelPictureCache, DrawsEachKeyOnceAndStartsAfreshWhenFull) {
+  LabelPictureCache cache(2);
+  int drawn = 0;
+  auto make = [&] {
+    ++drawn;
+    LabelPicture p;
+    p.image = QImage(2, 2, QImage::Format_ARGB32_Premultiplied);
+    return p;
+  };
+  cache.Get("a", make);
+  cache.Get("a", make);
+  cache.Get("b", make);
+  EXPECT_EQ(drawn, 2);
+  cache.Get("c", make);  // full: the cache starts again with "c"
+  EXPECT_EQ(cache.Size(), 1u);
+  cache.Get("a", make);
+  EXPECT_EQ(drawn, 4);
 }
 
 TEST_F(MapOverlayTest, SelectedRecordIsDrawnInTheSelectedStyleEvenWhenNotCollected) {

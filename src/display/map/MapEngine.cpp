@@ -1,10 +1,12 @@
 #include "display/map/MapEngine.h"
 
 #include "display/map/FrameArea.h"
+#include "display/map/LabelPictureCache.h"
 
 namespace kestra {
 
 MapEngine::MapEngine(MapCallbacks& callbacks, const MapSources& sources) : callbacks_(callbacks), sources_(sources) {
+  if (!sources_.labelPictures) sources_.labelPictures = std::make_shared<LabelPictureCache>();
   requestThread_ = std::thread([this] { RequestLoop(); });
   renderThread_ = std::thread([this] { RenderLoop(); });
 }

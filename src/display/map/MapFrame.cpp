@@ -56,6 +56,7 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
   built_.Reset();
   if (!Cancelled() && sources_.document) {
     overlay_ = std::make_unique<MapOverlay>(projection_, *sources_.document, style_);
+    overlay_->UsePictureCache(sources_.labelPictures.get());
     stageDone(1);
   }
   if (!Cancelled() && overlay_) {

@@ -48,7 +48,8 @@ MapOverlay::MapOverlay(const FrameProjection& projection, MapDocument& document,
       style_(style),
       rangeNm_(projection.RangeNm()),
       k_(projection.PixelsPerNm()),
-      metrics_(style.normalFont) {}
+      metrics_(style.normalFont),
+      fontKey_(style.normalFont.key()) {}
 
 // ---- Collection (render thread) -------------------------------------------------------
 
@@ -408,7 +409,7 @@ QColor MapOverlay::LabelColour(int type) const {
   return style_.ndb;
 }
 
-LabelPicture MapOverlay::PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const {
+LabelPicture MapOverlay::DrawPicture(const MapLabel& label, bool highlighted, bool besideRunways) const {
   std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
   const bool airport = (label.type & kTypeAirportBit) != 0;
   const char icao = document_.IcaoLetter();
@@ -431,6 +432,28 @@ LabelPicture MapOverlay::PictureOf(const MapLabel& label, bool highlighted, bool
   const QColor colour = LabelColour(label.type);
   return LabelPicture::Navaid(text, style_.normalFont, highlighted ? style_.navaidSelected : colour, colour, symbol,
                               textOffset);
+}
+
+LabelPicture MapOverlay::PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const {
+  if (!pictures_) return DrawPicture(label, highlighted, besideRunways);
+  // What the picture depends on: the text and its font, the symbol, the side the text takes
+  // and the colours (all of them follow from the text, the type bits, the value and the flags).
+  std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
+  QString key = QString::fromStdString(ident);
+  key += QChar(0x1F);
+  key += fontKey_;
+  key += QChar(0x1F);
+  key += QString::number(label.type);
+  key += QChar(0x1F);
+  key += QString::number(label.value);
+  key += QChar(0x1F);
+  key += QString::number((highlighted ? 1 : 0) | (besideRunways ? 2 : 0));
+  key += QChar(0x1F);
+  key += QString::number(LabelColour(label.type).rgba(), 16);
+  key += QChar(0x1F);
+  key += QString::number(style_.navaidSelected.rgba(), 16);
+  key += QChar(document_.IcaoLetter());
+  return pictures_->Get(key, [&] { return DrawPicture(label, highlighted, besideRunways); });
 }
 
 void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor&) {

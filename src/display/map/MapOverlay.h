@@ -12,6 +12,7 @@
 #include "display/map/FrameProjection.h"
 #include "display/map/MapCallbacks.h"
 #include "display/map/MapDocument.h"
+#include "display/map/LabelPictureCache.h"
 #include "display/map/MapLabel.h"
 #include "display/map/MapStyle.h"
 #include "navdb/AreaVisitor.h"
@@ -29,6 +30,9 @@ class MapOverlay : public AreaVisitor {
   static constexpr int kTrackBreak = -1234567;
 
   MapOverlay(const FrameProjection& projection, MapDocument& document, const MapStyle& style);
+
+  // Before collecting: label pictures come from (and go to) `cache`, shared with other frames.
+  void UsePictureCache(LabelPictureCache* cache) { pictures_ = cache; }
 
   // Render thread.
   void CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel);
@@ -72,6 +76,7 @@ class MapOverlay : public AreaVisitor {
   // The label's symbol and identifier (only the identifier beside runways), in its colour or
   // the highlight colour.
   LabelPicture PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const;
+  LabelPicture DrawPicture(const MapLabel& label, bool highlighted, bool besideRunways) const;
   bool DrawRunways(QPainter& p, const MapLabel& label, IntPoint at);
   void DrawScale(QPainter& p, QSize page, const QColor& background);
   std::vector<IntPoint> GreatCircle(const GeoPoint& a, const GeoPoint& b) const;
@@ -83,6 +88,8 @@ class MapOverlay : public AreaVisitor {
   const int rangeNm_;
   const double k_;
   const QFontMetrics metrics_;  // of the label font
+  const QString fontKey_;       // of the label font, for the picture cache
+  LabelPictureCache* pictures_ = nullptr;
 
   // Collection state (render thread).
   std::string collectSelected_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <memory>
 
 #include "display/map/MapDocument.h"
 #include "display/model/ColorTable.h"
@@ -10,6 +11,8 @@
 #include "terrain/BaseMapSet.h"
 
 namespace kestra {
+
+class LabelPictureCache;
 
 // What the map engine builds its frames from. Everything but the document and the colours
 // may be absent: a frame then simply lacks that layer. All of it outlives the engine.
@@ -25,6 +28,8 @@ struct MapSources {
   // Spot heights in metres ("AltUnit" 1) rather than feet; read as each frame is built, so a
   // changed unit shows with the next frame. Null: feet.
   const std::atomic<bool>* metres = nullptr;
+  // Navaid label pictures shared by the frames (the engine makes one when none is given).
+  std::shared_ptr<LabelPictureCache> labelPictures;
 };
 
 }  // namespace kestra
