@@ -62,6 +62,10 @@ void AppDocumentHost::RequestRepaint() {
   if (view_) view_->update();
 }
 
+void AppDocumentHost::CloseAirportDiagram() {
+  if (view_) view_->CloseAirportDiagram();
+}
+
 void AppDocumentHost::ShowLayerToast(const std::string& text) {
   if (view_) view_->ShowLayerToast(text);
 }

@@ -24,7 +24,7 @@ class AppDocumentHost : public DocumentHost {
   void SetDocumentTitle(const std::string& title) override;
   void SetModified(bool modified) override;
   void RequestRepaint() override;
-  void CloseAirportDiagram() override {}
+  void CloseAirportDiagram() override;
   void ShowLayerToast(const std::string& text) override;
   bool WarnWithDontShowAgain(const std::string& text, const std::string& title) override;
   void EditModeChanged(bool on) override;

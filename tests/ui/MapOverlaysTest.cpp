@@ -4,7 +4,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "display/gotodialog/GotoDialog.h"
 #include "display/navdata/AltitudeDialog.h"
+#include "navdb/AirportRecord.h"
+#include "navdb/NavDatabase.h"
 
 #include "display/model/DisplayPage.h"
 #include "ui/ViewFixture.h"
@@ -89,6 +92,56 @@ TEST_F(MapOverlaysTest, AClickOnTheAltitudeBoxSynchronisesTheAltitude) {
   EXPECT_EQ(Doc().AltitudeCorrection(), 120);
   EXPECT_EQ(View().NavData().AltPromptMinutes(), 15);
   EXPECT_FALSE(View().NavData().AltPromptShown(clock_.Now()));  // the box shows the altitude again
+}
+
+TEST_F(MapOverlaysTest, TheDiagramsRunwayEndsStartTheApproachOrGoToTheAirport) {
+  ASSERT_NE(Doc().Database(), nullptr);
+  const GeoPoint here = Doc().CurrentPosition();
+  auto airport = std::make_unique<AirportRecord>();
+  airport->SetKey("a.KONE");
+  airport->SetName("ONE Field");
+  airport->airportId = "KONE";
+  airport->elevation = 420;
+  airport->position = DestinationPoint(here.lat, here.lon, 5 / kNmPerRad, 0);
+  const GeoPoint field = airport->position;
+  Doc().Database()->AddNav(std::move(airport), false);
+  auto details = std::make_unique<AirportDetails>();
+  details->ident = details->airportId = "KONE";
+  RunwayRecord runway;
+  runway.lowEndIdent = "16";
+  runway.highEndIdent = "34";
+  runway.lowEndPos = field;  // only the low end has a threshold: only it has an extension
+  runway.lowEndHeading = 160;
+  runway.highEndHeading = 340;
+  details->runways.push_back(runway);
+  Doc().Database()->AddAirportDetails(std::move(details));
+
+  View().OpenAirportDiagram("a.KONE");
+  const AirportDiagram* diagram = View().Diagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->Labels(), (std::vector<std::string>{"+16", "-34"}));
+  EXPECT_EQ(diagram->Title(), "420 msl");
+  View().RenderSurface();
+
+  Click(Centre(diagram->LabelRects()[0]));
+  ASSERT_NE(Doc().Approach().Runway(), nullptr);
+  EXPECT_EQ(Doc().Approach().Runway()->runwayName, "16");
+
+  // The end without extension: Go To the airport with the runway's heading.
+  std::string radial;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<GotoDialog*>(QApplication::activeModalWidget())) {
+      radial = dialog->findChild<QLineEdit*>("c1013")->text().toStdString();
+      dialog->reject();
+    }
+  });
+  Click(Centre(View().Diagram()->LabelRects()[1]));
+  EXPECT_EQ(radial, "340");
+
+  // A tap on the title closes the diagram; the runway chosen goes with it.
+  Click(Centre(View().Diagram()->TitleRect()));
+  EXPECT_EQ(View().Diagram(), nullptr);
+  EXPECT_EQ(Doc().Approach().Runway(), nullptr);
 }
 
 }  // namespace

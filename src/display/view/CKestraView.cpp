@@ -534,8 +534,8 @@ bool CKestraView::ClickOverlays(QPoint at) {
 void CKestraView::SelectDiagramRunway(const std::string& airport, const std::string& end) {
   doc_.ShowAirportLayer();
   if (!doc_.SelectApproachRunway(airport, end, true)) {
-    // No extension for this end: the airport itself, with the runway's heading as the course.
-    ShowError(LoadString(strings::kNoRunwayExtension));
+    // No extension for this end (the approach guide has said so): the airport itself, with
+    // the runway's heading as the course.
     double course = kNoAngle;
     NavDatabase* database = doc_.Database();
     const NavRecord* record = doc_.LookupRecord(airport);

@@ -111,6 +111,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // A map label tap as the map reports it: "key|x|y".
   void SelectMapLabel(const std::string& report);
   const AirportDiagram* Diagram() const { return diagram_.get(); }
+  // The diagram goes, and the runway chosen in it.
+  void CloseAirportDiagram();
   // The altitude dialog of the altitude box: the altitude read on the altimeter.
   void ShowAltitudeDialog();
 
@@ -203,7 +205,6 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page, const std::string& status);
   // The clicks the overlays take, in their order; true when one took the click.
   bool ClickOverlays(QPoint at);
-  void CloseAirportDiagram();
   void LayOutDiagram();
   // The band at the page's bottom that the message and hint labels take.
   static constexpr int kLabelBand = 80;
