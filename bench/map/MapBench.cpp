@@ -10,6 +10,7 @@
 #include "display/map/LabelPictureCache.h"
 #include "display/map/MapFrame.h"
 #include "display/map/PageCorners.h"
+#include "display/map/StillMapDocument.h"
 #include "navdb/VorRecord.h"
 #include "terrain/MapWriter.h"
 #include "terrain/StringReportSink.h"
@@ -19,30 +20,13 @@ namespace {
 
 GeoPoint Deg(double lat, double lon) { return GeoPoint(lat * kRadPerDeg, lon * kRadPerDeg); }
 
-class NullDocument : public MapDocument {
+class NullDocument : public StillMapDocument {
  public:
-  GeoPoint CurrentPosition() const override { return Deg(45, 7); }
-  double GroundSpeed() const override { return 120; }
-  int Altitude() const override { return 5000; }
-  bool EditMode() const override { return false; }
-  const DocumentOptions& Options() const override { return options; }
-  uint32_t PlanVersion() const override { return 1; }
-  std::vector<std::vector<float>> LegPolylines() const override { return {}; }
-  GeoPoint LegStart() const override { return {}; }
-  GeoPoint ObsLineEnd() const override { return {}; }
-  GeoPoint ActivePosition() const override { return {}; }
-  bool IsInPlan(const std::string&) const override { return false; }
-  std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return {}; }
-  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
-  std::string SelectedKey() const override { return {}; }
-  std::unique_ptr<NavRecord> LookupRecord(const std::string&) const override { return nullptr; }
-  std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string&) const override { return nullptr; }
-  char IcaoLetter() const override { return 'K'; }
-  bool ApproachCourse(GeoPoint&, GeoPoint&) const override { return false; }
-  GeoPoint ApproachRunwayEnd() const override { return {}; }
-  std::vector<GeoPoint> TrackPointsSince() override { return {}; }
-  void SetMagVarDatabase(double) override {}
-  DocumentOptions options;
+  NullDocument() {
+    position = Deg(45, 7);
+    groundSpeedKt = 120;
+    altitudeFt = 5000;
+  }
 };
 
 // A 10 x 8 degree region around 45N 7E: elevation bands, lakes, roads, rivers and towns.

@@ -9,6 +9,7 @@
 #include "DbCommands.h"
 #include "platform/AtomicFile.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace kestra {
 namespace {
@@ -27,16 +28,8 @@ Result Db(const std::vector<std::string>& args) {
 }
 
 Result Map(const std::string& arguments) {
-  std::string command = std::string("'") + KESTRA_MAP_TOOL + "' " + arguments + " 2>&1";
-  Result r{-1, {}, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  test::ToolRun run = test::RunProgram(KESTRA_MAP_TOOL, arguments, true);
+  return {run.exitCode, run.out, {}};
 }
 
 TEST(KestraDbImport, UsageAndInputErrorsWriteNothing) {

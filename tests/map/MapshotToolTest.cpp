@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 #include "terrain/MapWriter.h"
 
 namespace kestra {
@@ -18,16 +17,8 @@ struct Result {
 };
 
 Result RunTool(const std::string& arguments) {
-  std::string command = std::string("'") + KESTRA_MAPSHOT_TOOL + "' " + arguments + " 2>&1";
-  Result r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-  int status = ::pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  test::ToolRun run = test::RunProgram(KESTRA_MAPSHOT_TOOL, arguments, true);
+  return {run.exitCode, run.out};
 }
 
 TEST(MapshotTool, RealFoldersArePicturedAndTimed) {

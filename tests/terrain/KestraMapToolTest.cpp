@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 #include "terrain/MapFixtures.h"
 #include "terrain/MapWriter.h"
 
@@ -19,16 +20,8 @@ struct Result {
 };
 
 Result RunTool(const std::string& arguments) {
-  std::string command = std::string("'") + KESTRA_MAP_TOOL + "' " + arguments + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-  int status = ::pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  test::ToolRun run = test::RunProgram(KESTRA_MAP_TOOL, arguments, true);
+  return {run.exitCode, run.out};
 }
 
 class KestraMapTool : public ::testing::Test {

@@ -12,6 +12,7 @@
 
 #include "display/map/FrameArea.h"
 #include "display/map/MapFrame.h"
+#include "display/map/StillMapDocument.h"
 #include "display/map/PngFile.h"
 #include "core/Numbers.h"
 #include "navdb/NavDatabase.h"
@@ -31,37 +32,8 @@ namespace {
 
 GeoPoint Deg(double lat, double lon) { return GeoPoint(lat * kRadPerDeg, lon * kRadPerDeg); }
 
-// An aircraft standing at one place with no plan: what the map needs of the document.
-class StillDocument : public MapDocument {
- public:
-  GeoPoint CurrentPosition() const override { return position; }
-  double GroundSpeed() const override { return 110; }
-  int Altitude() const override { return 4500; }
-  bool EditMode() const override { return false; }
-  const DocumentOptions& Options() const override { return options; }
-  uint32_t PlanVersion() const override { return 1; }
-  std::vector<std::vector<float>> LegPolylines() const override { return {}; }
-  GeoPoint LegStart() const override { return {}; }
-  GeoPoint ObsLineEnd() const override { return {}; }
-  GeoPoint ActivePosition() const override { return {}; }
-  bool IsInPlan(const std::string&) const override { return false; }
-  std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return {}; }
-  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
-  std::string SelectedKey() const override { return {}; }
-  std::unique_ptr<NavRecord> LookupRecord(const std::string&) const override { return nullptr; }
-  std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string&) const override { return nullptr; }
-  char IcaoLetter() const override { return 'K'; }
-  bool ApproachCourse(GeoPoint&, GeoPoint&) const override { return false; }
-  GeoPoint ApproachRunwayEnd() const override { return {}; }
-  std::vector<GeoPoint> TrackPointsSince() override { return {}; }
-  void SetMagVarDatabase(double) override {}
-
-  GeoPoint position;
-  DocumentOptions options;
-};
-
 // The generated demo: a plan of two legs and a short track.
-class DemoDocument : public StillDocument {
+class DemoDocument : public StillMapDocument {
  public:
   DemoDocument() { position = Deg(45.0, 7.0); }
   std::vector<std::vector<float>> LegPolylines() const override {
@@ -288,7 +260,7 @@ int ShotOfFolders(const ShotOptions& o) {
   if (database.BaseMap().FileCount() == 0)
     std::fprintf(stderr, "kestra-mapshot: no base-map files in %s; the page has no base map\n", o.folders.c_str());
 
-  StillDocument document;
+  StillMapDocument document;
   document.position = Deg(o.latDeg, o.lonDeg);
   ColorTable colours;
   AirspaceFinder airspace(database.BinarySet());
