@@ -75,7 +75,17 @@ void MapDocumentAdapter::Refresh(bool approachActive) {
                         ? doc_.ReadPlan([](const FlightPlan* plan) { return plan ? plan->cursorId : std::string(); })
                         : doc_.Leg().activeKey;
   const ApproachRunway* runway = doc_.Approach().Runway();
+  const uint32_t version = doc_.PlanVersion();
+  std::set<std::string, std::less<>> keys;
+  const bool planChanged = !planKeysTaken_ || version != planKeysVersion_;
+  if (planChanged)
+    for (const PlanLeg& leg : doc_.PlanLegs()) keys.insert(leg.key);
   std::lock_guard lock(copyLock_);
+  if (planChanged) {
+    planKeys_ = std::move(keys);
+    planKeysVersion_ = version;
+    planKeysTaken_ = true;
+  }
   selectedKey_ = std::move(key);
   approachEnd_ = runway ? runway->threshold : GeoPoint();
   approachShown_ = approachActive && runway && runway->hasExtension;
@@ -83,6 +93,11 @@ void MapDocumentAdapter::Refresh(bool approachActive) {
     approachFrom_ = runway->centreLinePoint;
     approachTo_ = runway->threshold;
   }
+}
+
+bool MapDocumentAdapter::IsInPlan(const std::string& key) const {
+  std::lock_guard lock(copyLock_);
+  return planKeys_.count(key) != 0;
 }
 
 std::string MapDocumentAdapter::SelectedKey() const {

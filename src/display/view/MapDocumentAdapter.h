@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class MapDocumentAdapter : public MapDocument {
   GeoPoint LegStart() const override;
   GeoPoint ObsLineEnd() const override;
   GeoPoint ActivePosition() const override;
-  bool IsInPlan(const std::string& key) const override { return doc_.IsInPlan(key); }
+  // From the copy Refresh() makes: the engine's thread asks while it walks the database under
+  // the database's lock, and the document's plan lock is taken before that lock elsewhere.
+  bool IsInPlan(const std::string& key) const override;
   std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return doc_.PlanRecords(); }
   std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
   std::string SelectedKey() const override;
@@ -37,8 +40,9 @@ class MapDocumentAdapter : public MapDocument {
 
   bool ApproachCourse(GeoPoint& from, GeoPoint& to) const override;
   GeoPoint ApproachRunwayEnd() const override;
-  // On the user-interface thread before each drawing: the selected key and the approach
-  // runway are copied here, so the engine's thread reads them without the document's state.
+  // On the user-interface thread before each drawing: the selected key, the plan's keys and
+  // the approach runway are copied here, so the engine's thread reads them without the
+  // document's state.
   // `approachActive`: the approach guidance is on and its course line is drawn.
   void Refresh(bool approachActive);
 
@@ -66,6 +70,9 @@ class MapDocumentAdapter : public MapDocument {
   mutable std::mutex lookupLock_;
   mutable std::mutex copyLock_;  // guards the copies below
   std::string selectedKey_;
+  std::set<std::string, std::less<>> planKeys_;
+  uint32_t planKeysVersion_ = 0;
+  bool planKeysTaken_ = false;
   GeoPoint approachFrom_, approachTo_, approachEnd_;
   bool approachShown_ = false;  // the document's look-up is not made for two threads at once
 };
