@@ -54,12 +54,13 @@ int SocketError(int fd) {
   return error;
 }
 
-}  // namespace
-
-SocketResult ConnectTcp(const std::string& host, int port, int quickWaitMs) {
+// Tries the addresses of host:port in turn, each with a fresh non-blocking socket, until `use`
+// keeps one (returns 0); otherwise `use` returns the errno of its failure and the socket goes.
+template <typename Use>
+SocketResult FirstSocket(const std::string& host, int port, int socketType, bool passive, Use use) {
   AddressList addresses;
   SocketResult result;
-  result.error = Resolve(host, port, SOCK_STREAM, false, addresses);
+  result.error = Resolve(host, port, socketType, passive, addresses);
   if (!result.error.empty()) return result;
   for (addrinfo* a = addresses.first; a; a = a->ai_next) {
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -67,18 +68,7 @@ SocketResult ConnectTcp(const std::string& host, int port, int quickWaitMs) {
       result.error = std::strerror(errno);
       continue;
     }
-    LimitWaits(fd);
-    int error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
-    if (error == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      int ready = ::poll(&p, 1, quickWaitMs);
-      if (ready == 0 && !a->ai_next) {
-        result.fd = fd;  // still under way: the reads tell how it ends
-        result.error.clear();
-        return result;
-      }
-      error = ready > 0 ? SocketError(fd) : ETIMEDOUT;
-    }
+    const int error = use(fd, *a);
     if (error == 0) {
       result.fd = fd;
       result.error.clear();
@@ -90,30 +80,30 @@ SocketResult ConnectTcp(const std::string& host, int port, int quickWaitMs) {
   return result;
 }
 
-SocketResult BindUdp(const std::string& host, int port) {
-  AddressList addresses;
-  SocketResult result;
-  result.error = Resolve(host, port, SOCK_DGRAM, true, addresses);
-  if (!result.error.empty()) return result;
-  for (addrinfo* a = addresses.first; a; a = a->ai_next) {
-    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) {
-      result.error = std::strerror(errno);
-      continue;
+}  // namespace
+
+SocketResult ConnectTcp(const std::string& host, int port, int quickWaitMs) {
+  return FirstSocket(host, port, SOCK_STREAM, false, [quickWaitMs](int fd, const addrinfo& a) {
+    LimitWaits(fd);
+    int error = ::connect(fd, a.ai_addr, a.ai_addrlen) == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      int ready = ::poll(&p, 1, quickWaitMs);
+      if (ready == 0 && !a.ai_next) return 0;  // still under way: the reads tell how it ends
+      error = ready > 0 ? SocketError(fd) : ETIMEDOUT;
     }
-    if (a->ai_family == AF_INET6) {
+    return error;
+  });
+}
+
+SocketResult BindUdp(const std::string& host, int port) {
+  return FirstSocket(host, port, SOCK_DGRAM, true, [](int fd, const addrinfo& a) {
+    if (a.ai_family == AF_INET6) {
       int no = 0;  // one socket for IPv4 senders as well
       ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
     }
-    if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0) {
-      result.fd = fd;
-      result.error.clear();
-      return result;
-    }
-    result.error = std::strerror(errno);
-    ::close(fd);
-  }
-  return result;
+    return ::bind(fd, a.ai_addr, a.ai_addrlen) == 0 ? 0 : errno;
+  });
 }
 
 bool TcpAnswers(const std::string& host, int port, int waitMs) {

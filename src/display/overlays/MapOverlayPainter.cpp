@@ -4,16 +4,10 @@
 #include <QPolygon>
 
 #include "display/view/QtDisplay.h"
+#include "display/view/instruments/InstrumentStrokes.h"
 #include "navdb/AirportRecord.h"
 
 namespace kestra {
-
-namespace {
-
-QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-QPoint ToQPoint(IntPoint p) { return QPoint(p.x, p.y); }
-
-}  // namespace
 
 MapOverlayPainter::MapOverlayPainter(const ColorTable& colors, const DisplayFonts& fonts) : colors_(colors) {
   Rebuild(fonts);
