@@ -242,7 +242,7 @@ class QuietSink : public LoadProgressSink {
 
 int ShotOfFolders(const ShotOptions& o) {
   NavDatabase database;
-  MapFileLoader maps(database.BaseMap());
+  MapFileLoader maps(database.BaseMap(), o.folders);
   DatabaseLoader::Options loadOptions;
   loadOptions.searchPath = o.folders;
   loadOptions.baseMap = &maps;
