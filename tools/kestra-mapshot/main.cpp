@@ -14,6 +14,7 @@
 #include "display/map/MapFrame.h"
 #include "display/map/StillMapDocument.h"
 #include "display/map/PngFile.h"
+#include "display/map/WorkerPool.h"
 #include "core/Numbers.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/airspace/AirspaceFinder.h"
@@ -270,6 +271,8 @@ int ShotOfFolders(const ShotOptions& o) {
   sources.baseMap = &database.BaseMap();
   sources.database = &database;
   sources.airspace = &airspace;
+  // The frames and pages are drawn on every core the program may use, as in Kestra.
+  sources.workers = std::make_shared<WorkerPool>(WorkerPool::ThreadsForThisProcess());
   // The track-up pages put the aircraft 30 pixels below the middle.
   const int centreY = o.height / 2 + 30;
 

@@ -68,7 +68,7 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
     const RgbQuad& labelColour = absolute_[MapPalette::kTopoLabel];
     auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
                                                 QColor(labelColour.red, labelColour.green, labelColour.blue),
-                                                sources_.metres && sources_.metres->load());
+                                                sources_.metres && sources_.metres->load(), sources_.workers.get());
     bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
     baseMap_ = std::move(layer);
     if (drawn) baseMapReady_.store(true, std::memory_order_release);
