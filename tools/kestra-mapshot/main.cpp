@@ -115,7 +115,8 @@ constexpr const char* kUsage =
     "  the databases and base maps of those \";\"-separated folders, loaded as Kestra loads them,\n"
     "  around LAT LON (degrees). The page turns with the track (default 0). --repeat N builds the\n"
     "  frame and renders the page N more times and prints, last, the median wall times:\n"
-    "  \"frame build median X ms, page render median Y ms\" (after one warm-up).\n"
+    "  \"frame build median X ms, page render median Y ms\" (after one warm-up); a page render is\n"
+    "  one more page from the frame already built, as the moving map draws it between frames.\n"
     "  Defaults: --range 15 (demo) or 25 (folders), --size 800x600.\n";
 
 int Usage(const std::string& problem) {
@@ -196,7 +197,8 @@ struct Shot {
   double buildMs = 0, renderMs = 0;
 };
 
-Shot TakeShot(const MapSources& sources, const GeoPoint& position, const ShotOptions& o, int centreY) {
+Shot TakeShot(const MapSources& sources, ManualTickClock& clock, const GeoPoint& position, const ShotOptions& o,
+              int centreY) {
   using Clock = std::chrono::steady_clock;
   Shot shot;
   FrameRequest request;
@@ -220,9 +222,14 @@ Shot TakeShot(const MapSources& sources, const GeoPoint& position, const ShotOpt
   IntPoint at;
   int flags = 0;
   shot.page = shot.frame->Render(args, at, flags);
+  // The next page of the same frame, past the frame's page cache.
+  clock.Advance(100);
+  args.forceRedraw = false;
+  auto again = Clock::now();
+  shot.page = shot.frame->Render(args, at, flags);
   auto rendered = Clock::now();
   shot.buildMs = std::chrono::duration<double, std::milli>(built - started).count();
-  shot.renderMs = std::chrono::duration<double, std::milli>(rendered - built).count();
+  shot.renderMs = std::chrono::duration<double, std::milli>(rendered - again).count();
   return shot;
 }
 
@@ -276,14 +283,16 @@ int ShotOfFolders(const ShotOptions& o) {
   // The track-up pages put the aircraft 30 pixels below the middle.
   const int centreY = o.height / 2 + 30;
 
-  Shot shot = TakeShot(sources, document.position, o, centreY);
+  ManualTickClock clock;
+  sources.clock = &clock;
+  Shot shot = TakeShot(sources, clock, document.position, o, centreY);
   if (!Save(shot.page, o.out)) return 1;
   std::printf("%s: %dx%d, range %d nm, track %d, centre %.4f %.4f\n", o.out.c_str(), o.width, o.height, o.range,
               o.track, o.latDeg, o.lonDeg);
   if (o.repeat > 0) {
     std::vector<double> builds, renders;
     for (int i = 0; i < o.repeat; ++i) {
-      Shot again = TakeShot(sources, document.position, o, centreY);
+      Shot again = TakeShot(sources, clock, document.position, o, centreY);
       builds.push_back(again.buildMs);
       renders.push_back(again.renderMs);
     }
@@ -334,7 +343,9 @@ int ShotOfDemo(const ShotOptions& o) {
   sources.baseMap = &set;
   sources.database = &database;
 
-  Shot shot = TakeShot(sources, document.position, o, o.height * 2 / 3);
+  ManualTickClock clock;
+  sources.clock = &clock;
+  Shot shot = TakeShot(sources, clock, document.position, o, o.height * 2 / 3);
   std::filesystem::remove_all(folder);
   if (!Save(shot.page, o.out)) return 1;
   std::printf("%s: %dx%d, range %d nm, track %d\n", o.out.c_str(), o.width, o.height, o.range, o.track);

@@ -194,36 +194,38 @@ void IndexRaster::Stroke(const RasterTarget& t, std::span<const FixedPoint> poin
     return true;
   };
   // Segments of no length are passed over; the previous segment's offsets make the corners.
+  // The segment before (its start point's index), for the corner at its end; a segment that
+  // stays clear of the target's rows is passed over without its offsets being worked out.
   bool havePrevious = false;
-  Offsets previous{};
+  size_t previousStart = 0;
   size_t last = n - 1;
   while (last > 0 && points[last] == points[last - 1]) --last;
+  const int32_t reach = width * kFixedOne;
   for (size_t i = 1; i <= last; ++i) {
     FixedPoint a = points[i - 1], b = points[i];
+    if (a == b) continue;
+    const bool first = !havePrevious;
+    const size_t before = previousStart;
+    havePrevious = true;
+    previousStart = i - 1;
+    if (std::max(a.y, b.y) + reach < t.y0 * kFixedOne || std::min(a.y, b.y) - reach > t.y1 * kFixedOne) continue;
     Offsets o;
-    if (!offsets(a, b, o)) continue;
-    // Segments (and their corners) that stay clear of the target's rows are passed over.
-    const int32_t reach = width * kFixedOne;
-    if (std::max(a.y, b.y) + reach < t.y0 * kFixedOne || std::min(a.y, b.y) - reach > t.y1 * kFixedOne) {
-      previous = o;
-      havePrevious = true;
-      continue;
-    }
-    if (!havePrevious) a = {a.x - o.ex, a.y - o.ey};  // square start
-    if (i == last) b = {b.x + o.ex, b.y + o.ey};      // square end
+    offsets(a, b, o);
+    if (first) a = {a.x - o.ex, a.y - o.ey};      // square start
+    if (i == last) b = {b.x + o.ex, b.y + o.ey};  // square end
     const FixedPoint quad[4] = {{a.x + o.nx, a.y + o.ny}, {b.x + o.nx, b.y + o.ny}, {b.x - o.nx, b.y - o.ny},
                                 {a.x - o.nx, a.y - o.ny}};
     FillConvex(t, quad, value);
-    if (havePrevious) {
+    if (!first) {
       // The corner: both bevels, the outer one closing the gap between the segments.
+      Offsets previous;
+      offsets(points[before], points[i - 1], previous);
       const FixedPoint p = points[i - 1];
       const FixedPoint outer[3] = {p, {p.x + previous.nx, p.y + previous.ny}, {p.x + o.nx, p.y + o.ny}};
       const FixedPoint inner[3] = {p, {p.x - previous.nx, p.y - previous.ny}, {p.x - o.nx, p.y - o.ny}};
       FillConvex(t, outer, value);
       FillConvex(t, inner, value);
     }
-    previous = o;
-    havePrevious = true;
   }
   if (!havePrevious) {
     // A single point: the square of the pen.
