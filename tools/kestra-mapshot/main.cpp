@@ -18,8 +18,7 @@
 #include "core/Numbers.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/airspace/AirspaceFinder.h"
-#include "navdb/loading/DatabaseLoader.h"
-#include "navdb/loading/MapFileLoader.h"
+#include "navdb/loading/FolderLoad.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
@@ -240,31 +239,9 @@ bool Save(const QImage* page, const std::string& out) {
   return false;
 }
 
-// Loading prints nothing: only the load's end matters here.
-class QuietSink : public LoadProgressSink {
- public:
-  bool Progress(const std::string&, int, int) override { return true; }
-  void Finish(const std::string& text, int) override { summary = text; }
-  std::string summary;
-};
-
 int ShotOfFolders(const ShotOptions& o) {
   NavDatabase database;
-  MapFileLoader maps(database.BaseMap(), o.folders);
-  DatabaseLoader::Options loadOptions;
-  loadOptions.searchPath = o.folders;
-  loadOptions.baseMap = &maps;
-  // This is a look, not a start of the program: the load report goes to a folder of its own,
-  // removed afterwards, and the pilot's report stays as it is.
-  const std::filesystem::path reportFolder =
-      std::filesystem::temp_directory_path() / ("kestra-mapshot-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(reportFolder);
-  loadOptions.reportPath = (reportFolder / "kestra load status.txt").string();
-  DatabaseLoader loader(database, loadOptions);
-  QuietSink sink;
-  loader.LoadAll(0, sink);
-  std::error_code ignored;
-  std::filesystem::remove_all(reportFolder, ignored);
+  LoadFoldersQuietly(database, o.folders);
   if (database.BaseMap().FileCount() == 0)
     std::fprintf(stderr, "kestra-mapshot: no base-map files in %s; the page has no base map\n", o.folders.c_str());
 

@@ -5,6 +5,7 @@
 
 #include "core/Geodesy.h"
 #include "display/map/BaseMapMask.h"
+#include "display/map/FramePixels.h"
 #include "display/map/MapText.h"
 #include "display/model/MapPalette.h"
 #include "terrain/MapDetail.h"
@@ -63,10 +64,8 @@ bool BaseMapLayer::Build(uint32_t mask) {
   if (!BaseMapSet::HasFiles(selection, 0) && !BaseMapSet::HasFiles(selection, 1)) return false;
   maxElevation_ = selection.maxElevation;
   ramp_ = std::make_unique<RampColour>(maxElevation_);
-  bitmap_ = QImage(projection_.Width(), projection_.Height(), QImage::Format_Grayscale8);
+  bitmap_ = NewFramePixels(projection_.Width(), projection_.Height());
   if (bitmap_.isNull()) return false;
-  // Cleared here rather than by QImage::fill, which hands large images to Qt's threads.
-  std::fill_n(bitmap_.bits(), bitmap_.sizeInBytes(), uint8_t{0});
   raster_ = RasterList(bitmap_.height());
   for (int pass = 0; pass < 2 && !Cancelled(); ++pass) {
     if (BaseMapSet::HasFiles(selection, pass)) DrawPass(selection, pass, mask);
