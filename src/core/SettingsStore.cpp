@@ -1,7 +1,10 @@
 #include "core/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "core/Numbers.h"
 #include "platform/AtomicFile.h"
@@ -21,6 +24,32 @@ SettingsStore::SettingsStore(std::unique_ptr<ProfileStore> profile)
     : profile_(profile ? std::move(profile) : std::make_unique<ProfileStore>()) {}
 
 SettingsStore::~SettingsStore() { Save(); }
+
+bool IsBuildOutputFolder(const std::string& programFolder) {
+  struct stat info {};
+  const std::string cache = WithTrailingSlash(programFolder) + "../CMakeCache.txt";
+  return ::stat(cache.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void SettingsStore::OpenForProgram(const std::string& fileName, const std::string& programFolder,
+                                   const std::string& userFolder) {
+  if (!path_.empty()) return;
+  if (IsBuildOutputFolder(programFolder)) {
+    Open(fileName, programFolder);
+    return;
+  }
+  const std::string folder = WithTrailingSlash(userFolder);
+  // A folder that cannot be made leaves the store on the profile, as a file that cannot be
+  // opened does.
+  if (!MakeFolders(folder)) return;
+  const std::string userFile = folder + fileName;
+  struct stat info {};
+  if (::lstat(userFile.c_str(), &info) != 0 && errno == ENOENT) {
+    std::string seed;
+    if (ReadWholeFile(WithTrailingSlash(programFolder) + fileName, seed)) WriteFileAtomically(userFile, seed);
+  }
+  Open(fileName, folder);
+}
 
 void SettingsStore::Open(const std::string& fileName, const std::string& folder) {
   if (!path_.empty()) return;

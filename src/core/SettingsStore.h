@@ -12,6 +12,10 @@ namespace kestra {
 // store works against the per-user profile; entries missing from the file are fetched from
 // the profile once and cached, so the next save writes them to the file.
 // Used from the user-interface thread only.
+// True for the output folder of a build of this project (CMake's cache beside it, in its
+// parent folder): a copy run from there may keep its settings beside itself.
+bool IsBuildOutputFolder(const std::string& programFolder);
+
 class SettingsStore {
  public:
   // `profile` null means the user's own profile.ini.
@@ -22,6 +26,11 @@ class SettingsStore {
 
   // Loads `fileName` from `folder` (default: the program's folder) when no file is in use yet.
   void Open(const std::string& fileName, const std::string& folder = {});
+  // Loads the program's own `fileName`. A copy run from its build folder keeps it beside
+  // itself; an installed copy, whose folder is not the user's to write, keeps it in
+  // `userFolder` (created when missing), seeded from the program folder's file the first time.
+  void OpenForProgram(const std::string& fileName, const std::string& programFolder,
+                      const std::string& userFolder);
   // Reads the file, creating it empty when missing; false when it cannot be opened.
   bool Load(const std::string& fullPath);
   // Writes every entry: to the file (replaced atomically) or, without one, to the profile.

@@ -586,6 +586,22 @@ TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
   }
 }
 
+TEST(ScriptKeys, KeysTypeTheTextOfAKeyboard) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"G", "g"}, {"Shift+G", "G"}, {"7", "7"}, {"+", "+"}, {"Space", " "},
+      {"Return", "\r"}, {"Backspace", "\b"},
+      {"Up", ""}, {"F1", ""}, {"Ctrl+A", ""}, {"Alt+N", ""},
+  };
+  for (const auto& c : cases) {
+    std::optional<QKeyCombination> key = KeyFromName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(KeyText(*key), c.text) << c.name;
+  }
+}
+
 TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
   ASSERT_EQ(Start(false), "");
   EXPECT_NE(CheckScript({{"Bogus", 0}}, app_->Router()), "");
