@@ -8,6 +8,7 @@
 
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
+#include "navdb/CurrencyStatus.h"
 #include "core/Numbers.h"
 #include "core/PathName.h"
 #include "core/TextCase.h"
@@ -115,7 +116,11 @@ OpenAllResult BinaryDatabaseSet::OpenAll(ProgressSink* sink, const std::string& 
     uint32_t date = file->Date();
     std::snprintf(line, sizeof line, "%04u.%02u.%02u", date / 10000, (date / 100) % 100,
                   date % 100);
-    summaries.push_back(stem + " : " + line);
+    // An expired file is named so in the report: its airways are left out, approach mode is
+    // refused and the range rules are off.
+    const bool expired = file->Status() == kStatusExpired;
+    if (expired) result.report += "\tEXPIRED\r\n";
+    summaries.push_back(stem + " : " + line + (expired ? " EXPIRED" : ""));
     ++result.opened;
     std::unique_lock guard(filesLock_);
     files_.push_back(std::move(file));
