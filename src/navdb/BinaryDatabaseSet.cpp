@@ -8,7 +8,6 @@
 
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
-#include "navdb/CurrencyStatus.h"
 #include "core/Numbers.h"
 #include "core/PathName.h"
 #include "core/TextCase.h"
@@ -16,6 +15,7 @@
 #include "navdb/AirspaceRecord.h"
 #include "navdb/BinaryDatabaseFile.h"
 #include "navdb/BinaryRecords.h"
+#include "navdb/CurrencyStatus.h"
 #include "navdb/LongitudeBuckets.h"
 #include "navdb/NavTexts.h"
 #include "navdb/NgFormat.h"
