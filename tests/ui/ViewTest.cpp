@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/RecentFileList.h"
 #include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
@@ -386,6 +390,26 @@ TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
 TEST_F(ViewTest, MissingPlanFileIsToldAsMissing) {
   std::string missing = folder_.File("gone.fp");
   EXPECT_EQ(Start(true, missing), "Cannot open " + missing + ": No such file or directory");
+  // The start that never showed a window keeps the last window size and lists no file.
+  app_.reset();
+  settings_.reset();
+  const std::string profile = folder_.Read("profile.ini");
+  EXPECT_EQ(profile.find("Window"), std::string::npos) << profile;
+  EXPECT_EQ(profile.find("gone.fp"), std::string::npos) << profile;
+}
+
+TEST_F(ViewTest, APlanOpenedByARelativeAndAnAbsolutePathIsOneRecentFile) {
+  const std::string plan = folder_.Write("trip.fp", "a.KXYZ\r\n");
+  const std::string saved = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder_.Path());
+  ASSERT_EQ(Start(true, "trip.fp"), "");
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(app_->Files().PlanPath(), plan);
+  EXPECT_EQ(app_->Files().OpenPlanFile(folder_.Path() + "./trip.fp"), "");
+  EXPECT_EQ(app_->Files().OpenPlanFile(plan), "");
+  const std::vector<std::string> recent = RecentFileList(settings_->Profile()).Files();
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), plan), 1) << testing::PrintToString(recent);
+  EXPECT_EQ(recent.size(), 1u) << testing::PrintToString(recent);
 }
 
 TEST_F(ViewTest, DeclinedDisclaimerClosesTheWindow) {
