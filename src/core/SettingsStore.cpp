@@ -25,12 +25,6 @@ SettingsStore::SettingsStore(std::unique_ptr<ProfileStore> profile)
 
 SettingsStore::~SettingsStore() { Save(); }
 
-bool IsBuildOutputFolder(const std::string& programFolder) {
-  struct stat info {};
-  const std::string cache = WithTrailingSlash(programFolder) + "../CMakeCache.txt";
-  return ::stat(cache.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 void SettingsStore::OpenForProgram(const std::string& fileName, const std::string& programFolder,
                                    const std::string& userFolder) {
   if (!path_.empty()) return;

@@ -12,10 +12,6 @@ namespace kestra {
 // store works against the per-user profile; entries missing from the file are fetched from
 // the profile once and cached, so the next save writes them to the file.
 // Used from the user-interface thread only.
-// True for the output folder of a build of this project (CMake's cache beside it, in its
-// parent folder): a copy run from there may keep its settings beside itself.
-bool IsBuildOutputFolder(const std::string& programFolder);
-
 class SettingsStore {
  public:
   // `profile` null means the user's own profile.ini.

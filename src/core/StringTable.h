@@ -39,6 +39,8 @@ inline constexpr int kFixZoomHint = 61378;
 inline constexpr int kDvs = 61363;
 inline constexpr int kHelpNoBrowser = 62001;
 inline constexpr int kHelpMissing = 62002;
+inline constexpr int kLoadReportNoViewer = 62003;
+inline constexpr int kLoadReportNotWritten = 62004;
 // The document's and the view's own texts.
 inline constexpr int kNoGpsSignal = 62101;
 inline constexpr int kNoPlanToSave = 62102;

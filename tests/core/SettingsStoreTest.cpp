@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/Folders.h"
 #include "support/TempFolder.h"
 
 namespace kestra {

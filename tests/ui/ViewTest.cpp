@@ -349,6 +349,18 @@ TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
   EXPECT_TRUE(Doc().Fix().TraceOn());
 }
 
+TEST_F(ViewTest, TheLoadReportsQuestionMarkSaysWhereTheFileIsWithoutATextViewer) {
+  // The offscreen platform opens no files, as a machine without a text viewer.
+  ASSERT_EQ(Start(false), "");
+  View().SetQuiet(true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
+  testing::internal::CaptureStderr();
+  View().OpenLoadStatusFile();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("The load report is " + folder_.File("documents/") + "kestra load status.txt"), std::string::npos)
+      << told;
+}
+
 TEST_F(ViewTest, TheLoadingHintGoesWithTheLoading) {
   ASSERT_EQ(Start(false), "");
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
