@@ -155,6 +155,16 @@ bool CKestraDoc::FixInUse(std::string_view key) const {
 
 const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
+  return LookupRecordLocked(key);
+}
+
+std::unique_ptr<NavRecord> CKestraDoc::CopyOfRecord(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  const NavRecord* record = LookupRecordLocked(key);
+  return record ? record->Clone() : nullptr;
+}
+
+const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   LookupSources sources;
   sources.plan = plans_.plan.get();
   const std::string activeKey = nav_.Leg().activeKey;
