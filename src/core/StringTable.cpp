@@ -103,6 +103,7 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {62002, "The help page %s was not found beside the program or in the shared data folder."},
     {62003, "No program to show text files was found. The load report is %s: open it in a text editor."},
     {62004, "The load report could not be written to %s."},
+    {62005, "%s navaid/airway not found!"},
     // The document's and the view's own texts.
     {62101, "No gps signal!"},
     {62102, "No flight plan to save"},

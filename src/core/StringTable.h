@@ -20,6 +20,8 @@ inline constexpr int kNoMoreEntries = 61272;
 inline constexpr int kFixAdded = 61293;
 inline constexpr int kAborting = 61229;
 inline constexpr int kAirwayNotFound = 61259;
+// 61259 while the data is current: nothing suggests it expired.
+inline constexpr int kIdentNotFound = 62005;
 inline constexpr int kNoLeadingFix = 61260;
 inline constexpr int kNoTrailingFix = 61261;
 inline constexpr int kAirwayFixNotFound = 61262;

@@ -495,6 +495,7 @@ std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::stri
                            return routes;
                          },
                          planFixes_);
+  expander.SetDataExpired(database_ && database_->BinarySet().AnyFileExpired());
   return expander.ExpandRoute(text, result);
 }
 

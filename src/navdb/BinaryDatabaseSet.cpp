@@ -79,6 +79,11 @@ size_t BinaryDatabaseSet::FileCount() const {
   return files_.size();
 }
 
+bool BinaryDatabaseSet::AnyFileExpired() const {
+  std::shared_lock guard(filesLock_);
+  return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file->Status() == kStatusExpired; });
+}
+
 const BinaryDatabaseFile* BinaryDatabaseSet::File(size_t index) const {
   std::shared_lock guard(filesLock_);
   return index < files_.size() ? files_[index].get() : nullptr;
