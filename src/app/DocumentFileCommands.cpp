@@ -20,6 +20,7 @@
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -54,9 +55,8 @@ std::string AbsolutePath(const std::string& path) {
 }  // namespace
 
 std::string DocumentFileCommands::OpenPlanFile(const std::string& given) {
-  // A file that is not there is told as such, not as a format error.
-  if (::access(given.c_str(), R_OK) != 0)
-    return FileErrorText("open", given, std::error_code(errno, std::generic_category()));
+  // A file that is not there (or is a FIFO or device) is told as such, not as a format error.
+  if (std::error_code why; !CanReadRegularFile(given, why)) return FileErrorText("open", given, why);
   const std::string path = AbsolutePath(given);
   std::string error = doc_.OpenPlanFile(path);
   if (!error.empty()) return error;

@@ -35,6 +35,21 @@ std::string ProcessState::DataSearchPath() const {
   return BuildDataSearchPath();
 }
 
+void ProcessState::Reset() {
+  distanceUnit = 0;
+  showHints = true;
+  gyroConnected = 0;  // off until the pilot switches the module on
+  systemFixCounter = 1;
+  userFixCounter = 0;
+  receiveActivitySeen = false;
+  receiveActivityTick = 0;
+  icaoLetter = 0;
+  nameSearchFoundOnce = false;
+  std::lock_guard lock(mutex_);
+  dataSearchPath_.clear();
+  dataSearchPathSet_ = false;
+}
+
 SettingsStore& Settings() { return ProcessState::Get().Settings(); }
 
 }  // namespace kestra
