@@ -241,6 +241,7 @@ bool Save(const QImage* page, const std::string& out) {
 
 int ShotOfFolders(const ShotOptions& o) {
   NavDatabase database;
+  // The databases and base maps of the folders given, not the default data folders'.
   LoadFoldersQuietly(database, o.folders);
   if (database.BaseMap().FileCount() == 0)
     std::fprintf(stderr, "kestra-mapshot: no base-map files in %s; the page has no base map\n", o.folders.c_str());
