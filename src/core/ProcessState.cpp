@@ -35,7 +35,6 @@ std::string ProcessState::DataSearchPath() const {
 }
 
 void ProcessState::Reset() {
-  distanceUnit = 0;
   showHints = true;
   gyroConnected = 1;
   systemFixCounter = 1;
