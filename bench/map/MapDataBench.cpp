@@ -1,7 +1,8 @@
 // The moving map over real data: frame builds and pages from a ready frame over the demo
 // region (OurAirports, Natural Earth, SRTM; a database made current from the same tables) and
 // over an 8 x 8 degree region of synthetic 3" elevation models with the same layers, at 5, 25
-// and 100 nm, north-up and turned 40 degrees, each run on 1 and on 4 cores.
+// and 100 nm, north-up and turned 40 degrees, each run on 1 and on 4 cores; and the frame a
+// moving aircraft needs next, built from what it shares with the one before.
 //
 // The regions are compiled on the first run into build/bench-data/ (the 8 x 8 one takes a
 // minute and 180 MB of elevation tiles there; remove the folder to compile them anew).
@@ -139,6 +140,29 @@ void FrameBuild(benchmark::State& state, const char* region) {
   if (!drawn) state.SkipWithError("the frame has no base map");
 }
 
+// A frame the aircraft needs after flying on from the last one until the page came within
+// 50 pixels of its edge (about 0.64 times the range along the track), built from what it
+// shares with the last one, as the engine builds it. Args: range, track.
+void FrameMove(benchmark::State& state, const char* region) {
+  Region& r = Loaded(region);
+  const int range = static_cast<int>(state.range(0)), track = static_cast<int>(state.range(1));
+  const PageFrame page = Page(1280);
+  std::shared_ptr<MapFrame> before = NewFrame(r, range, track, page);
+  before->Build(0x7FE07FE, page.width, [](int) {});
+  const GeoPoint start = r.document.position;
+  const double heading = (track == 0 ? 90 : track) * kRadPerDeg;
+  r.document.position = DestinationPoint(start.lat, start.lon, 0.64 * range / kNmPerRad, heading);
+  double share = 0;
+  for (auto _ : state) {
+    auto frame = NewFrame(r, range, track, page);
+    frame->SeedFrom(before);
+    frame->Build(0x7FE07FE, page.width, [](int) {});
+    share = frame->HasBaseMap() ? frame->BaseMap()->SeededShare() : 0;
+  }
+  r.document.position = start;
+  state.counters["shared"] = share;
+}
+
 // Args: track, page width; 25 nm.
 void PageRender(benchmark::State& state, const char* region) {
   Region& r = Loaded(region);
@@ -163,6 +187,10 @@ void PageRender(benchmark::State& state, const char* region) {
 void Register() {
   for (const char* region : {"demo", "region8"}) {
     benchmark::RegisterBenchmark((std::string("FrameBuild/") + region).c_str(), FrameBuild, region)
+        ->ArgsProduct({{5, 25, 100}, {0, 40}})
+        ->ArgNames({"nm", "track"})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("FrameMove/") + region).c_str(), FrameMove, region)
         ->ArgsProduct({{5, 25, 100}, {0, 40}})
         ->ArgNames({"nm", "track"})
         ->Unit(benchmark::kMillisecond);
