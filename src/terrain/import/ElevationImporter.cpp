@@ -7,6 +7,7 @@
 #include <ogr_srs_api.h>
 #include <cpl_string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -131,6 +132,172 @@ Summit TrueSummit(GDALDatasetH mosaic, const Summit& found, double radiusDeg) {
   return best;
 }
 
+
+// Cells [c0, c1) x [r0, r1) of the region's grid (row 0 at the north).
+struct CellBlock {
+  int c0, r0, c1, r1;
+};
+
+// Traces the band polygons of one block of the height grid after another into the result.
+class BandTracer {
+ public:
+  BandTracer(const ElevationOptions& options, double cell, ElevationResult& out)
+      : options_(options), cell_(cell), out_(out) {}
+
+  bool Trace(const MapArea& region, int columns, int rows, const std::vector<float>& feet, const CellBlock& b,
+             std::string& error) {
+    // The block and a margin of its neighbours' cells, so that the contours run on past its
+    // edges and are cut there, not closed along them.
+    constexpr int kOverlap = 4;
+    const int x0 = std::max(0, b.c0 - kOverlap), y0 = std::max(0, b.r0 - kOverlap);
+    const int x1 = std::min(columns, b.c1 + kOverlap), y1 = std::min(rows, b.r1 + kOverlap);
+    const int w = x1 - x0, h = y1 - y0;
+    const double dx = region.Width() / columns, dy = region.Height() / rows;
+    std::vector<float> part(static_cast<size_t>(w) * h);
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const float v = feet[static_cast<size_t>(y0 + y) * columns + x0 + x];
+        part[static_cast<size_t>(y) * w + x] = v;
+        any = any || (v != kNoData && v > options_.bandStepFt);
+      }
+    }
+    if (!any) return true;  // nothing above the lowest band, which the land areas show
+    GDALDriverH mem = GDALGetDriverByName("MEM");
+    GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", w, h, 1, GDT_Float32, nullptr));
+    double transform[6] = {region.west + x0 * dx, dx, 0, region.north - y0 * dy, 0, -dy};
+    GDALSetGeoTransform(Handle(raster), transform);
+    GDALRasterBandH band = GDALGetRasterBand(Handle(raster), 1);
+    GDALSetRasterNoDataValue(band, kNoData);
+    if (GDALRasterIO(band, GF_Write, 0, 0, w, h, part.data(), w, h, GDT_Float32, 0, 0) != CE_None) {
+      error = Why("elevation grid cannot be stored");
+      return false;
+    }
+    GDALDriverH vectorMem = GDALGetDriverByName("Memory");
+    GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
+    OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
+    for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
+      OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
+      OGR_L_CreateField(layer, field, TRUE);
+      OGR_Fld_Destroy(field);
+    }
+    ArgList contour;
+    contour.Add(CPLSPrintf("LEVEL_INTERVAL=%d", options_.bandStepFt)).Add("LEVEL_BASE=0").Add("POLYGONIZE=YES");
+    contour.Add("ID_FIELD=0").Add("ELEV_FIELD_MIN=1").Add("ELEV_FIELD_MAX=2").Add(CPLSPrintf("NODATA=%.0f", kNoData));
+    if (GDALContourGenerateEx(band, layer, contour.Get(), nullptr, nullptr) != CE_None) {
+      error = Why("elevation bands cannot be contoured");
+      return false;
+    }
+    // The block's own extent: every polygon is cut to it after simplifying, so neighbouring
+    // blocks meet exactly along their common edge.
+    const double west = region.west + b.c0 * dx, east = region.west + b.c1 * dx;
+    const double north = region.north - b.r0 * dy, south = region.north - b.r1 * dy;
+    OGRGeometryUniquePtr box = Box(west, east, south, north);
+    const double tolerance = cell_ * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
+    OGR_L_ResetReading(layer);
+    while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
+      OGRFeatureUniquePtr feature = OwnFeature(raw);
+      double low = OGR_F_GetFieldAsDouble(raw, 1);
+      double high = OGR_F_GetFieldAsDouble(raw, 2);
+      int edge = static_cast<int>(std::floor(low / options_.bandStepFt + 1e-9)) * options_.bandStepFt;
+      if (high <= options_.bandStepFt || edge < options_.bandStepFt || edge > 65535) continue;
+      OGRGeometryH g = OGR_F_GetGeometryRef(raw);
+      if (!g) continue;
+      // A band is coloured by its ceiling, so that no terrain is shown lower than it is.
+      const int value = std::min(edge + options_.bandStepFt, 65535);
+      OGRGeometryUniquePtr simple = tolerance > 0 ? OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance)) : nullptr;
+      OGRGeometryUniquePtr cut = OwnGeometry(OGR_G_Intersection(simple ? Handle(simple) : g, Handle(box)));
+      if (cut) AddPolygons(Handle(cut), value);
+    }
+    return true;
+  }
+
+  size_t LeftOut() const { return leftOut_; }
+
+ private:
+  static OGRGeometryUniquePtr Box(double west, double east, double south, double north) {
+    OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+    OGR_G_AddPoint_2D(ring, west, south);
+    OGR_G_AddPoint_2D(ring, east, south);
+    OGR_G_AddPoint_2D(ring, east, north);
+    OGR_G_AddPoint_2D(ring, west, north);
+    OGR_G_AddPoint_2D(ring, west, south);
+    OGRGeometryH polygon = OGR_G_CreateGeometry(wkbPolygon);
+    OGR_G_AddGeometryDirectly(polygon, ring);
+    return OwnGeometry(polygon);
+  }
+
+  // Every polygon of a (multi)polygon or collection.
+  void AddPolygons(OGRGeometryH g, int value) {
+    const OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
+    if (type == wkbPolygon) {
+      AddPolygon(g, value, 0);
+    } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+      for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddPolygons(OGR_G_GetGeometryRef(g, i), value);
+    }
+  }
+
+  // One polygon as a band record. Its holes go into the record's rings block, which holds
+  // 64 KB: a polygon whose holes need more is cut in two halves, again and again, so that
+  // every hole is kept and no terrain shows lower than it is.
+  void AddPolygon(OGRGeometryH poly, int value, int depth) {
+    const int rings = OGR_G_GetGeometryCount(poly);
+    if (rings == 0) return;
+    size_t holeBytes = 0;
+    for (int i = 1; i < rings; ++i) holeBytes += 4 + static_cast<size_t>(OGR_G_GetPointCount(OGR_G_GetGeometryRef(poly, i))) * 8;
+    if (holeBytes > kRingsBlockLimit) {
+      OGREnvelope e;
+      OGR_G_GetEnvelope(poly, &e);
+      if (depth >= 24 || (e.MaxX - e.MinX) <= 0 || (e.MaxY - e.MinY) <= 0) {
+        ++leftOut_;
+        return;
+      }
+      const bool wide = e.MaxX - e.MinX >= e.MaxY - e.MinY;
+      const double mid = wide ? (e.MinX + e.MaxX) / 2 : (e.MinY + e.MaxY) / 2;
+      for (int half = 0; half < 2; ++half) {
+        OGRGeometryUniquePtr box = wide ? Box(half ? mid : e.MinX, half ? e.MaxX : mid, e.MinY, e.MaxY)
+                                        : Box(e.MinX, e.MaxX, half ? mid : e.MinY, half ? e.MaxY : mid);
+        OGRGeometryUniquePtr piece = OwnGeometry(OGR_G_Intersection(poly, Handle(box)));
+        if (!piece) continue;
+        const OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(Handle(piece)));
+        if (type == wkbPolygon) {
+          AddPolygon(Handle(piece), value, depth + 1);
+        } else {
+          for (int i = 0; i < OGR_G_GetGeometryCount(Handle(piece)); ++i) {
+            OGRGeometryH p = OGR_G_GetGeometryRef(Handle(piece), i);
+            if (wkbFlatten(OGR_G_GetGeometryType(p)) == wkbPolygon) AddPolygon(p, value, depth + 1);
+          }
+        }
+      }
+      return;
+    }
+    MapFeatureData f;
+    f.featureClass = 4;
+    f.elevationFt = value;
+    for (int i = 0; i < rings; ++i) {
+      OGRGeometryH ring = OGR_G_GetGeometryRef(poly, i);
+      int n = OGR_G_GetPointCount(ring);
+      if (n < 4) {
+        if (i == 0) return;
+        continue;
+      }
+      std::vector<LonLat> points;
+      points.reserve(n);
+      for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
+      f.rings.push_back(std::move(points));
+    }
+    OGREnvelope bounds;
+    OGR_G_GetEnvelope(poly, &bounds);
+    f.size = kBandSizeFloor + static_cast<float>((bounds.MaxX - bounds.MinX) * (bounds.MaxY - bounds.MinY));
+    out_.bands.push_back(std::move(f));
+  }
+
+  const ElevationOptions& options_;
+  double cell_;
+  ElevationResult& out_;
+  size_t leftOut_ = 0;
+};
+
 }  // namespace
 
 bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region,
@@ -231,78 +398,19 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     out.summits.push_back(std::move(f));
   }
 
-  GDALDriverH mem = GDALGetDriverByName("MEM");
-  GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", columns, rows, 1, GDT_Float32, nullptr));
-  double transform[6] = {region.west, region.Width() / columns, 0, region.north, 0, -region.Height() / rows};
-  GDALSetGeoTransform(Handle(raster), transform);
-  GDALRasterBandH band = GDALGetRasterBand(Handle(raster), 1);
-  GDALSetRasterNoDataValue(band, kNoData);
-  if (GDALRasterIO(band, GF_Write, 0, 0, columns, rows, feet.data(), columns, rows, GDT_Float32, 0, 0) != CE_None) {
-    error = Why("elevation grid cannot be stored");
-    return false;
-  }
-  GDALDriverH vectorMem = GDALGetDriverByName("Memory");
-  GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
-  OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
-  for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
-    OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
-    OGR_L_CreateField(layer, field, TRUE);
-    OGR_Fld_Destroy(field);
-  }
-  ArgList contour;
-  contour.Add(CPLSPrintf("LEVEL_INTERVAL=%d", options.bandStepFt)).Add("LEVEL_BASE=0").Add("POLYGONIZE=YES");
-  contour.Add("ID_FIELD=0").Add("ELEV_FIELD_MIN=1").Add("ELEV_FIELD_MAX=2").Add(CPLSPrintf("NODATA=%.0f", kNoData));
-  if (GDALContourGenerateEx(band, layer, contour.Get(), nullptr, nullptr) != CE_None) {
-    error = Why("elevation bands cannot be contoured");
-    return false;
-  }
-  double tolerance = cell * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
-  OGR_L_ResetReading(layer);
-  while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
-    OGRFeatureUniquePtr feature = OwnFeature(raw);
-    double low = OGR_F_GetFieldAsDouble(raw, 1);
-    double high = OGR_F_GetFieldAsDouble(raw, 2);
-    int edge = static_cast<int>(std::floor(low / options.bandStepFt + 1e-9)) * options.bandStepFt;
-    if (high <= options.bandStepFt || edge < options.bandStepFt || edge > 65535) continue;
-    OGRGeometryH g = OGR_F_GetGeometryRef(raw);
-    if (!g) continue;
-    // A band is coloured by its ceiling, so that no terrain is shown lower than it is.
-    OGREnvelope bounds;
-    OGR_G_GetEnvelope(g, &bounds);
-    const int value = std::min(edge + options.bandStepFt, 65535);
-    OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
-    OGRGeometryH use = simple ? Handle(simple) : g;
-    auto addPolygon = [&](OGRGeometryH poly) {
-      int rings = OGR_G_GetGeometryCount(poly);
-      if (rings == 0) return;
-      MapFeatureData f;
-      f.featureClass = 4;
-      f.elevationFt = value;
-      size_t budget = kRingsBlockLimit;
-      for (int i = 0; i < rings; ++i) {
-        OGRGeometryH ring = OGR_G_GetGeometryRef(poly, i);
-        int n = OGR_G_GetPointCount(ring);
-        if (n < 4) {
-          if (i == 0) return;
-          continue;
-        }
-        size_t bytes = 4 + static_cast<size_t>(n) * 8;
-        if (i > 0 && bytes > budget) continue;
-        if (i > 0) budget -= bytes;
-        std::vector<LonLat> points;
-        points.reserve(n);
-        for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
-        f.rings.push_back(std::move(points));
-      }
-      f.size = kBandSizeFloor + static_cast<float>((bounds.MaxX - bounds.MinX) * (bounds.MaxY - bounds.MinY));
-      out.bands.push_back(std::move(f));
-    };
-    if (wkbFlatten(OGR_G_GetGeometryType(use)) == wkbPolygon) {
-      addPolygon(use);
-    } else {
-      for (int i = 0; i < OGR_G_GetGeometryCount(use); ++i) addPolygon(OGR_G_GetGeometryRef(use, i));
+  // Bands are traced block by block, each block's grid with a few cells of its neighbours
+  // and its polygons cut at the block's own edges: the time then grows with the region's
+  // area (tracing one large grid grows faster), memory stays that of one block, and no band
+  // polygon is larger than a block.
+  const int block = std::clamp(static_cast<int>(std::lround(1.0 / cell)), 64, 480);
+  BandTracer tracer(options, cell, out);
+  for (int r0 = 0; r0 < rows; r0 += block) {
+    for (int c0 = 0; c0 < columns; c0 += block) {
+      const CellBlock b{c0, r0, std::min(columns, c0 + block), std::min(rows, r0 + block)};
+      if (!tracer.Trace(region, columns, rows, feet, b, error)) return false;
     }
   }
+  out.leftOut = tracer.LeftOut();
   return true;
 }
 

@@ -25,6 +25,7 @@ struct ElevationResult {
   uint32_t gridRows = 0;
   std::vector<uint16_t> maxElevation;  // feet, 0 where no model covers a cell
   double coveredFraction = 0;          // of the region's area, 0...1
+  size_t leftOut = 0;                  // band polygons that could not be stored at all
 };
 
 // Reads elevation models (SRTM ".hgt" tiles, GeoTIFF, anything GDAL reads as a raster in
