@@ -18,6 +18,7 @@
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -40,9 +41,8 @@ bool DocumentFileCommands::HandlesCommand(int command) const {
 }
 
 std::string DocumentFileCommands::OpenPlanFile(const std::string& path) {
-  // A file that is not there is told as such, not as a format error.
-  if (::access(path.c_str(), R_OK) != 0)
-    return FileErrorText("open", path, std::error_code(errno, std::generic_category()));
+  // A file that is not there (or is a FIFO or device) is told as such, not as a format error.
+  if (std::error_code why; !CanReadRegularFile(path, why)) return FileErrorText("open", path, why);
   std::string error = doc_.OpenPlanFile(path);
   if (!error.empty()) return error;
   planPath_ = path;

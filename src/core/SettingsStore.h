@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/ProfileStore.h"
 
@@ -25,8 +27,15 @@ class SettingsStore {
   // Reads the file, creating it empty when missing; false when it cannot be opened.
   bool Load(const std::string& fullPath);
   // Writes every entry: to the file (replaced atomically) or, without one, to the profile.
-  // False when the file cannot be written; the entries stay in memory.
+  // False when the file cannot be written; the entries stay in memory, and the first failure
+  // of the run is told (see SetSaveFailureHandler).
   bool Save();
+
+  // Who tells the pilot, once per run, that the settings (kestra.ini or the profile) could not
+  // be saved: "Settings could not be saved to PATH: REASON". Without one it goes to the error
+  // output.
+  using SaveFailureHandler = std::function<void(const std::string& text)>;
+  void SetSaveFailureHandler(SaveFailureHandler handler) { saveFailureHandler_ = std::move(handler); }
 
   int GetInt(const std::string& section, const std::string& key, int defaultValue);
   void SetInt(const std::string& section, const std::string& key, int value, bool deferSave);
@@ -44,6 +53,10 @@ class SettingsStore {
   std::string path_;
   std::map<std::string, std::string> entries_;
   std::unique_ptr<ProfileStore> profile_;
+  SaveFailureHandler saveFailureHandler_;
+  bool saveFailureTold_ = false;
+
+  void TellSaveFailure(const std::string& path, const std::error_code& error);
 };
 
 }  // namespace kestra

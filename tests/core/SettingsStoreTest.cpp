@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -119,9 +120,11 @@ TEST_F(SettingsStoreTest, WithoutAFileEverythingGoesToTheProfile) {
   EXPECT_EQ(later.GetInt("Options", "Autozoom", 0), 1);
 }
 
-TEST_F(SettingsStoreTest, SaveThatCannotWriteKeepsTheEntries) {
+TEST_F(SettingsStoreTest, SaveThatCannotWriteKeepsTheEntriesAndSaysSoOnce) {
   dir.Write("gone/kestra.ini", "Options:Range=25\r\n");
   SettingsStore store(Profile());
+  std::vector<std::string> told;
+  store.SetSaveFailureHandler([&told](const std::string& text) { told.push_back(text); });
   store.Open("kestra.ini", dir.File("gone"));
   ASSERT_FALSE(store.Path().empty());
   std::filesystem::remove_all(dir.File("gone"));
@@ -129,6 +132,25 @@ TEST_F(SettingsStoreTest, SaveThatCannotWriteKeepsTheEntries) {
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(store.GetInt("Options", "Range", 0), 40);
   EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
+  store.SetInt("Options", "Range", 65, false);
+  ASSERT_EQ(told.size(), 1u) << "said once per run, not at every save";
+  EXPECT_EQ(told[0], "Settings could not be saved to " + dir.File("gone/kestra.ini") +
+                         ": No such file or directory");
+  store.SetSaveFailureHandler({});
+}
+
+TEST_F(SettingsStoreTest, AProfileThatCannotBeWrittenIsToldToo) {
+  // profile.ini's folder is a file, so the profile cannot be written.
+  home.Write("blocked", "");
+  SettingsStore store(std::make_unique<ProfileStore>(home.File("blocked/profile.ini")));
+  std::vector<std::string> told;
+  store.SetSaveFailureHandler([&told](const std::string& text) { told.push_back(text); });
+  store.SetInt("Options", "Autozoom", 1, false);
+  store.Profile().WriteInt("Window", "Left", 10);
+  store.Profile().Flush();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Settings could not be saved to " + home.File("blocked/profile.ini") + ": Not a directory");
+  store.SetSaveFailureHandler({});
 }
 
 TEST_F(SettingsStoreTest, SaveReplacesTheFileWhole) {
