@@ -11,9 +11,12 @@ void Gdl90Decoder::Feed(std::span<const uint8_t> bytes, std::string& lines) {
 }
 
 void Gdl90Decoder::OnMessage(std::span<const uint8_t> m, std::string& lines) {
+  if (m[0] != gdl90::kOwnshipGeoAltitude && m[0] != gdl90::kOwnshipReport && m[0] != gdl90::kHeartbeat)
+    lines += ownship_.TakeWaitingGga();
   switch (m[0]) {
     case gdl90::kHeartbeat:
       if (auto h = gdl90::DecodeHeartbeat(m)) {
+        ++heartbeats_;
         lines += ownship_.OnHeartbeat(*h);
         return;
       }

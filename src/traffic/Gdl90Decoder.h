@@ -28,6 +28,8 @@ class Gdl90Decoder {
   uint64_t Skipped() const { return skipped_; }
   uint64_t Malformed() const { return malformed_; }
   uint64_t TrafficReports() const { return trafficReports_; }
+  // Heartbeats so far: a box sends one at the start of every second.
+  uint64_t Heartbeats() const { return heartbeats_; }
 
  private:
   void OnMessage(std::span<const uint8_t> message, std::string& lines);
@@ -38,6 +40,7 @@ class Gdl90Decoder {
   uint64_t skipped_ = 0;
   uint64_t malformed_ = 0;
   uint64_t trafficReports_ = 0;
+  uint64_t heartbeats_ = 0;
 };
 
 }  // namespace kestra

@@ -25,6 +25,12 @@ std::string Coordinate(double degrees, int degreeDigits, char positive, char neg
 
 std::string Line(const std::string& body) { return NmeaSentence(body) + "\r\n"; }
 
+std::string AltitudeField(int feet) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", feet * kMetresPerFoot);
+  return text;
+}
+
 }  // namespace
 
 std::string OwnshipSentences::TimeField() const {
@@ -41,33 +47,50 @@ std::string OwnshipSentences::NoFix() const {
 }
 
 std::string OwnshipSentences::OnHeartbeat(const gdl90::Heartbeat& h) {
+  std::string lines = TakeWaitingGga();
   heartbeatHeard_ = true;
   gpsValid_ = h.gpsPositionValid;
   utcOk_ = h.utcOk;
   secondsSinceMidnight_ = h.secondsSinceMidnight;
-  return gpsValid_ ? std::string() : NoFix();
+  return gpsValid_ ? lines : lines + NoFix();
+}
+
+std::string OwnshipSentences::Gga(const std::string& altitude) const {
+  return Line("GPGGA," + ggaTime_ + "," + ggaLatitude_ + "," + ggaLongitude_ + ",1,,," + altitude + ",M,,M,,");
+}
+
+std::string OwnshipSentences::TakeWaitingGga() {
+  if (!ggaWaiting_) return {};
+  ggaWaiting_ = false;
+  return Gga({});
 }
 
 std::string OwnshipSentences::OnGeoAltitude(const gdl90::GeoAltitude& g) {
+  if (ggaWaiting_) {
+    ggaWaiting_ = false;
+    return Gga(AltitudeField(g.altitudeFt));
+  }
   geoAltitudeFt_ = g.altitudeFt;
-  reportsSinceGeoAltitude_ = 0;
+  geoAltitudeWaiting_ = true;
   return {};
 }
 
 std::string OwnshipSentences::OnOwnship(const gdl90::TargetReport& r) {
-  const bool geoFresh = reportsSinceGeoAltitude_ < 2;
-  if (reportsSinceGeoAltitude_ < 2) ++reportsSinceGeoAltitude_;
+  std::string lines = TakeWaitingGga();
+  const bool earlyAltitude = geoAltitudeWaiting_;
+  geoAltitudeWaiting_ = false;
   // The heartbeat is the box's word on its GPS; before the first one the report stands alone.
-  if (!r.hasPosition || (heartbeatHeard_ && !gpsValid_)) return NoFix();
-  const std::string time = TimeField();
-  const std::string lat = Coordinate(r.latitudeDeg, 2, 'N', 'S');
-  const std::string lon = Coordinate(r.longitudeDeg, 3, 'E', 'W');
-  char speed[16] = "", track[16] = "", altitude[16] = "";
+  if (!r.hasPosition || (heartbeatHeard_ && !gpsValid_)) return lines + NoFix();
+  ggaTime_ = TimeField();
+  ggaLatitude_ = Coordinate(r.latitudeDeg, 2, 'N', 'S');
+  ggaLongitude_ = Coordinate(r.longitudeDeg, 3, 'E', 'W');
+  char speed[16] = "", track[16] = "";
   if (r.hasHorizontalVelocity) std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(r.horizontalVelocityKt));
   if (r.trackKind == gdl90::TrackKind::kTrueTrack) std::snprintf(track, sizeof track, "%.1f", r.trackDeg);
-  if (geoFresh) std::snprintf(altitude, sizeof altitude, "%.1f", geoAltitudeFt_ * kMetresPerFoot);
-  return Line("GPRMC," + time + ",A," + lat + "," + lon + "," + speed + "," + track + ",,,") +
-         Line("GPGGA," + time + "," + lat + "," + lon + ",1,,," + altitude + ",M,,M,,");
+  lines += Line("GPRMC," + ggaTime_ + ",A," + ggaLatitude_ + "," + ggaLongitude_ + "," + speed + "," + track + ",,,");
+  if (earlyAltitude) return lines + Gga(AltitudeField(geoAltitudeFt_));
+  ggaWaiting_ = true;
+  return lines;
 }
 
 std::string OwnshipSentences::OnAhrs(const gdl90::AhrsReport& a) {

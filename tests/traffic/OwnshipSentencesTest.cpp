@@ -127,18 +127,45 @@ TEST_F(OwnshipSentencesTest, SouthernAndEasternPositionsAndCarriedMinutes) {
   r.trackKind = gdl90::TrackKind::kMagneticHeading;  // a heading is no track
   OwnshipSentences sentences;
   std::string lines = sentences.OnOwnship(r);
+  lines += sentences.TakeWaitingGga();
   EXPECT_NE(lines.find(",3400.00000,S,15100.00000,E,130.0,,,,*"), std::string::npos) << lines;
   EXPECT_NE(lines.find(",1,,,,M,,M,,*"), std::string::npos) << lines;  // no altitude without message 11
 }
 
-TEST_F(OwnshipSentencesTest, TheGeometricAltitudeIsNotKeptForever) {
+TEST_F(OwnshipSentencesTest, TheGgaWaitsForTheAltitudeThatFollowsTheReport) {
   OwnshipSentences sentences;
   gdl90::GeoAltitude geo;
   geo.altitudeFt = 1000;
+  // Stratux's order: the report, then its altitude.
+  std::string lines = sentences.OnOwnship(Ownship());
+  EXPECT_NE(lines.find("$GPRMC"), std::string::npos);
+  EXPECT_EQ(lines.find("$GPGGA"), std::string::npos);
+  lines = sentences.OnGeoAltitude(geo);
+  EXPECT_NE(lines.find(",1,,,304.8,M,,M,,*"), std::string::npos) << lines;
+  // A box that sends no message 11: the next message lets the GGA go without an altitude.
+  sentences.OnOwnship(Ownship());
+  lines = sentences.TakeWaitingGga();
+  EXPECT_NE(lines.find(",1,,,,M,,M,,*"), std::string::npos) << lines;
+  EXPECT_EQ(sentences.TakeWaitingGga(), "");
+  // An altitude before the report serves that report only.
   sentences.OnGeoAltitude(geo);
   EXPECT_NE(sentences.OnOwnship(Ownship()).find(",304.8,M,"), std::string::npos);
-  EXPECT_NE(sentences.OnOwnship(Ownship()).find(",304.8,M,"), std::string::npos);
-  EXPECT_EQ(sentences.OnOwnship(Ownship()).find(",304.8,M,"), std::string::npos);
+  sentences.OnOwnship(Ownship());
+  EXPECT_EQ(sentences.TakeWaitingGga().find(",304.8,M,"), std::string::npos);
+}
+
+TEST_F(OwnshipSentencesTest, InTheStreamTheGgaGoesOutWithTheAltitudeOfItsSecond) {
+  gdl90::GeoAltitude geo;
+  geo.altitudeFt = 4500;
+  gdl90::TargetReport traffic = Ownship();
+  traffic.address = 0x123456;
+  std::string lines = Receive(Stream({gdl90::EncodeHeartbeat(Heartbeat(true)),
+                                      gdl90::EncodeTargetReport(gdl90::kOwnshipReport, Ownship()),
+                                      gdl90::EncodeGeoAltitude(geo),
+                                      gdl90::EncodeTargetReport(gdl90::kTrafficReport, traffic)}));
+  EXPECT_NE(lines.find(",1,,,1371.6,M,,M,,*"), std::string::npos) << lines;
+  EXPECT_EQ(fix.Snapshot().gpsAltitudeFt, 4500);
+  EXPECT_EQ(fix.Snapshot().fixQuality, 1);
 }
 
 TEST_F(OwnshipSentencesTest, StratuxAttitudeReachesTheAttitudeLibrary) {
