@@ -5,7 +5,7 @@
 
 namespace kestra::flarm {
 
-// The two traffic sentences of FLARM's public data-port specification, as FLARM devices and
+// The two traffic sentences of FLARM's public data-port document, as FLARM devices and
 // the receivers that copy them (PowerFLARM, SoftRF, PilotAware, Stratux) send them beside the
 // GPS sentences. Each parser takes one whole sentence with its "*hh" checksum; a wrong
 // checksum, a missing field or a value out of its range gives nothing.

@@ -7,7 +7,7 @@
 namespace kestra {
 namespace {
 
-TEST(FlarmPflau, DecodesTheSpecificationsExample) {
+TEST(FlarmPflau, DecodesTheDocumentsExample) {
   // Three devices heard, transmitting, airborne, power good; an important alarm 30 degrees
   // left, an aircraft 32 m below at 755 m.
   std::optional<flarm::Status> s = flarm::ParsePflau("$PFLAU,3,1,2,1,2,-30,2,-32,755*56");
@@ -42,7 +42,7 @@ TEST(FlarmPflau, QuietStateAndTheIdOfNewerDevices) {
   EXPECT_EQ(s->alarmType, 0x41);
 }
 
-TEST(FlarmPflaa, DecodesTheSpecificationsExample) {
+TEST(FlarmPflaa, DecodesTheDocumentsExample) {
   // FLARM ID DD8F12, 1234 m south and 1234 m east, 220 m above, flying south at 30 m/s and
   // sinking 1.4 m/s; a glider.
   std::optional<flarm::Target> t = flarm::ParsePflaa("$PFLAA,0,-1234,1234,220,2,DD8F12,180,,30,-1.4,1*19");

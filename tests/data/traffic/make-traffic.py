@@ -159,7 +159,7 @@ def gdl90_second(t):
     return b"".join(frames)
 
 
-# ---- FLARM, from FLARM's data port specification ----
+# ---- FLARM, from FLARM's data-port document ----
 
 def nmea(body):
     s = 0
