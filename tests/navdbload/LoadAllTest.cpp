@@ -252,7 +252,7 @@ TEST_F(LoadAllTest, QueriesRunSafelyWhileTheDatabaseLoads) {
     std::string id = "W" + std::to_string(i);
     double lon = -75.0 + (i % 300) * 0.01;
     ndb += id + "!Point!!FIX!40:" + std::to_string(i % 60) + "!" + std::to_string(lon) + "!!\r\n";
-    obs += "T!100!" + std::to_string(i) + "!40.5!" + std::to_string(lon) + "\r\n";
+    obs += "T!100!" + std::to_string(i % 1000) + "!40.5!" + std::to_string(lon) + "\r\n";
   }
   for (int i = 0; i < 300; ++i) udb += UdbAirport("U" + std::to_string(i), "User");
   // Simple airports that the merge removes again (the binary file has them without the
