@@ -10,10 +10,13 @@ namespace kestra {
 
 namespace {
 
+// At most one decimal, none when it is 0: "-90", "4000000", "-457.2".
 std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string shown = text;
+  if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
+  return shown == "-0" ? "0" : shown;
 }
 
 }  // namespace

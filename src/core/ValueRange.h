@@ -39,6 +39,8 @@ inline constexpr ValueRange kComFrequencyMhz{108, 400, "MHz"};
 inline constexpr ValueRange kComFrequencyKhz{190, 30000, "kHz"};
 inline constexpr ValueRange kMagneticVariation{-180, 180, "degrees"};
 inline constexpr ValueRange kHeadingDeg{0, 360, "degrees"};
+// Serial line speeds, from the oldest receivers up to what USB adapters offer.
+inline constexpr ValueRange kSerialSpeedBaud{300, 4000000, "baud"};
 }  // namespace ranges
 
 // "NAME must be from LOW to HIGH UNIT." with the numbers as a pilot types them ("-90", "0.5").
