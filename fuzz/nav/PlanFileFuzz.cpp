@@ -63,7 +63,11 @@ void FillDatabase(kestra::NavDatabase& db) {
 // One folder for the whole run: the plan file, FliteStar's converted plans and saves.
 struct Workspace {
   Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-fuzz-plan-XXXXXX").string();
+    // In memory where the system offers it: every input is a file write and a save.
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "kestra-fuzz-plan-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     folder = pattern + "/";
     settings = std::make_unique<kestra::SettingsStore>(std::make_unique<kestra::ProfileStore>(folder + "profile.ini"));
