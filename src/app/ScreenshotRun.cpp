@@ -38,8 +38,8 @@ std::string CheckScript(const std::vector<ScriptStep>& steps, const CommandRoute
   return {};
 }
 
-ScreenshotRun::ScreenshotRun(CKestraApp& app, StartOptions options)
-    : QObject(&app.View()), app_(app), options_(std::move(options)) {
+ScreenshotRun::ScreenshotRun(CKestraApp& app, StartOptions options, std::function<void(int)> finished)
+    : QObject(&app.View()), app_(app), options_(std::move(options)), finished_(std::move(finished)) {
   if (options_.windowWidth > 0) {
     // A size asked for wins over the placement of the last run, maximized or not.
     app_.Frame().setWindowState(Qt::WindowNoState);
@@ -95,14 +95,14 @@ void ScreenshotRun::RunStep(const ScriptStep& step) {
 }
 
 void ScreenshotRun::FinishIfDone() {
-  if (finished_ || !timeUp_ || nextStep_ < options_.steps.size() || !tickSinceLastStep_) return;
-  finished_ = true;
+  if (done_ || !timeUp_ || nextStep_ < options_.steps.size() || !tickSinceLastStep_) return;
+  done_ = true;
   int exitCode = 0;
   if (std::string error; !WritePngFile(Picture().toImage(), options_.screenshot, error)) {
     std::fprintf(stderr, "kestra: %s\n", error.c_str());
     exitCode = 1;
   }
-  QApplication::exit(exitCode);
+  if (finished_) finished_(exitCode);
 }
 
 QPixmap ScreenshotRun::Picture() const {

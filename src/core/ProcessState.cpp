@@ -34,6 +34,21 @@ std::string ProcessState::DataSearchPath() const {
   return BuildDataSearchPath();
 }
 
+void ProcessState::Reset() {
+  distanceUnit = 0;
+  showHints = true;
+  gyroConnected = 1;
+  systemFixCounter = 1;
+  userFixCounter = 0;
+  receiveActivitySeen = false;
+  receiveActivityTick = 0;
+  icaoLetter = 0;
+  nameSearchFoundOnce = false;
+  std::lock_guard lock(mutex_);
+  dataSearchPath_.clear();
+  dataSearchPathSet_ = false;
+}
+
 SettingsStore& Settings() { return ProcessState::Get().Settings(); }
 
 }  // namespace kestra

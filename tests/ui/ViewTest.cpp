@@ -547,10 +547,13 @@ TEST_F(ViewTest, ScriptedKeysReachADialogAndTheWindowAfterIt) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] { dialogSeen = dialogSeen || qobject_cast<AlarmDialog*>(QApplication::activeModalWidget()); });
   watch.start(20);
-  new ScreenshotRun(*app_, options);
+  std::optional<int> exitCode;
+  new ScreenshotRun(*app_, options, [&](int code) { exitCode = code; });
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
   View().AcknowledgeLoad();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 20000));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(options.screenshot)));
   EXPECT_TRUE(dialogSeen);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(View().Pages().CurrentPage(), kPageMapHsi);
@@ -601,18 +604,16 @@ TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
   options.windowHeight = 500;
   // Z is a menu shortcut, P the next-page key; the command then moves one page on again.
   options.steps = {{"Z", 0}, {"P", 0}, {"", cmd::kNextPage}};
-  new ScreenshotRun(*app_, options);
+  std::optional<int> exitCode;
+  new ScreenshotRun(*app_, options, [&](int code) { exitCode = code; });
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
   View().AcknowledgeLoad();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 20000));
+  EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(View().Pages().CurrentRange(), 40);  // one step in from 65 nm
   EXPECT_EQ(View().Pages().CurrentPage(), kPageHsi);
   QImage picture(QString::fromStdString(options.screenshot));
   EXPECT_EQ(picture.size(), QSize(800, 500));
-  // The run ended the application (QApplication::exit), which leaves every later event loop,
-  // a modal dialog's among them, ending at once: one short run of the main loop clears it.
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
 }
 
 }  // namespace

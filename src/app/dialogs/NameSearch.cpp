@@ -6,15 +6,12 @@
 #include <cstdio>
 
 #include "core/Numbers.h"
+#include "core/ProcessState.h"
 #include "core/Units.h"
 
 namespace kestra {
 
 namespace {
-
-// Set once a search has shown a result in this run: from then on an empty result is no
-// reason to suspect an old database.
-std::atomic<bool> resultShownOnce{false};
 
 bool IsNavaid(const NavRecord& record) {
   const int type = record.GetType();
@@ -91,11 +88,12 @@ std::vector<std::string> NameSpellings(std::string_view typed) {
 }
 
 bool NoMatchHintDue(const std::string& text, size_t resultCount) {
-  if (resultCount > 0) resultShownOnce = true;
-  return resultCount == 0 && !resultShownOnce && text.size() > 2;
+  std::atomic<bool>& foundOnce = ProcessState::Get().nameSearchFoundOnce;
+  if (resultCount > 0) foundOnce = true;
+  return resultCount == 0 && !foundOnce && text.size() > 2;
 }
 
-void ResetNoMatchHint() { resultShownOnce = false; }
+void ResetNoMatchHint() { ProcessState::Get().nameSearchFoundOnce = false; }
 
 NameSearch::NameSearch(Searcher searcher, Report report)
     : searcher_(std::move(searcher)), report_(std::move(report)), thread_([this] { Run(); }) {}
