@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -227,6 +229,19 @@ TEST_F(LoadAllTest, LoadingThreadFillsTheUserFixListApart) {
   EXPECT_FALSE(database.HoldsKey("f.UF1"));
   EXPECT_TRUE(database.HoldsKey("v.ABC"));
   EXPECT_THAT(Report(), HasSubstr("UserFix.NDB\r\n  Done\r\n"));
+}
+
+// A UserFix.NDB that is not a regular file (here a FIFO, which would block the loading) is
+// named in the report with the reader's error, as the other text files are.
+TEST_F(LoadAllTest, AUserFixFileThatCannotBeOpenedIsReported) {
+  ASSERT_EQ(::mkfifo(docs.File("UserFix.NDB").c_str(), 0644), 0);
+  UserFixList fixes;
+  LoadingThread thread(database, fixes, sink, Options());
+  thread.Start('K');
+  thread.Wait();
+  EXPECT_TRUE(thread.Loaded());
+  EXPECT_EQ(fixes.Count(), 0u);
+  EXPECT_THAT(Report(), HasSubstr("UserFix.NDB\r\n  File open error.\r\n"));
 }
 
 // Counts what a query finds; the records offered are copied, as callers must.
