@@ -1,6 +1,7 @@
 #pragma once
 #include <QKeyCombination>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ class CommandRouter;
 // The key a name means in Qt's portable key-name form ("Shift+Z", "Up", "F1", "+"); none for a
 // name that is not one key.
 std::optional<QKeyCombination> KeyFromName(const std::string& name);
+// The text a key types, as a keyboard gives it: "g" for G, "G" for Shift+G, "+" for +; none
+// for a key held with Ctrl, Alt or Meta or one that types nothing (Up, F1).
+QString KeyText(QKeyCombination key);
 
 // The usage error of a script: a key name that is not a key or a command number no part of
 // the command routing carries out; empty when every step can run.

@@ -23,7 +23,7 @@ class ProcessState {
   // Help hints shown ("ShowHints2").
   std::atomic<bool> showHints{true};
   // Attitude module connected ("GyroConn").
-  std::atomic<int> gyroConnected{1};
+  std::atomic<int> gyroConnected{0};
   // Numbers of the fixes the system makes for coordinate waypoints ("F-1", "F-2", ...) and of
   // the user fixes made without a name ("U.FIX1", ...), counted over the whole run.
   std::atomic<int> systemFixCounter{1};

@@ -99,8 +99,10 @@ std::string SerialChannel::Open(const std::string& setting) {
   if (!name) return nameError;
   if (name->kind != PortName::Kind::kSerial) return OpenEndpoint(*name, setting);
   size_t comma = setting.find(',');
-  if (comma == std::string::npos || comma >= static_cast<size_t>(kMaxPortName))
-    return gpstext::kBadSetting;
+  if (comma == std::string::npos || comma >= static_cast<size_t>(kMaxPortName)) {
+    std::string help = PortNameTooLong(setting);
+    return std::string(gpstext::kBadSetting) + "\n" + (help.empty() ? gpstext::kBadSettingForm : help);
+  }
 
   std::string error;
   std::string device = ResolveDevice(setting.substr(0, comma), error);
@@ -112,7 +114,8 @@ std::string SerialChannel::Open(const std::string& setting) {
   switch (opened.error) {
     case SerialOpenError::kNone: break;
     case SerialOpenError::kNotFound: return gpstext::kInvalidPort;
-    case SerialOpenError::kBusy: return gpstext::kPortAlreadyOpen;
+    case SerialOpenError::kBusy:
+      return gpstext::kPortAlreadyOpen + "\n" + gpstext::FormatText(gpstext::kPortHeldElsewhere, device);
     case SerialOpenError::kNoDevice: return gpstext::kNonExistentPort;
     case SerialOpenError::kNoPermission: return Format(gpstext::kNoPermission, device);
     case SerialOpenError::kNotSerial: return gpstext::kPortBeingUsed;

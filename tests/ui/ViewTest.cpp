@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/RecentFileList.h"
 #include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
@@ -345,6 +349,18 @@ TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
   EXPECT_TRUE(Doc().Fix().TraceOn());
 }
 
+TEST_F(ViewTest, TheLoadReportsQuestionMarkSaysWhereTheFileIsWithoutATextViewer) {
+  // The offscreen platform opens no files, as a machine without a text viewer.
+  ASSERT_EQ(Start(false), "");
+  View().SetQuiet(true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
+  testing::internal::CaptureStderr();
+  View().OpenLoadStatusFile();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("The load report is " + folder_.File("documents/") + "kestra load status.txt"), std::string::npos)
+      << told;
+}
+
 TEST_F(ViewTest, TheLoadingHintGoesWithTheLoading) {
   ASSERT_EQ(Start(false), "");
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
@@ -386,6 +402,26 @@ TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
 TEST_F(ViewTest, MissingPlanFileIsToldAsMissing) {
   std::string missing = folder_.File("gone.fp");
   EXPECT_EQ(Start(true, missing), "Cannot open " + missing + ": No such file or directory");
+  // The start that never showed a window keeps the last window size and lists no file.
+  app_.reset();
+  settings_.reset();
+  const std::string profile = folder_.Read("profile.ini");
+  EXPECT_EQ(profile.find("Window"), std::string::npos) << profile;
+  EXPECT_EQ(profile.find("gone.fp"), std::string::npos) << profile;
+}
+
+TEST_F(ViewTest, APlanOpenedByARelativeAndAnAbsolutePathIsOneRecentFile) {
+  const std::string plan = folder_.Write("trip.fp", "a.KXYZ\r\n");
+  const std::string saved = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder_.Path());
+  ASSERT_EQ(Start(true, "trip.fp"), "");
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(app_->Files().PlanPath(), plan);
+  EXPECT_EQ(app_->Files().OpenPlanFile(folder_.Path() + "./trip.fp"), "");
+  EXPECT_EQ(app_->Files().OpenPlanFile(plan), "");
+  const std::vector<std::string> recent = RecentFileList(settings_->Profile()).Files();
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), plan), 1) << testing::PrintToString(recent);
+  EXPECT_EQ(recent.size(), 1u) << testing::PrintToString(recent);
 }
 
 TEST_F(ViewTest, DeclinedDisclaimerClosesTheWindow) {
@@ -586,6 +622,22 @@ TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
     if (!key) continue;
     EXPECT_EQ(key->key(), c.key) << c.name;
     EXPECT_EQ(key->keyboardModifiers(), c.modifiers) << c.name;
+  }
+}
+
+TEST(ScriptKeys, KeysTypeTheTextOfAKeyboard) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"G", "g"}, {"Shift+G", "G"}, {"7", "7"}, {"+", "+"}, {"Space", " "},
+      {"Return", "\r"}, {"Backspace", "\b"},
+      {"Up", ""}, {"F1", ""}, {"Ctrl+A", ""}, {"Alt+N", ""},
+  };
+  for (const auto& c : cases) {
+    std::optional<QKeyCombination> key = KeyFromName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(KeyText(*key), c.text) << c.name;
   }
 }
 

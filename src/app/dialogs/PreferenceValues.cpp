@@ -63,6 +63,11 @@ std::string NumberRangeMessage(int low, int high) {
   return "Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
 }
 
+std::string SharedPortMessage(const std::string& port) {
+  return "The attitude module cannot use " + port +
+         ", the GPS receiver's port: choose another port for the module.";
+}
+
 std::string CheckPreferencePage(int page, const PreferenceValues& v) {
   switch (page) {
     case kPrefPort:
@@ -85,7 +90,12 @@ std::string CheckPreferencePage(int page, const PreferenceValues& v) {
         if ((v.displayPages & (1 << page.value)) == 0) return {};
       return LoadString(strings::kSelectOnePage);
     case kPrefPlugIn:
-      if (v.pluginLoaded && v.gyroConn != 0) return CheckPortAndSpeed(v.portGyro, v.baudGyro);
+      if (!v.pluginLoaded || v.gyroConn == 0) return {};
+      if (auto e = CheckPortAndSpeed(v.portGyro, v.baudGyro); !e.empty()) return e;
+      // One port cannot serve two readers; a receiver wired through the module uses none of
+      // its own.
+      if (v.viaGyro == 0 && !v.autoSetPort && NormalisePortName(v.portGyro) == NormalisePortName(v.port))
+        return SharedPortMessage(NormalisePortName(v.port));
       return {};
     default:
       return {};
