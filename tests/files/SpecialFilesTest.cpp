@@ -31,6 +31,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RegularFile.h"
+#include "plugins/VantaModule.h"
 #include "terrain/BaseMapFile.h"
 #include "support/TempFolder.h"
 
@@ -121,6 +122,12 @@ const ReaderCase kReaders[] = {
        return SchemeFileReader::ReadFile(p, entries) ? std::string("read") : std::string("refused");
      },
      "refused"},
+    {"libVanta_dll.so",
+     [](const std::string& p) {
+       const std::string folder = p.substr(0, p.rfind('/'));
+       return VantaModule(folder).LoadError();
+     },
+     "Not a regular file"},
     {"anything",
      [](const std::string& p) {
        std::string bytes;
