@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -218,7 +219,7 @@ TEST(SpecialFile, AMissingAppendedFileIsCreated) {
   int fd = OpenRegularFileForAppending(dir.File("kestra-log.txt"), 0644, error);
   ASSERT_GE(fd, 0) << error.message();
   ::close(fd);
-  EXPECT_TRUE(IsRegularFile(dir.File("kestra-log.txt")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("kestra-log.txt")));
 }
 
 }  // namespace
