@@ -10,6 +10,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/model/DisplayPage.h"
+#include "display/navdata/NavDataFeed.h"
 #include "display/view/CKestraView.h"
 #include "display/view/instruments/HsiGauge.h"
 #include "display/view/instruments/InstrumentPages.h"
@@ -276,12 +277,15 @@ class ApproachMapTest : public MapPageTest {
   }
   // Flies east towards runway 09 with its approach selected.
   void OnApproach() {
+    OnApproachRunwayOnly();
+    ASSERT_TRUE(Doc().ApproachGuidanceActive());
+  }
+  void OnApproachRunwayOnly(bool replace = false) {
     Doc().Sim().autoSteer = false;
     Doc().Sim().headingMag = 90;
     Doc().Sim().speedKt = 100;
     Doc().Sim().trackMag = 90;
-    ASSERT_TRUE(Doc().SelectApproachRunway("a.LSXX", "09", false));
-    ASSERT_TRUE(Doc().ApproachGuidanceActive());
+    ASSERT_TRUE(Doc().SelectApproachRunway("a.LSXX", "09", replace));
   }
 };
 
@@ -296,6 +300,22 @@ TEST_F(ApproachMapTest, TheMapPreferenceTakesTheBaseMapOffDuringTheApproach) {
     ASSERT_TRUE(surface.rect().contains(lake));
     ASSERT_TRUE(Doc().ApproachGuidanceActive()) << "still lined up";
     EXPECT_EQ(test::At(surface, lake.x(), lake.y()) == water, mapPref == 0);
+  }
+}
+
+TEST_F(ApproachMapTest, TheRightHandBoxesShowTheRunwaysValues) {
+  // With guidance on and off the boxes fly to the threshold: 09's is at 45.0N 7.05E.
+  for (bool guidance : {true, false}) {
+    SCOPED_TRACE(guidance);
+    Doc().Options().approachMode = guidance;
+    OnApproachRunwayOnly(true);  // chosen anew, not the second click that goes back to the airport
+    Doc().UpdateNavigation();
+    const NavDataInputs in = ReadNavData(Doc(), true);
+    EXPECT_NEAR(in.distanceNm, DistanceNm(in.position, test::Deg(45.0, 7.05)), 0.01);
+    EXPECT_NE(in.bearingDeg, kNoAngle);
+    EXPECT_NE(in.crossTrackNm, kNoDistance);
+    EXPECT_GT(in.eteSeconds, 0);
+    EXPECT_FALSE(in.etaText.empty());
   }
 }
 
