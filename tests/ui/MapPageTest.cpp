@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 
 #include "app/CKestraApp.h"
@@ -25,6 +26,7 @@
 #include "airspace/AirspaceFixtures.h"
 #include "platform/LocalTime.h"
 #include "navdb/AirportDetails.h"
+#include "navdb/FixRecord.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/RunwayRecord.h"
 
@@ -249,6 +251,23 @@ TEST_F(AirspaceTapTest, ATapOnItsLabelShowsItsInformation) {
   QTest::qWait(50);
   poll.stop();
   EXPECT_TRUE(title.isEmpty());
+}
+
+TEST_F(MapPageTest, UserFixesAndTheSystemsFixesAreOnTheMap) {
+  // Neither is in the navigation database; the map draws them from the document.
+  auto mine = std::make_unique<FixRecord>();
+  ASSERT_TRUE(mine->SetKey("f.U.HOME"));
+  mine->position = test::Deg(45.05, 7.05);
+  ASSERT_TRUE(Doc().UserFixList().AddLoaded(std::move(mine)));
+  const std::string made = Doc().SystemFixes().MakeFixAt(test::Deg(44.95, 6.95), "POINT").GetKey();
+  ShowMapPage(kPageNorthUp);
+  std::vector<std::string> keys;
+  View().Map().Engine()->WithCurrentFrame([&](MapFrame* f) {
+    if (f && f->Overlay())
+      for (const MapLabel& label : f->Overlay()->Labels()) keys.push_back(label.key);
+  });
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "f.U.HOME"), keys.end()) << testing::PrintToString(keys);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), made), keys.end()) << testing::PrintToString(keys);
 }
 
 // An airport with runway 09 a little east of the aircraft, which flies east towards it.
