@@ -275,6 +275,7 @@ class ApproachMapTest : public MapPageTest {
  protected:
   void BeforeStart() override {
     NavDbWriter writer = CurrentDatabase();
+    if (expired_) writer.header.date = 20000101;
     AirportRecord airport;
     airport.SetKey("a.LSXX");
     airport.SetName("ALPS FIELD");
@@ -299,6 +300,7 @@ class ApproachMapTest : public MapPageTest {
     OnApproachRunwayOnly();
     ASSERT_TRUE(Doc().ApproachGuidanceActive());
   }
+  bool expired_ = false;  // the database's cycle has passed
   void OnApproachRunwayOnly(bool replace = false) {
     Doc().Sim().autoSteer = false;
     Doc().Sim().headingMag = 90;
@@ -336,6 +338,28 @@ TEST_F(ApproachMapTest, TheRightHandBoxesShowTheRunwaysValues) {
     EXPECT_GT(in.eteSeconds, 0);
     EXPECT_FALSE(in.etaText.empty());
   }
+}
+
+class ExpiredApproachMapTest : public ApproachMapTest {
+ protected:
+  ExpiredApproachMapTest() { expired_ = true; }
+};
+
+TEST_F(ExpiredApproachMapTest, APaintNeverAsksForTheGuidanceThatMayOpenABox) {
+  // The guidance of an expired database is refused with a message box; that box may come from
+  // the tick, never from inside a paint of the map.
+  ShowMapPage(kPageNorthUp);
+  OnApproachRunwayOnly();
+  testing::internal::CaptureStderr();
+  View().RenderSurface();
+  clock_.Advance(500);
+  View().RenderSurface();
+  const std::string painted = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(painted.find("Expired Database"), std::string::npos) << painted;
+  testing::internal::CaptureStderr();
+  View().OnTick();
+  const std::string ticked = testing::internal::GetCapturedStderr();
+  EXPECT_NE(ticked.find("Expired Database...approach-mode disabled!"), std::string::npos) << ticked;
 }
 
 TEST_F(SpotHeightTest, ReadsInFeet) {

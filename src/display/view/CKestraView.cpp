@@ -321,7 +321,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
   if (adapter_.EditMode()) {
-    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle))
+    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle, false))
       painter_.DrawPageBase(p, geometry_, kPageNorthUp);
     DrawMapOverlays(p, geometry_, false, kPageNorthUp, status);
     ShowHint(strings::kHintEditMode);
@@ -350,7 +350,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (approach) drawn.centreY = drawn.height / 2;
   const int mapPageShown = approach && !mapPage ? kPageMap : page;
   const bool mapDrawn = (mapPage || approach) &&
-                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track);
+                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track, approach);
   if (!mapDrawn) {
     if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
     else painter_.DrawPageBase(p, drawn, page);
