@@ -640,10 +640,13 @@ void CKestraView::SyncLabels() {
   if (hints_.Visible() && !hints_.Text().empty()) {
     QString text = FromEngine(hints_.Text());
     QFontMetrics metrics(hintLine_->font());
-    QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, HintLabel::WidthLimit(width())), 10000),
-                                        Qt::TextWordWrap, text);
-    LabelBox box = HintLabel::Place(bounds.width(), bounds.height(), height());
-    box.width += 2 * kHintPadding;
+    const HintLabel::Measure measure = [&](int limit) {
+      // The padding is inside the limit, so the padded label stays within it.
+      QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, limit - 2 * kHintPadding), 10000),
+                                          Qt::TextWordWrap, text);
+      return std::pair<int, int>{bounds.width() + 2 * kHintPadding, bounds.height()};
+    };
+    LabelBox box = HintLabel::PlaceClear(width(), height(), HintKeepOut(), measure);
     hintLine_->setText(text);
     // The label's own layout decides the height it needs for the width measured (its line
     // breaks may differ by a pixel or two from the measurement), so nothing is cut off.
@@ -659,6 +662,31 @@ void CKestraView::SyncLabels() {
   } else {
     hintLine_->hide();
   }
+}
+
+std::vector<LabelBox> CKestraView::HintKeepOut() const {
+  std::vector<LabelBox> keepOut;
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  if (page == kPageVanta) {
+    if (const QRect reset = attitudePage_.ResetRect(); !reset.isEmpty())
+      keepOut.push_back({reset.x(), reset.y(), reset.width(), reset.height()});
+  } else if ((page == kPageHsi || page == kPageMapHsi) && !approachActive_ && !adapter_.EditMode()) {
+    const HsiGeometry& hsi = instruments_.Hsi().Geometry();
+    const int r = hsi.RoseRadius();
+    keepOut.push_back({hsi.Centre().x - r, hsi.Centre().y - r, 2 * r, 2 * r});
+  }
+  // The airport diagram's buttons are what the approach hint asks the pilot to press.
+  if (diagram_) {
+    PixelRect all = diagram_->TitleRect();
+    for (const PixelRect& label : diagram_->LabelRects()) {
+      all.left = std::min(all.left, label.left);
+      all.top = std::min(all.top, label.top);
+      all.right = std::max(all.right, label.right);
+      all.bottom = std::max(all.bottom, label.bottom);
+    }
+    keepOut.push_back({all.left, all.top, all.Width(), all.Height()});
+  }
+  return keepOut;
 }
 
 bool CKestraView::eventFilter(QObject* watched, QEvent* event) {
