@@ -362,6 +362,21 @@ TEST_F(ExpiredApproachMapTest, APaintNeverAsksForTheGuidanceThatMayOpenABox) {
   EXPECT_NE(ticked.find("Expired Database...approach-mode disabled!"), std::string::npos) << ticked;
 }
 
+TEST_F(ExpiredApproachMapTest, MapPagesCarryALastingExpiredMark) {
+  for (int page : {kPageNorthUp, kPageMap, kPageMapHsi, kPageEfis}) {
+    SCOPED_TRACE(page);
+    for (int paint = 0; paint < 4; ++paint) {  // on every paint, not blinking
+      const QImage& surface = ShowMapPage(page);
+      EXPECT_TRUE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red)) << paint;
+    }
+  }
+}
+
+TEST_F(ApproachMapTest, ACurrentDatabaseHasNoExpiredMark) {
+  const QImage& surface = ShowMapPage(kPageNorthUp);
+  EXPECT_FALSE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red));
+}
+
 TEST_F(SpotHeightTest, ReadsInFeet) {
   ShowMapPage(kPageNorthUp);
   EXPECT_EQ(SpotHeights(), std::vector<std::string>{"1000 msl"});

@@ -31,6 +31,7 @@
 #include "display/overlays/DmeLabels.h"
 #include "display/view/QtDisplay.h"
 #include "navdb/AirportRecord.h"
+#include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
 #include "nav/CommandIds.h"
@@ -366,6 +367,9 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (mapPage || page == kPageHsi || approach) DrawMapOverlays(p, drawn, approach, mapPageShown, status);
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
+    // Steady, not blinking: expired data stays expired.
+    if (NavDatabase* database = doc_.Database(); database && database->BinarySet().AnyFileExpired())
+      painter_.DrawExpiredMark(p, surface_);
     ShowHint(strings::kHintMapPage);
   }
   DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());

@@ -98,6 +98,22 @@ void PagePainter::DrawWarning(QPainter& p, QSize client, const std::string& text
   p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FromEngine(text));
 }
 
+void PagePainter::DrawExpiredMark(QPainter& p, const QImage& surface) {
+  const QString text = FromEngine(LoadString(strings::kExpiredDatabaseMark));
+  QColor water = SchemeColor(colors_, "geo.water");
+  QColor under = surface.valid(20, 10) ? QColor(surface.pixel(20, 10)) : QColor();
+  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
+  p.setFont(fonts_[DisplayFonts::kNormal]);
+  QFontMetrics metrics(p.font());
+  const int tw = metrics.horizontalAdvance(text) + 8;
+  const int th = std::min(kSimModeBand, metrics.height());
+  const QRect box(4, (kSimModeBand - th) / 2, tw, th);
+  p.fillRect(box, background);
+  p.setPen(QPen(Qt::red, 2));
+  p.drawRect(box.adjusted(1, 1, -1, -1));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
 void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) {
   const QString text = FromEngine(LoadString(strings::kSimMode));
   QColor water = SchemeColor(colors_, "geo.water");
