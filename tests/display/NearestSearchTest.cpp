@@ -65,7 +65,7 @@ class NearestSearchTest : public ::testing::Test {
   }
   std::vector<std::string> Run(int tab, int rows, const AirportFilter& filter = {}, const UserFixes* fixes = nullptr) {
     NearestSearch search(tab);
-    search.Run(db, kHere, rows, filter, fixes, Same);
+    search.Run(db, kHere, rows, filter, fixes, Same, DistanceUnit::kNauticalMiles);
     return Keys(search);
   }
 
@@ -81,7 +81,7 @@ TEST_F(NearestSearchTest, ListsClosestFirstAndKeepsOnlyTheRowsOnScreen) {
   EXPECT_EQ(Run(kTabAirport, 2), (std::vector<std::string>{"a.NEAR", "a.MID"}));
 
   NearestSearch search(kTabAirport);
-  search.Run(db, kHere, 10, {}, nullptr, Same);
+  search.Run(db, kHere, 10, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   ASSERT_EQ(search.Rows().size(), 4u);
   EXPECT_NEAR(search.Rows()[0].distance, 2.0, 0.01);
   EXPECT_EQ(search.Rows()[0].identifier, "NEAR");
@@ -102,7 +102,7 @@ TEST_F(NearestSearchTest, EqualDistancesKeepTheOrderTheyCameIn) {
 TEST_F(NearestSearchTest, NothingWithoutAPosition) {
   AddAirport("NEAR", Away(2, 10), 3000, 1);
   NearestSearch search(kTabAirport);
-  search.Run(db, GeoPoint(), 6, {}, nullptr, Same);
+  search.Run(db, GeoPoint(), 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_TRUE(search.Rows().empty());
   EXPECT_EQ(search.RadiusNm(), 20);
 }
@@ -112,7 +112,7 @@ TEST_F(NearestSearchTest, FindsAcrossTheDateLine) {
   auto vor = Make<VorRecord>("v.WEST", GeoPoint(40.0 * kRadPerDeg, -179.95 * kRadPerDeg));
   db.AddNav(std::move(vor), false);
   NearestSearch search(kTabVor);
-  search.Run(db, east, 6, {}, nullptr, Same);
+  search.Run(db, east, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   ASSERT_EQ(search.Rows().size(), 1u);
   EXPECT_NEAR(search.Rows()[0].distance, 4.6, 0.1);
   EXPECT_EQ(search.Rows()[0].bearing, 90);
@@ -126,7 +126,7 @@ TEST_F(NearestSearchTest, AListNotFilledLooksUpTo100nmAtItsFirstDraw) {
   EXPECT_EQ(airports.RadiusNm(), 20);
   EXPECT_EQ(fixes.RadiusNm(), 40);
   for (int draw = 0; draw < 3; ++draw) {
-    fixes.Run(db, kHere, 6, {}, nullptr, Same);
+    fixes.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
     EXPECT_EQ(fixes.RadiusNm(), 100) << draw;
     EXPECT_EQ(Keys(fixes), (std::vector<std::string>{"f.F0", "f.F1", "f.F2", "f.FAR"})) << draw;
   }
@@ -135,11 +135,11 @@ TEST_F(NearestSearchTest, AListNotFilledLooksUpTo100nmAtItsFirstDraw) {
 TEST_F(NearestSearchTest, AFilledListLooksJustBeyondItsFarthestRowButNeverBelowAStep) {
   for (int i = 0; i < 12; ++i) AddAirport("A" + std::to_string(i), Away(0.1 + 0.1 * i, 30 * i), 3000, 1);
   NearestSearch search(kTabAirport);
-  search.Run(db, kHere, 6, {}, nullptr, Same);
+  search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(search.Rows().size(), 6u);
   EXPECT_EQ(search.RadiusNm(), 10);  // the sixth row at 0.6 nm: a step, and one more
   const std::vector<std::string> first = Keys(search);
-  for (int draw = 0; draw < 10; ++draw) search.Run(db, kHere, 6, {}, nullptr, Same);
+  for (int draw = 0; draw < 10; ++draw) search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(search.RadiusNm(), 10);
   EXPECT_EQ(Keys(search), first);
 }
@@ -151,7 +151,7 @@ TEST_F(NearestSearchTest, TheSearchIsACircle) {
   db.AddNav(Make<VorRecord>("v.CORNER", Away(19.5, 45)), false);
   db.AddNav(Make<VorRecord>("v.OUT", Away(21, 45)), false);
   NearestSearch search(kTabVor);
-  search.Run(db, kHere, 2, {}, nullptr, Same);
+  search.Run(db, kHere, 2, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(Keys(search), (std::vector<std::string>{"v.NORTH", "v.CORNER"}));
   // Every direction alike: four navaids 19 nm away at the compass points, one 21 nm away in a
   // corner of the box, four rows.
@@ -159,7 +159,7 @@ TEST_F(NearestSearchTest, TheSearchIsACircle) {
   for (int course : {0, 90, 180, 270}) around.AddNav(Make<VorRecord>("v.C" + std::to_string(course), Away(19, course)), false);
   around.AddNav(Make<VorRecord>("v.DIAG", Away(21, 135)), false);
   NearestSearch compass(kTabVor);
-  compass.Run(around, kHere, 4, {}, nullptr, Same);
+  compass.Run(around, kHere, 4, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(compass.Rows().size(), 4u);
   for (const NearestRow& row : compass.Rows()) EXPECT_NE(row.key, "v.DIAG");
 }
@@ -170,13 +170,13 @@ TEST_F(NearestSearchTest, TheListStandsStillWhileTheAircraftDoes) {
   for (int i = 0; i < 12; ++i) AddAirport("T" + std::to_string(i), Away(0.5 + 0.1 * i, 30 * i), 3000, 0);
   for (int i = 0; i < 9; ++i) AddAirport("H" + std::to_string(i), Away(10 + i, 40 * i), 3000, 1);
   NearestSearch search(kTabAirport);
-  search.Run(db, kHere, 9, {}, nullptr, Same);
+  search.Run(db, kHere, 9, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   const std::vector<std::string> first = Keys(search);
   ASSERT_EQ(first.size(), 9u);
   EXPECT_EQ(first.front(), "a.H0");
   EXPECT_EQ(first.back(), "a.H8");
   for (int draw = 0; draw < 10; ++draw) {
-    search.Run(db, kHere, 9, {}, nullptr, Same);
+    search.Run(db, kHere, 9, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
     EXPECT_EQ(Keys(search), first) << draw;
   }
   EXPECT_EQ(search.Candidates(), 9) << "the turf strips are not counted";
@@ -222,7 +222,7 @@ TEST_F(NearestSearchTest, BearingIsMagneticWholeDegreesWith360ForNorth) {
   db.AddNav(Make<VorRecord>("v.NORTH", Away(10, 0)), false);
   db.AddNav(Make<VorRecord>("v.EAST", Away(12, 90)), false);
   NearestSearch search(kTabVor);
-  search.Run(db, kHere, 6, {}, nullptr, Same);
+  search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   ASSERT_EQ(search.Rows().size(), 2u);
   EXPECT_EQ(search.Rows()[0].bearing, 360);
   EXPECT_STREQ(DirectionFromNavaid(search.Rows()[0].bearing), "S");
@@ -230,7 +230,7 @@ TEST_F(NearestSearchTest, BearingIsMagneticWholeDegreesWith360ForNorth) {
   EXPECT_STREQ(DirectionFromNavaid(search.Rows()[1].bearing), "W");
   // West variation adds to the true bearing.
   NearestSearch magnetic(kTabVor);
-  magnetic.Run(db, kHere, 6, {}, nullptr, [](double t) { return t + 13; });
+  magnetic.Run(db, kHere, 6, {}, nullptr, [](double t) { return t + 13; }, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(magnetic.Rows()[0].bearing, 13);
 }
 
@@ -261,7 +261,7 @@ TEST(AirportFilterSettings, DefaultsAndRoundTrip) {
 
 class NearestPageModelTest : public NearestSearchTest {
  protected:
-  void Refresh(int rows = 6) { model.Refresh(db, kHere, rows, {false, false, 0}, nullptr, Same); }
+  void Refresh(int rows = 6) { model.Refresh(db, kHere, rows, {false, false, 0}, nullptr, Same, DistanceUnit::kNauticalMiles); }
   NearestPageModel model;
 };
 

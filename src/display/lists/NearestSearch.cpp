@@ -73,6 +73,7 @@ struct NearestSearch::Pass {
   int visibleRows = 0;
   AirportFilter filter;
   const ToMagnetic* toMagnetic = nullptr;
+  DistanceUnit unit = DistanceUnit::kNauticalMiles;
 };
 
 NearestSearch::NearestSearch(int tab)
@@ -81,13 +82,13 @@ NearestSearch::NearestSearch(int tab)
       stepNm_(LayoutForTab(tab_).radiusStepNm) {}
 
 void NearestSearch::Run(NavDatabase& database, const GeoPoint& reference, int visibleRows, const AirportFilter& filter,
-                        const UserFixes* userFixes, const ToMagnetic& toMagnetic) {
+                        const UserFixes* userFixes, const ToMagnetic& toMagnetic, DistanceUnit unit) {
   rows_.clear();
   rowDistancesNm_.clear();
   candidates_ = 0;
   farthestNm_ = 0;
   if (!reference.IsValid() || visibleRows <= 0) return;
-  Pass pass{&database, reference, radiusNm_, visibleRows, filter, &toMagnetic};
+  Pass pass{&database, reference, radiusNm_, visibleRows, filter, &toMagnetic, unit};
   // The list is the true nearest from its first draw: a circle, widened at once (doubling,
   // up to 100 nm) while its rows are not filled. Within the circle every record is nearer
   // than any outside it, so a filled list is right whatever the radius was.
@@ -151,7 +152,7 @@ int NearestSearch::Visit(const NavRecord& record, void* context) {
   if (userCreated && !pass->filter.includeUser) return 0;
   const double distanceNm = DistanceNm(pass->reference, record.position);
   if (distanceNm > pass->radiusNm) return 0;  // in the box's corners, outside the circle
-  const double distance = ToDisplayUnit(distanceNm);
+  const double distance = ToDisplayUnit(distanceNm, pass->unit);
   // After the rows of the same distance, so equal distances keep the order they came in.
   auto at = std::upper_bound(rows_.begin(), rows_.end(), distance,
                              [](double d, const NearestRow& row) { return d < row.distance; });
