@@ -123,14 +123,11 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
   map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
-  map_->SetNotify([this](int code, const std::string& text) {
-    if (code == 1) {
-      SelectMapLabel(text);
-    } else if (code == 3) {
-      // A runway label of the approach display: "airport|end|label".
-      const size_t bar = text.find('|');
-      const size_t bar2 = bar == std::string::npos ? bar : text.find('|', bar + 1);
-      if (bar2 != std::string::npos) doc_.SelectApproachRunway(text.substr(0, bar), text.substr(bar + 1, bar2 - bar - 1), true);
+  map_->SetTapHandler([this](const MapTap& tap) {
+    if (const auto* label = std::get_if<MapLabelTap>(&tap)) {
+      SelectMapLabel(*label);
+    } else if (const auto* runway = std::get_if<RunwayLabelTap>(&tap)) {
+      doc_.SelectApproachRunway(runway->airportKey, runway->end, true);
       update();
     }
   });
@@ -432,15 +429,11 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
   if ((paintCount_ & 1) == 0 && !status.empty()) overlayPainter_.DrawStatus(p, pageSize, status);
 }
 
-void CKestraView::SelectMapLabel(const std::string& report) {
-  const size_t bar = report.find('|');
-  int x = 0;
-  int y = 0;
-  if (bar == std::string::npos || std::sscanf(report.c_str() + bar + 1, "%d|%d", &x, &y) != 2) return;
-  const NavRecord* record = doc_.LookupRecord(report.substr(0, bar));
+void CKestraView::SelectMapLabel(const MapLabelTap& tap) {
+  const NavRecord* record = doc_.LookupRecord(tap.key);
   if (!record) return;
   selectedRecord_ = record->Clone();
-  labelPoint_ = {x, y};
+  labelPoint_ = {tap.x, tap.y};
   if (adapter_.EditMode()) doc_.SelectInPlan(selectedRecord_->GetKey(false));  // the plan's cursor follows
   infoBox_ = {};
   update();

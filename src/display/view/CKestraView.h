@@ -108,8 +108,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // The navaid whose map label was tapped (null for none) and where its info box went.
   const NavRecord* SelectedRecord() const { return selectedRecord_.get(); }
   const InfoBoxLayout& InfoBoxParts() const { return infoBox_; }
-  // A map label tap as the map reports it: "key|x|y".
-  void SelectMapLabel(const std::string& report);
+  // A navaid label tapped on the map: its info box opens below the label.
+  void SelectMapLabel(const MapLabelTap& tap);
   const AirportDiagram* Diagram() const { return diagram_.get(); }
   // The diagram goes, and the runway chosen in it.
   void CloseAirportDiagram();
