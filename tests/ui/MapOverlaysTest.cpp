@@ -9,7 +9,7 @@
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "ui/ViewFixture.h"
 
 namespace kestra {

@@ -9,8 +9,8 @@
 #include "core/Geodesy.h"
 #include "core/SettingsStore.h"
 #include "display/lists/ListLayout.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "nav/Navigator.h"
 
 class QWidget;

@@ -6,7 +6,7 @@
 #include "core/Geodesy.h"
 #include "display/map/BaseMapMask.h"
 #include "display/map/MapText.h"
-#include "display/model/MapPalette.h"
+#include "display/common/MapPalette.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapLabelText.h"
 #include "terrain/ThinningSink.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Geodesy.h"
-#include "display/model/instruments/InstrumentShapes.h"
+#include "display/common/PixelShapes.h"
 #include "platform/Clock.h"
 
 namespace kestra {

@@ -25,11 +25,12 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
+#include "display/pages/satellite/SkyFeed.h"
 #include "display/gotodialog/GotoDialog.h"
 #include "display/navdata/AltitudeAdjust.h"
 #include "display/navdata/AltitudeDialog.h"
 #include "display/overlays/DmeLabels.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
@@ -92,6 +93,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
       instruments_(colors, fonts_, fontSettings_, dotsPerInch),
+      satellitePage_(doc, fonts_),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
       navPainter_(colors, fonts_),
       overlayPainter_(colors, fonts_) {
@@ -151,6 +153,7 @@ void CKestraView::ApplyColours() {
   instruments_.Rebuild(fonts_, fontSettings_);
   navPainter_.Rebuild(fonts_);
   overlayPainter_.Rebuild(fonts_);
+  satellitePage_.Rebuild(fonts_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -288,7 +291,7 @@ const QImage& CKestraView::RenderSurface() {
   }
   std::string status = doc_.ConnectionStatus(portScanning_);
   if (!doc_.SimulatorOn() && doc_.Supervisor().AwaitingReceiver() && !status.empty()) {
-    painter_.DrawStatus(p, size, SatelliteInput(status));
+    painter_.DrawStatus(p, size, ReadSky(doc_, status));
     return surface_;
   }
   alarms_.StartTimedAlarmsOnce(clock_.Now());
@@ -301,15 +304,6 @@ const QImage& CKestraView::RenderSurface() {
   DrawRunningPage(p, status);
   if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
   return surface_;
-}
-
-SkyInput CKestraView::SatelliteInput(const std::string& status) {
-  SkyInput input;
-  input.satellites = doc_.Fix().RequestSatellites();
-  input.differential = doc_.Fix().IsDifferentialFix();
-  input.status = status;
-  input.connected = LoadString(strings::kConnected);
-  return input;
 }
 
 void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
@@ -338,7 +332,11 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   // centred on the page's middle under the approach needles.
   const bool approach = approachActive_;
   if (page == kPageSatellite && !approach) {
-    painter_.DrawSatellites(p, surface_.size(), SatelliteInput(status));
+    PageCanvas canvas{p, surface_};
+    canvas.geometry = geometry_;
+    canvas.page = page;
+    canvas.linkStatus = status;
+    satellitePage_.Draw(canvas);
     alarm0Box_ = QRect();
     return;
   }

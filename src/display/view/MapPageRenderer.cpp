@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "navdb/NavDatabase.h"
 
 namespace kestra {

@@ -9,9 +9,9 @@
 
 #include "display/map/MapCallbacks.h"
 #include "display/map/MapEngine.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
-#include "display/model/PageHost.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/PageGeometry.h"
 #include "display/view/MapDocumentAdapter.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Clock.h"
