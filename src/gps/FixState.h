@@ -12,6 +12,7 @@
 #include "gps/DebugTrace.h"
 #include "gps/GpsHost.h"
 #include "gps/ISerialListener.h"
+#include "gps/SentenceTypes.h"
 #include "platform/Clock.h"
 
 namespace kestra {
@@ -141,8 +142,12 @@ class FixState final : public ISerialListener {
   const TickClock& clock_;
   ReceiverLink* link_ = nullptr;
 
+  struct QueuedSentence {
+    SentenceKind kind;
+    std::string text;
+  };
   mutable std::mutex sentenceLock_;
-  std::vector<std::string> sentenceQueue_;
+  std::vector<QueuedSentence> sentenceQueue_;
 
   mutable std::mutex fixLock_;
   int sentenceFlags_ = 0;

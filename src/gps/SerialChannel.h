@@ -72,12 +72,14 @@ class SerialChannel {
   // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
   bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
   const std::string& DeviceName() const { return deviceName_; }
+  // The device a port name ("COM1", "/dev/ttyUSB0:") resolves to; empty, with the reason in
+  // `error`, when none. Opens nothing.
+  std::string ResolveDevice(const std::string& portName, std::string& error);
   const std::string& Setting() const { return setting_; }
   int PortNumber() const { return portNumber_; }
   int Baud() const { return baud_; }
 
  private:
-  std::string ResolveDevice(const std::string& portName, std::string& error);
   std::string OpenEndpoint(const PortName& name, const std::string& setting);
   ssize_t ReadPort(char* out, size_t capacity);
   ssize_t WritePort(const char* bytes, size_t length);

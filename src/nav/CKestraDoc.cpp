@@ -155,6 +155,16 @@ bool CKestraDoc::FixInUse(std::string_view key) const {
 
 const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
+  return LookupRecordLocked(key);
+}
+
+std::unique_ptr<NavRecord> CKestraDoc::CopyOfRecord(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  const NavRecord* record = LookupRecordLocked(key);
+  return record ? record->Clone() : nullptr;
+}
+
+const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   LookupSources sources;
   sources.plan = plans_.plan.get();
   const std::string activeKey = nav_.Leg().activeKey;
@@ -485,6 +495,7 @@ std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::stri
                            return routes;
                          },
                          planFixes_);
+  expander.SetDataExpired(database_ && database_->BinarySet().AnyFileExpired());
   return expander.ExpandRoute(text, result);
 }
 

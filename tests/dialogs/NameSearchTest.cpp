@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cctype>
+#include <clocale>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "app/dialogs/NameSearch.h"
 #include "core/Units.h"
@@ -168,6 +175,41 @@ TEST(NameSearchTest, TypedNamesAreTriedInEveryLetterCase) {
   EXPECT_EQ(NameSpellings("white pl"), (std::vector<std::string>{"white pl", "WHITE PL", "White Pl"}));
   EXPECT_EQ(NameSpellings("BOSTON"), (std::vector<std::string>{"BOSTON", "Boston", "boston"}));
   EXPECT_EQ(NameSpellings("o'hare"), (std::vector<std::string>{"o'hare", "O'HARE", "O'Hare"}));
+}
+
+// Switches the character type to a single-byte locale of another script for the test's
+// length (built with localedef when the system has none); false when none can be had.
+class SingleByteLocale {
+ public:
+  SingleByteLocale() {
+    const char* name = "tr_TR.ISO-8859-9";
+    if (std::setlocale(LC_CTYPE, name)) return;
+    const std::string built = folder_.Path() + name;
+    const std::string command = "localedef -i tr_TR -f ISO-8859-9 '" + built + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(built)) return;
+    const char* previous = std::getenv("LOCPATH");
+    savedPath_ = previous ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("LOCPATH", folder_.Path().c_str(), 1);
+    std::setlocale(LC_CTYPE, name);
+  }
+  ~SingleByteLocale() {
+    std::setlocale(LC_CTYPE, "C");
+    if (savedPath_) ::setenv("LOCPATH", savedPath_->c_str(), 1);
+    else ::unsetenv("LOCPATH");
+  }
+  bool Active() const { return std::toupper('i') != 'I'; }
+
+ private:
+  test::TempFolder folder_;
+  std::optional<std::string> savedPath_;
+};
+
+TEST(NameSearchTest, LetterCaseIsTheSameInEveryLocale) {
+  // In Turkish "i" has a dotted capital; names in the files are ASCII and Windows-1252 bytes.
+  SingleByteLocale turkish;
+  if (!turkish.Active()) GTEST_SKIP() << "no single-byte Turkish locale can be made here";
+  EXPECT_EQ(NameSpellings("white pl"), (std::vector<std::string>{"white pl", "WHITE PL", "White Pl"}));
+  EXPECT_EQ(NameSpellings("\xE9ze"), (std::vector<std::string>{"\xE9ze", "\xE9ZE", "\xE9Ze"}));
 }
 
 TEST(NameSearchTest, NoMatchHintOnlyUntilAResultWasShown) {

@@ -252,6 +252,7 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
       {"no module port",
        [](PreferenceValues& v) {
          v.pluginLoaded = true;
+         v.gyroConn = 1;
          v.portGyro = " ";
          v.baudGyro = "115200";
        },
@@ -259,10 +260,22 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
       {"no module speed",
        [](PreferenceValues& v) {
          v.pluginLoaded = true;
+         v.gyroConn = 1;
          v.portGyro = "COM2";
          v.baudGyro = "";
        },
        kPrefPlugIn, LoadString(strings::kSelectPortAndBaud)},
+      {"module on the receiver's port",
+       [](PreferenceValues& v) {
+         v.pluginLoaded = true;
+         v.gyroConn = 1;
+         v.autoSetPort = false;
+         v.port = "COM1";
+         v.speed = "4800";
+         v.portGyro = "com1";
+         v.baudGyro = "115200";
+       },
+       kPrefPlugIn, SharedPortMessage("COM1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,13 +299,24 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
   v.gyroConn = 1;
   v.pluginLoaded = false;
   EXPECT_EQ(FirstFailingPage(v), -1);
+  // The receiver's port is free for the module when the receiver is read through it or the
+  // module is off.
+  v.pluginLoaded = true;
+  v.autoSetPort = false;
+  v.port = v.portGyro = "COM2";
+  v.speed = v.baudGyro = "4800";
+  v.viaGyro = 1;
+  EXPECT_EQ(FirstFailingPage(v), -1);
+  v.viaGyro = 0;
+  v.gyroConn = 0;
+  EXPECT_EQ(FirstFailingPage(v), -1);
 }
 
 TEST_F(PreferencesTest, AttitudeModuleValuesCountOnlyWithItsLibrary) {
   test::PseudoTerminal pty;
   ASSERT_TRUE(pty.Ok());
   Open("Options.Port=/dev/kestra-test-no-such-port:,4800,N,8,1\r\nOptions.PortGyro=" + pty.SlavePath() +
-       "\r\nOptions.BaudGyro=57600\r\n");
+       "\r\nOptions.BaudGyro=57600\r\nOptions:GyroConn=1\r\n");
   EXPECT_FALSE(cycle->Initial().pluginLoaded);
   EXPECT_EQ(cycle->Initial().pluginVersion, "n/a");
   PreferenceValues v = cycle->Initial();

@@ -218,6 +218,25 @@ TEST(NavDataFieldsTest, AltitudePromptCycle) {
   EXPECT_EQ(fields.AltPromptMinutes(), 20);
   fields.SetAltPrompt(true, 0, now);
   EXPECT_TRUE(fields.AltPromptShown(now));
+  // Waits past half the 32-bit tick's range (35 800 minutes and more) and past its whole range
+  // come due when they should, counted over the display's ticks as the counter wraps.
+  for (int minutes : {35800, 71583, 100000}) {
+    SCOPED_TRACE(minutes);
+    Tick tick = 0xFFFF0000u;  // about to wrap
+    fields.SetAltPrompt(true, minutes, tick);
+    const uint64_t wait = static_cast<uint64_t>(minutes) * minute;
+    const uint64_t hour = 60 * minute;
+    bool early = false;
+    uint64_t waited = 0;
+    for (; waited + hour < wait; waited += hour) {
+      tick += static_cast<Tick>(hour);
+      early = early || fields.AltPromptShown(tick);
+    }
+    tick += static_cast<Tick>(wait - waited - 1);
+    early = early || fields.AltPromptShown(tick);
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(fields.AltPromptShown(tick + 1));
+  }
   // Switched off: the altitude shows, whatever is due.
   fields.SetAltPrompt(false, 10, now);
   EXPECT_FALSE(fields.AltPromptShown(now + 60 * minute));

@@ -162,6 +162,22 @@ TEST_F(LoadAllTest, AlternateAirportKeyFollowsTheLetter) {
   }
 }
 
+TEST(LoadReportPlace, AReportThatCannotBeWrittenIsToldInTheSummary) {
+  test::TempFolder folder;
+  folder.Write("v.NDB", "ABC!Vor!!VOR!1!2!!113.1\r\n");
+  NavDatabase db;
+  DatabaseLoader::Options options;
+  options.searchPath = folder.Path();
+  options.reportPath = folder.File("no-such-folder/report.txt");
+  RecordingSink quiet;
+  const std::string summary = DatabaseLoader(db, options).LoadAll('K', quiet);
+  EXPECT_TRUE(db.HoldsKey("v.ABC")) << "the loading goes on";
+  EXPECT_THAT(summary, HasSubstr("The load report could not be written to " + options.reportPath + "."));
+  // A report that was written is not mentioned.
+  options.reportPath = folder.File("report.txt");
+  EXPECT_THAT(DatabaseLoader(db, options).LoadAll('K', quiet), Not(HasSubstr("could not be written")));
+}
+
 TEST(AlternateAirportKeyTest, DropsOrAddsTheLetter) {
   EXPECT_EQ(AlternateAirportKey("KXYZ", 'K'), "a.XYZ");
   EXPECT_EQ(AlternateAirportKey("XYZ", 'K'), "a.KXYZ");

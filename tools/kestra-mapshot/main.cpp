@@ -242,7 +242,8 @@ class QuietSink : public LoadProgressSink {
 
 int ShotOfFolders(const ShotOptions& o) {
   NavDatabase database;
-  MapFileLoader maps(database.BaseMap());
+  // The base maps of the folders given, as their databases: not the default data folders'.
+  MapFileLoader maps(database.BaseMap(), o.folders);
   DatabaseLoader::Options loadOptions;
   loadOptions.searchPath = o.folders;
   loadOptions.baseMap = &maps;

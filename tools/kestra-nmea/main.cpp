@@ -17,6 +17,7 @@
 #include "gps/GpsHost.h"
 #include "gps/GpsLinkSupervisor.h"
 #include "gps/PortName.h"
+#include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -62,6 +63,14 @@ std::string_view IdentifierOf(std::string_view line) {
   return line.substr(0, std::min(line.find(','), line.size()));
 }
 
+// A sentence of a kind of which the queue keeps only the newest: a second one means the
+// receiver has begun its next cycle.
+bool StartsNextCycle(std::string_view queued, std::string_view line) {
+  const SentenceType* type = FindSentenceType(IdentifierOf(line), true);
+  const SentenceType* queuedType = FindSentenceType(IdentifierOf(queued), true);
+  return type && type == queuedType && type->queue == QueuePolicy::kNewest;
+}
+
 int Replay(const ToolOptions& options) {
   std::string bytes;
   if (std::error_code error; !ReadWholeFile(options.replayFile, bytes, error)) {
@@ -95,7 +104,7 @@ int Replay(const ToolOptions& options) {
     if (!options.tickEveryLine && fedSinceTick) {
       // The receiver has begun its next cycle: the display would have ticked in between.
       for (const std::string& queued : fix.QueuedSentences()) {
-        if (IdentifierOf(queued) == IdentifierOf(line) && IdentifierOf(line) != "$GPGSV") {
+        if (StartsNextCycle(queued, line)) {
           --lineNumber;
           tick();
           ++lineNumber;

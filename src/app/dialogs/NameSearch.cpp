@@ -6,15 +6,13 @@
 #include <cstdio>
 
 #include "core/Numbers.h"
+#include "core/ProcessState.h"
+#include "core/TextCase.h"
 #include "core/Units.h"
 
 namespace kestra {
 
 namespace {
-
-// Set once a search has shown a result in this run: from then on an empty result is no
-// reason to suspect an old database.
-std::atomic<bool> resultShownOnce{false};
 
 bool IsNavaid(const NavRecord& record) {
   const int type = record.GetType();
@@ -75,14 +73,15 @@ NameMatch MatchOf(const NavRecord& record, const GeoPoint& from) {
 }
 
 std::vector<std::string> NameSpellings(std::string_view typed) {
-  std::string upper(typed), lower(typed), words(typed);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // ASCII letters only, whatever the process locale: the names are Windows-1252 bytes, which a
+  // single-byte locale of another script would turn into other letters.
+  const std::string upper = AsciiUpper(typed), lower = AsciiLower(typed);
+  std::string words(typed);
   bool wordStart = true;
   for (char& c : words) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    c = static_cast<char>(wordStart ? std::toupper(u) : std::tolower(u));
-    wordStart = !std::isalnum(u);
+    c = wordStart ? AsciiUpper(c) : AsciiLower(c);
+    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    wordStart = !letterOrDigit;
   }
   std::vector<std::string> spellings;
   for (const std::string& s : {std::string(typed), upper, words, lower})
@@ -91,11 +90,12 @@ std::vector<std::string> NameSpellings(std::string_view typed) {
 }
 
 bool NoMatchHintDue(const std::string& text, size_t resultCount) {
-  if (resultCount > 0) resultShownOnce = true;
-  return resultCount == 0 && !resultShownOnce && text.size() > 2;
+  std::atomic<bool>& foundOnce = ProcessState::Get().nameSearchFoundOnce;
+  if (resultCount > 0) foundOnce = true;
+  return resultCount == 0 && !foundOnce && text.size() > 2;
 }
 
-void ResetNoMatchHint() { resultShownOnce = false; }
+void ResetNoMatchHint() { ProcessState::Get().nameSearchFoundOnce = false; }
 
 NameSearch::NameSearch(Searcher searcher, Report report)
     : searcher_(std::move(searcher)), report_(std::move(report)), thread_([this] { Run(); }) {}

@@ -57,6 +57,11 @@ std::string NumberRangeMessage(int low, int high) {
   return "Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
 }
 
+std::string SharedPortMessage(const std::string& port) {
+  return "The attitude module cannot use " + port +
+         ", the GPS receiver's port: choose another port for the module.";
+}
+
 std::string CheckPreferencePage(int page, const PreferenceValues& v) {
   switch (page) {
     case kPrefPort:
@@ -77,8 +82,12 @@ std::string CheckPreferencePage(int page, const PreferenceValues& v) {
         if ((v.displayPages & (1 << page.value)) == 0) return {};
       return LoadString(strings::kSelectOnePage);
     case kPrefPlugIn:
-      if (v.pluginLoaded && v.gyroConn != 0 && (NormalisePortName(v.portGyro).empty() || v.baudGyro.empty()))
-        return LoadString(strings::kSelectPortAndBaud);
+      if (!v.pluginLoaded || v.gyroConn == 0) return {};
+      if (NormalisePortName(v.portGyro).empty() || v.baudGyro.empty()) return LoadString(strings::kSelectPortAndBaud);
+      // One port cannot serve two readers; a receiver wired through the module uses none of
+      // its own.
+      if (v.viaGyro == 0 && !v.autoSetPort && NormalisePortName(v.portGyro) == NormalisePortName(v.port))
+        return SharedPortMessage(NormalisePortName(v.port));
       return {};
     default:
       return {};

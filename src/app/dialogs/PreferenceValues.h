@@ -67,7 +67,7 @@ struct PreferenceValues {
   // "Plug-In": the attitude module; its values count only while its library is loaded.
   bool pluginLoaded = false;
   std::string pluginVersion;  // "1.0", "proc-err" or "n/a"
-  int gyroConn = 1;
+  int gyroConn = 0;
   int viaGyro = 0;
   std::string portGyro;
   std::string baudGyro;
@@ -147,5 +147,7 @@ int FirstFailingPage(const PreferenceValues& values, std::string* error = nullpt
 
 // The sheet's "framework range message" for a number field.
 std::string NumberRangeMessage(int low, int high);
+// The Plug-In page's refusal of the receiver's own port for the attitude module.
+std::string SharedPortMessage(const std::string& port);
 
 }  // namespace kestra

@@ -33,8 +33,6 @@ std::string DistanceUnitLabel() {
   return label;
 }
 
-// `due` has come (the tick counter may wrap).
-bool Reached(Tick now, Tick due) { return static_cast<int32_t>(now - due) >= 0; }
 
 }  // namespace
 
@@ -68,23 +66,28 @@ void NavDataFields::Update(const NavDataInputs& in, bool force) {
 
 void NavDataFields::SetAltPrompt(bool enabled, int minutes, Tick now) {
   altPromptEnabled_ = enabled;
-  if (minutes > 0) {
-    altPromptMinutes_ = minutes;
-    altPromptDue_ = now + static_cast<Tick>(minutes) * kMinuteMs;
-  } else {
-    altPromptMinutes_ = -minutes;
-    altPromptDue_ = now;
-  }
-  if (altPromptDue_ == 0) altPromptDue_ = 1;  // 0 means "not armed"
+  altPromptMinutes_ = minutes > 0 ? minutes : -minutes;
+  altPromptAtOnce_ = minutes <= 0;
+  altPromptArmed_ = true;
+  altPromptCountedTo_ = now;
+  altPromptWaitedMs_ = 0;
 }
 
 bool NavDataFields::AltPromptShown(Tick now) {
   if (!altPromptEnabled_) return false;
-  if (altPromptDue_ == 0) {
-    altPromptDue_ = now + static_cast<Tick>(altPromptMinutes_) * kMinuteMs;
-    if (altPromptDue_ == 0) altPromptDue_ = 1;
+  if (!altPromptArmed_) {
+    altPromptArmed_ = true;
+    altPromptCountedTo_ = now;
+    altPromptWaitedMs_ = 0;
   }
-  return Reached(now, altPromptDue_) || !v_.altitudeCorrected;
+  // A tick from before the last count adds nothing.
+  if (const int32_t step = static_cast<int32_t>(now - altPromptCountedTo_); step > 0) {
+    altPromptWaitedMs_ += static_cast<uint64_t>(step);
+    altPromptCountedTo_ = now;
+  }
+  const bool due = altPromptAtOnce_ ||
+                   altPromptWaitedMs_ >= static_cast<uint64_t>(altPromptMinutes_) * kMinuteMs;
+  return due || !v_.altitudeCorrected;
 }
 
 std::string NavDataFields::PositionText(const GeoPoint& p) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,12 @@ class NavDataFields {
   NavDataInputs v_;
   bool altPromptEnabled_;
   int altPromptMinutes_;
-  Tick altPromptDue_ = 0;  // 0: not armed yet
+  // The prompt's wait is counted tick by tick in 64 bits, so that a wait longer than the
+  // 32-bit tick counter's half range (about 24 days) does not wrap.
+  bool altPromptArmed_ = false;
+  bool altPromptAtOnce_ = false;
+  Tick altPromptCountedTo_ = 0;
+  uint64_t altPromptWaitedMs_ = 0;
   int paintCount_ = 0;
   PixelRect altBoxRect_;
 };

@@ -245,9 +245,10 @@ void CKestraView::AcknowledgeLoad() {
 }
 
 void CKestraView::OpenLoadStatusFile() {
-  // Failures are not reported: the report is also on the screen.
-  QString path = QString::fromLocal8Bit(DataFolder(true).c_str()) + "kestra load status.txt";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // Without a text viewer the pilot learns where the file is, as with the help page.
+  const std::string path = DataFolder(true) + "kestra load status.txt";
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str()))))
+    ShowError(FormatString(strings::kLoadReportNoViewer, path));
 }
 
 void CKestraView::OpenHelp() {
