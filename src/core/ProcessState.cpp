@@ -36,7 +36,6 @@ std::string ProcessState::DataSearchPath() const {
 }
 
 void ProcessState::Reset() {
-  distanceUnit = 0;
   showHints = true;
   gyroConnected = 0;  // off until the pilot switches the module on
   systemFixCounter = 1;

@@ -8,8 +8,7 @@
 
 namespace kestra {
 
-// The few things that are one per process: the settings store, the display unit of distances,
-// the hint and attitude-module switches, the fix counters, the receivers' last activity, the
+// The few things that are one per process: the settings store, the hint and attitude-module switches, the fix counters, the receivers' last activity, the
 // database's ICAO letter and the data search path. Gathered here so that nothing else keeps
 // global state, and so that one call puts all of it back as a fresh start has it.
 class ProcessState {
@@ -19,7 +18,6 @@ class ProcessState {
   // The store of kestra.ini, opened beside the program at first use and saved at exit.
   SettingsStore& Settings();
 
-  std::atomic<int> distanceUnit{0};
   // Help hints shown ("ShowHints2").
   std::atomic<bool> showHints{true};
   // Attitude module connected ("GyroConn").

@@ -70,7 +70,8 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
   auto now = [this, startTime, startTick] {
     return startTime + static_cast<std::time_t>(TicksSince(startTick, clock_.Now()) / 1000);
   };
-  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal};
+  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal,
+                                  options_.Unit()};
   auto log = std::make_unique<FlightLog>(WithTrailingSlash(DataFolderForWriting()) + "kestra-log.txt", logSettings,
                                          [this](const GeoPoint& p) { return NearestPlaceName(p); }, now);
   recorder_ = std::make_unique<FlightRecorder>(

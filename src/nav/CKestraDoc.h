@@ -240,6 +240,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   bool HandlesCommand(int command) const override;
 
   DocumentOptions& Options() { return options_; }
+  const DocumentOptions& Options() const { return options_; }
   MapLayerSelection& Layers() { return layers_; }
   FixState& Fix() { return fix_; }
   GpsLinkSupervisor& Supervisor() { return supervisor_; }

@@ -58,7 +58,6 @@ DocumentOptions DocumentOptions::Read(SettingsStore& store) {
   o.ignoreMagVar = integer("IgnoreMagVar", 0);
   o.minObsHt = integer("MinObsHt", 5);
   o.gsUnit = integer("GsUnit", 0);
-  SetDistanceUnit(o.gsUnit);
   o.logEnable = integer("LogEnable", 1);
   o.logStartVal = integer("LogStartVal", -1);
   o.logEndVal = integer("LogEndVal", -1);

@@ -96,7 +96,7 @@ TEST(NameSearchTest, ANewTextStopsTheSearchUnderWayAndOnlyItsResultsCome) {
   HeldSearch database;
   Reports reports;
   {
-    NameSearch search(database.Searcher(), reports.Sink());
+    NameSearch search(database.Searcher(), reports.Sink(), DistanceUnit::kNauticalMiles);
     search.Search("WES", GeoPoint());
     database.WaitUntilHeld();
     search.Search("WEST", GeoPoint());
@@ -111,7 +111,7 @@ TEST(NameSearchTest, ANewTextStopsTheSearchUnderWayAndOnlyItsResultsCome) {
 TEST(NameSearchTest, ClosingWhileASearchRunsEndsTheThread) {
   HeldSearch database;
   Reports reports;
-  auto search = std::make_unique<NameSearch>(database.Searcher(), reports.Sink());
+  auto search = std::make_unique<NameSearch>(database.Searcher(), reports.Sink(), DistanceUnit::kNauticalMiles);
   search->Search("WES", GeoPoint());
   database.WaitUntilHeld();
   std::thread nudger([&] {
@@ -127,7 +127,6 @@ TEST(NameSearchTest, ClosingWhileASearchRunsEndsTheThread) {
 }
 
 TEST(NameSearchTest, ButtonTextsOfEachKind) {
-  SetDistanceUnit(0);
   const GeoPoint here = Deg(41.0, -73.7);
   VorRecord vor = test::Vor("CMK", Deg(41.28, -73.3), 116.6f, "CARMEL");
   NdbRecord ndb = test::Ndb("OX", Deg(40.5, -74.2), 375.0f, "OXFORD");
@@ -144,17 +143,16 @@ TEST(NameSearchTest, ButtonTextsOfEachKind) {
       {&fix, "f.ALB12|ALB12|FIX|60 nm S|ALB12|"},
   };
   for (const Case& c : cases) {
-    const NameMatch match = MatchOf(*c.record, here);
+    const NameMatch match = MatchOf(*c.record, here, DistanceUnit::kNauticalMiles);
     EXPECT_EQ(match.ButtonText(), c.text);
     NameMatch back;
     ASSERT_TRUE(NameMatch::Parse(match.ButtonText(), back));
     EXPECT_EQ(back.ButtonText(), c.text);
   }
   // Without a position fix the distance and direction are "?"; distances follow the unit.
-  EXPECT_EQ(MatchOf(vor, GeoPoint()).distance, "?");
-  SetDistanceUnit(2);
-  EXPECT_EQ(MatchOf(vor, here).distance, "46 km NE");
-  SetDistanceUnit(0);
+  EXPECT_EQ(MatchOf(vor, GeoPoint(), DistanceUnit::kNauticalMiles).distance, "?");
+  EXPECT_EQ(MatchOf(vor, here, DistanceUnit::kKilometres).distance, "46 km NE");
+  EXPECT_EQ(MatchOf(vor, here, DistanceUnit::kStatuteMiles).distance, "28 mi NE");
   NameMatch broken;
   EXPECT_FALSE(NameMatch::Parse("a.KHPN|KHPN|ARPT", broken));
   EXPECT_FALSE(NameMatch::Parse("", broken));
@@ -243,7 +241,7 @@ class NameSearchOnDatabase : public ::testing::Test {
         [this](std::string_view prefix, size_t max, std::vector<std::unique_ptr<NavRecord>>& out, const Event* stop) {
           set.FindByName(prefix, max, out, stop);
         },
-        reports.Sink());
+        reports.Sink(), DistanceUnit::kNauticalMiles);
     search.Search(typed, Deg(42.0, -71.0));
     std::vector<std::string> idents;
     for (const NameMatch& m : reports.WaitFor(typed)) idents.push_back(m.ident);

@@ -51,7 +51,6 @@ class PreferencesTest : public test::DocumentFixture {
     cycle = std::make_unique<PreferencesCycle>(*doc, settings, colors, view);
   }
   std::string Ini() const { return dir.Read("kestra.ini"); }
-  void TearDown() override { SetDistanceUnit(0); }
 
   ColorTable colors;
   RecordingView view;
@@ -177,7 +176,7 @@ TEST_F(PreferencesTest, OptionsTakeEffectAtOnce) {
   v.defaultRange = 25;
   doc->AppendToPlan("f.AAA");
   cycle->Apply(v, kPrefMap);
-  EXPECT_EQ(GetDistanceUnit(), 2);
+  EXPECT_EQ(doc->Options().Unit(), DistanceUnit::kKilometres);
   EXPECT_TRUE(doc->Options().autoSequence);
   EXPECT_TRUE(doc->ReadPlan([](const FlightPlan* plan) { return plan && plan->autoSequence; }));
   EXPECT_EQ(view.mapRebuilds, 1);

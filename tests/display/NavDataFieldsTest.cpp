@@ -9,17 +9,8 @@
 namespace kestra {
 namespace {
 
-// Leaves the process-wide display unit as it found it.
-class UnitScope {
- public:
-  explicit UnitScope(int unit) : was_(GetDistanceUnit()) { SetDistanceUnit(unit); }
-  ~UnitScope() { SetDistanceUnit(was_); }
-
- private:
-  int was_;
-};
-
-constexpr int kNm = 0, kSm = 1, kKm = 2;
+constexpr DistanceUnit kNm = DistanceUnit::kNauticalMiles, kSm = DistanceUnit::kStatuteMiles,
+                       kKm = DistanceUnit::kKilometres;
 
 NavBoxMetrics Metrics(bool wide = false) { return {100, 40, 14, 60, wide}; }
 
@@ -66,7 +57,7 @@ TEST(NavDataTextTest, EteFormsAndTheirCarries) {
 
 TEST(NavDataTextTest, DistanceSpeedAndCrossTrackInEachUnit) {
   struct Case {
-    int unit;
+    DistanceUnit unit;
     double nm;
     bool wide;
     const char* distance;
@@ -84,24 +75,24 @@ TEST(NavDataTextTest, DistanceSpeedAndCrossTrackInEachUnit) {
       {kKm, 60.0, true, "111.1", "222 kph", "0.9  "},
   };
   for (const Case& c : cases) {
-    UnitScope unit(c.unit);
+    const int unit = static_cast<int>(c.unit);
     int arrow = -2;
-    EXPECT_EQ(NavDataFields::DistanceText(c.nm, c.wide), c.distance) << c.unit << " " << c.nm;
-    EXPECT_EQ(NavDataFields::SpeedText(120), c.speedOf120) << c.unit;
-    EXPECT_EQ(NavDataFields::CrossTrackText(0.5, arrow), c.crossTrackOfHalf) << c.unit;
+    EXPECT_EQ(NavDataFields::DistanceText(c.nm, c.wide, c.unit), c.distance) << unit << " " << c.nm;
+    EXPECT_EQ(NavDataFields::SpeedText(120, c.unit), c.speedOf120) << unit;
+    EXPECT_EQ(NavDataFields::CrossTrackText(0.5, arrow, c.unit), c.crossTrackOfHalf) << unit;
     EXPECT_EQ(arrow, 1);
-    EXPECT_EQ(NavDataFields::DistanceText(kNoDistance, c.wide), "...");
-    EXPECT_EQ(NavDataFields::SpeedText(kNoAngle), "...");
-    EXPECT_EQ(NavDataFields::CrossTrackText(kNoDistance, arrow), "...");
+    EXPECT_EQ(NavDataFields::DistanceText(kNoDistance, c.wide, c.unit), "...");
+    EXPECT_EQ(NavDataFields::SpeedText(kNoAngle, c.unit), "...");
+    EXPECT_EQ(NavDataFields::CrossTrackText(kNoDistance, arrow, c.unit), "...");
     EXPECT_EQ(arrow, -1);
   }
 }
 
 TEST(NavDataTextTest, UnknownAndSpecialValues) {
   int arrow = -2;
-  EXPECT_EQ(NavDataFields::CrossTrackText(0.0, arrow), "");  // on the course: no number, no arrow
+  EXPECT_EQ(NavDataFields::CrossTrackText(0.0, arrow, kNm), "");  // on the course: no number, no arrow
   EXPECT_EQ(arrow, -1);
-  EXPECT_EQ(NavDataFields::CrossTrackText(-1.25, arrow), "1.2  ");
+  EXPECT_EQ(NavDataFields::CrossTrackText(-1.25, arrow, kNm), "1.2  ");
   EXPECT_EQ(arrow, 0);  // right of the course: the arrow points left
   EXPECT_EQ(NavDataFields::DirectionText(5.4), "005");
   EXPECT_EQ(NavDataFields::DirectionText(kNoAngle), "...");
@@ -140,6 +131,16 @@ TEST(NavDataFieldsTest, ColumnsStandBesideThePageAndShareBorders) {
   EXPECT_EQ(Find(wide, NavBox::kDistance)->caption, "DIST - nm");
   EXPECT_EQ(Find(wide, NavBox::kBearing)->caption, "BEARING");
   EXPECT_EQ(Find(wide, NavBox::kEte)->value, "00:06.10");
+
+  // The unit comes with the values of the tick.
+  NavDataInputs metric = Navigating();
+  metric.unit = kKm;
+  metric.groundSpeedKt = 120;
+  fields.Update(metric, false);
+  const auto inKm = fields.Compose(Metrics(true), 1000, 440, 0);
+  EXPECT_EQ(Find(inKm, NavBox::kCrossTrack)->caption, "X-TRK - km");
+  EXPECT_EQ(Find(inKm, NavBox::kDistance)->caption, "DIST - km");
+  EXPECT_EQ(Find(inKm, NavBox::kSpeed)->value, "222 kph");
 }
 
 TEST(NavDataFieldsTest, WithoutActiveWaypointTheRightColumnIsAbsent) {

@@ -17,7 +17,6 @@ class DocumentOptionsTest : public ::testing::Test {
     store->Open("kestra.ini", dir.Path());
     return store;
   }
-  void TearDown() override { SetDistanceUnit(0); }
   test::TempFolder dir;
 };
 
@@ -51,7 +50,7 @@ TEST_F(DocumentOptionsTest, StoredValuesFlagsAndProcessWideSwitches) {
   EXPECT_TRUE(o.autozoom) << "any non-zero value turns a flag on";
   EXPECT_FALSE(ProcessState::Get().showHints.load());
   EXPECT_EQ(ProcessState::Get().gyroConnected.load(), 1);
-  EXPECT_EQ(GetDistanceUnit(), 2);
+  EXPECT_EQ(o.Unit(), DistanceUnit::kKilometres);
   EXPECT_EQ(o.simLat, 47.25);
   EXPECT_EQ(o.simLon, 1000.0);
   ProcessState::Get().showHints.store(true);

@@ -53,17 +53,17 @@ const char* CompassPoint(double bearingDeg) {
   return kPoints[0];
 }
 
-NameMatch MatchOf(const NavRecord& record, const GeoPoint& from) {
+NameMatch MatchOf(const NavRecord& record, const GeoPoint& from, DistanceUnit unit) {
   NameMatch m;
   m.key = record.GetKey();
   m.ident = record.GetKey(true);
   m.kind = KindText(record);
   m.name = record.GetName();
   if (from.IsValid() && record.position.IsValid()) {
-    std::string unit;
-    const int distance = RoundHalfAway(ToDisplayUnit(DistanceNm(from, record.position), &unit));
+    std::string label;
+    const int distance = RoundHalfAway(ToDisplayUnit(DistanceNm(from, record.position), unit, &label));
     char text[64];
-    std::snprintf(text, sizeof text, "%d %s %s", distance, unit.c_str(),
+    std::snprintf(text, sizeof text, "%d %s %s", distance, label.c_str(),
                   CompassPoint(BearingDeg(from, record.position)));
     m.distance = text;
   } else {
@@ -97,8 +97,8 @@ bool NoMatchHintDue(const std::string& text, size_t resultCount) {
 
 void ResetNoMatchHint() { ProcessState::Get().nameSearchFoundOnce = false; }
 
-NameSearch::NameSearch(Searcher searcher, Report report)
-    : searcher_(std::move(searcher)), report_(std::move(report)), thread_([this] { Run(); }) {}
+NameSearch::NameSearch(Searcher searcher, Report report, DistanceUnit unit)
+    : searcher_(std::move(searcher)), report_(std::move(report)), unit_(unit), thread_([this] { Run(); }) {}
 
 NameSearch::~NameSearch() {
   {
@@ -166,7 +166,7 @@ std::vector<NameMatch> NameSearch::Find(const std::string& text, const GeoPoint&
   // Navaids before airports, each in the order the search found them.
   std::stable_partition(found.begin(), found.end(), [](const auto& r) { return IsNavaid(*r); });
   std::vector<NameMatch> matches;
-  for (size_t i = 0; i < found.size() && i < kMaxResults; ++i) matches.push_back(MatchOf(*found[i], position));
+  for (size_t i = 0; i < found.size() && i < kMaxResults; ++i) matches.push_back(MatchOf(*found[i], position, unit_));
   return matches;
 }
 

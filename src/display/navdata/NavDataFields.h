@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 #include "display/common/PixelShapes.h"
 #include "platform/Clock.h"
 
@@ -26,6 +27,7 @@ struct NavDataInputs {
   std::string etaText;
   bool altitudeCorrected = false;  // the pilot has synchronised the altitude once
   bool altitudeInMetres = false;
+  DistanceUnit unit = DistanceUnit::kNauticalMiles;  // of distances and speeds
 };
 
 // Sizes of the boxes, measured by the painter from its fonts.
@@ -78,16 +80,16 @@ class NavDataFields {
   bool Navigating() const { return v_.bearingDeg != kNoAngle; }
   int PaintCount() const { return paintCount_; }
 
-  // The value texts, in the display unit.
+  // The value texts, distances and speeds in `unit`.
   static std::string PositionText(const GeoPoint& p);
-  static std::string SpeedText(double kt);
+  static std::string SpeedText(double kt, DistanceUnit unit);
   static std::string DirectionText(double deg);
-  static std::string DistanceText(double nm, bool wide);
+  static std::string DistanceText(double nm, bool wide, DistanceUnit unit);
   static std::string EteText(int seconds, bool wide);
-  static std::string CrossTrackText(double nm, int& arrow);
+  static std::string CrossTrackText(double nm, int& arrow, DistanceUnit unit);
   static std::string AltitudeText(int feet, bool metres);
   // The unit after a speed: "kt", "mph" or "kph".
-  static std::string SpeedUnit();
+  static std::string SpeedUnit(DistanceUnit unit);
 
  private:
   NavDataInputs v_;
