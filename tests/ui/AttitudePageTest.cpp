@@ -11,7 +11,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "display/view/CKestraView.h"
 #include "gps/NmeaText.h"
 #include "gps/PseudoTerminal.h"
