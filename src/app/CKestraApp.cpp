@@ -71,7 +71,9 @@ CKestraApp::~CKestraApp() {
   if (dialogs_) router_.Remove(dialogs_.get());
   if (view_) router_.Remove(view_);
   router_.Remove(doc_.get());
-  if (frame_) {
+  // A start that ended before the window showed (a plan that cannot be opened) keeps the
+  // placement of the last real run.
+  if (frame_ && frameShown_) {
     WindowPlacement::Of(*frame_).Store(settings_.Profile());
     settings_.Profile().Flush();
   }
@@ -124,6 +126,7 @@ std::string CKestraApp::InitInstance() {
   StartPlacement(settings_.Profile(), available).ApplyTo(*frame_);
   frame_->UpdateCommandStates();
   frame_->show();
+  frameShown_ = true;
   view_->StartUp();
   StartLoading();
   return {};

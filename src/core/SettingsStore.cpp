@@ -1,8 +1,10 @@
 #include "core/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/Numbers.h"
@@ -40,6 +42,26 @@ void SettingsStore::TellSaveFailure(const std::string& path, const std::error_co
   } else {
     std::fprintf(stderr, "kestra: %s\n", text.c_str());
   }
+}
+
+void SettingsStore::OpenForProgram(const std::string& fileName, const std::string& programFolder,
+                                   const std::string& userFolder) {
+  if (!path_.empty()) return;
+  if (IsBuildOutputFolder(programFolder)) {
+    Open(fileName, programFolder);
+    return;
+  }
+  const std::string folder = WithTrailingSlash(userFolder);
+  // A folder that cannot be made leaves the store on the profile, as a file that cannot be
+  // opened does.
+  if (!MakeFolders(folder)) return;
+  const std::string userFile = folder + fileName;
+  struct stat info {};
+  if (::lstat(userFile.c_str(), &info) != 0 && errno == ENOENT) {
+    std::string seed;
+    if (ReadWholeFile(WithTrailingSlash(programFolder) + fileName, seed)) WriteFileAtomically(userFile, seed);
+  }
+  Open(fileName, folder);
 }
 
 void SettingsStore::Open(const std::string& fileName, const std::string& folder) {

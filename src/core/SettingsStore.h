@@ -24,6 +24,11 @@ class SettingsStore {
 
   // Loads `fileName` from `folder` (default: the program's folder) when no file is in use yet.
   void Open(const std::string& fileName, const std::string& folder = {});
+  // Loads the program's own `fileName`. A copy run from its build folder keeps it beside
+  // itself; an installed copy, whose folder is not the user's to write, keeps it in
+  // `userFolder` (created when missing), seeded from the program folder's file the first time.
+  void OpenForProgram(const std::string& fileName, const std::string& programFolder,
+                      const std::string& userFolder);
   // Reads the file, creating it empty when missing; false when it cannot be opened.
   bool Load(const std::string& fullPath);
   // Writes every entry: to the file (replaced atomically) or, without one, to the profile.

@@ -76,12 +76,14 @@ class SerialChannel {
   // The device with what it says it is ("/dev/ttyACM0, u-blox 7 - GPS/GNSS Receiver"), for
   // the status line; empty while closed.
   const std::string& DeviceLabel() const { return deviceLabel_; }
+  // The device a port name ("COM1", "/dev/ttyUSB0:") resolves to; empty, with the reason in
+  // `error`, when none. Opens nothing.
+  std::string ResolveDevice(const std::string& portName, std::string& error);
   const std::string& Setting() const { return setting_; }
   int PortNumber() const { return portNumber_; }
   int Baud() const { return baud_; }
 
  private:
-  std::string ResolveDevice(const std::string& portName, std::string& error);
   std::string OpenEndpoint(const PortName& name, const std::string& setting);
   ssize_t ReadPort(char* out, size_t capacity);
   ssize_t WritePort(const char* bytes, size_t length);

@@ -70,7 +70,8 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
   auto now = [this, startTime, startTick] {
     return startTime + static_cast<std::time_t>(TicksSince(startTick, clock_.Now()) / 1000);
   };
-  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal};
+  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal,
+                                  options_.Unit()};
   auto log = std::make_unique<FlightLog>(WithTrailingSlash(DataFolderForWriting()) + "kestra-log.txt", logSettings,
                                          [this](const GeoPoint& p) { return NearestPlaceName(p); }, now);
   recorder_ = std::make_unique<FlightRecorder>(
@@ -155,6 +156,16 @@ bool CKestraDoc::FixInUse(std::string_view key) const {
 
 const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
+  return LookupRecordLocked(key);
+}
+
+std::unique_ptr<NavRecord> CKestraDoc::CopyOfRecord(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  const NavRecord* record = LookupRecordLocked(key);
+  return record ? record->Clone() : nullptr;
+}
+
+const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   LookupSources sources;
   sources.plan = plans_.plan.get();
   const std::string activeKey = nav_.Leg().activeKey;
@@ -485,6 +496,7 @@ std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::stri
                            return routes;
                          },
                          planFixes_);
+  expander.SetDataExpired(database_ && database_->BinarySet().AnyFileExpired());
   return expander.ExpandRoute(text, result);
 }
 

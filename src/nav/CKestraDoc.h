@@ -204,6 +204,10 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
   // RecordService.
   const NavRecord* LookupRecord(std::string_view key) override;
+  // A copy of the record of a key, taken under the plan lock, for other threads (the map's):
+  // the pointer of LookupRecord may be a plan entry's record, which the user-interface thread
+  // can replace at any time.
+  std::unique_ptr<NavRecord> CopyOfRecord(std::string_view key);
   double TrackMagnetic(double trueDeg) const override { return fix_.TrackMagnetic(trueDeg); }
   double TrueFromMagnetic(double magneticDeg) const override { return fix_.TrueFromMagnetic(magneticDeg); }
 
@@ -236,6 +240,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   bool HandlesCommand(int command) const override;
 
   DocumentOptions& Options() { return options_; }
+  const DocumentOptions& Options() const { return options_; }
   MapLayerSelection& Layers() { return layers_; }
   FixState& Fix() { return fix_; }
   GpsLinkSupervisor& Supervisor() { return supervisor_; }
@@ -244,6 +249,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   ApproachGuide& Approach() { return approach_; }
 
  private:
+  // LookupRecord with planLock held.
+  const NavRecord* LookupRecordLocked(std::string_view key);
   void SetPlanModified(bool modified);
   void NavigationReset();
   // Where the user-fix list and the flight-time log are written: the first data folder.

@@ -32,7 +32,7 @@ FlightLog::FlightLog(std::string path, Settings settings, PlaceName placeName, N
 
 void FlightLog::Update(bool simulatorOn, double groundSpeedKt, const GeoPoint& gpsPosition, bool finishing) {
   if (simulatorOn || !settings_.enabled || groundSpeedKt == kNoAngle || !gpsPosition.IsValid()) return;
-  const int speed = RoundHalfAway(ToDisplayUnit(groundSpeedKt));
+  const int speed = RoundHalfAway(ToDisplayUnit(groundSpeedKt, settings_.unit));
   if (!airborne_) {
     if (speed >= settings_.startSpeed) {
       if (takeoffTime_ == 0) takeoffTime_ = now_();

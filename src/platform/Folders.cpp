@@ -106,6 +106,17 @@ std::string UserConfigFolder() {
   return WithTrailingSlash(base) + "kestra/";
 }
 
+std::string UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string base = (dataHome && *dataHome) ? dataHome : HomeFolder() + "/.local/share";
+  return WithTrailingSlash(base) + "kestra/";
+}
+
+bool IsBuildOutputFolder(const std::string& programFolder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(WithTrailingSlash(programFolder) + "../CMakeCache.txt", error);
+}
+
 void OverrideProgramFolder(std::optional<std::string> folder) {
   std::lock_guard lock(Overrides().mutex);
   Overrides().program = std::move(folder);
