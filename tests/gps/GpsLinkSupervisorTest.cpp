@@ -341,7 +341,7 @@ TEST_F(GpsLinkSupervisorTest, TheAttitudeModuleIsOffUntilSwitchedOnAndNamedWhenI
   {
     // Out of the box the module's port is not opened, so the receiver on COM1 gets it.
     GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
-    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800\nNo Gps Rcvr Activity");
+    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800 (" + pty.SlavePath() + ")\nNo Gps Rcvr Activity");
     EXPECT_FALSE(module.IsOpen());
     EXPECT_TRUE(gps.IsOpen());
     supervisor.reset();
