@@ -10,6 +10,7 @@
 #include "gps/SatelliteWord.h"
 #include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
+#include "traffic/TrafficFeed.h"
 
 namespace kestra {
 
@@ -245,6 +246,10 @@ void FixState::ParseSentence(std::string_view text) {
     case SentenceKind::kGsv: ParseGsv(fields); break;
     case SentenceKind::kGsa: ParseGsa(fields); break;
     case SentenceKind::kZda: ParseZda(fields); break;
+    case SentenceKind::kFlarmStatus:
+    case SentenceKind::kFlarmTraffic:
+      if (traffic_ && !traffic_->OfferFlarmSentence(text)) AddTrace(text, type->failText);
+      break;
   }
   parsing_ = {};
 }

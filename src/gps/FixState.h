@@ -21,6 +21,7 @@ namespace kestra {
 
 class ReceiverLink;
 struct NmeaFields;
+class TrafficFeed;
 
 // The first twelve satellites packed as SatelliteWord (the table of a GPS-only receiver).
 using SatelliteTable = std::array<uint32_t, 12>;
@@ -93,6 +94,8 @@ class FixState final : public ISerialListener {
 
   // Set before any channel delivers lines; null for none.
   void SetReceiverLink(ReceiverLink* link) { link_ = link; }
+  // Where FLARM's traffic sentences go, at the tick that parses them; null: nowhere.
+  void SetTrafficFeed(TrafficFeed* feed) { traffic_ = feed; }
 
   // ISerialListener, on the I/O thread: checks a line and queues it (AcceptLine).
   void OnLine(SerialChannel& channel, const char* text, int length) override;
@@ -196,6 +199,7 @@ class FixState final : public ISerialListener {
   std::string_view parsing_;  // the sentence ParseSentence is working on, for the trace
   const TickClock& clock_;
   ReceiverLink* link_ = nullptr;
+  TrafficFeed* traffic_ = nullptr;
 
   struct QueuedSentence {
     SentenceKind kind;

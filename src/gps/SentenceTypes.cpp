@@ -16,6 +16,9 @@ constexpr SentenceType kTypes[] = {
     {"GSA", false, SentenceKind::kGsa, QueuePolicy::kEvery, 18, " GSA FAILED"},
     {"GSV", false, SentenceKind::kGsv, QueuePolicy::kWhileCapturing, 4, " GSV FAILED"},
     {"ZDA", false, SentenceKind::kZda, QueuePolicy::kNewest, 5, " ZDA FAILED"},
+    // FLARM's traffic, for the traffic table: its state and alarm, and one sentence per aircraft.
+    {"PFLAU", true, SentenceKind::kFlarmStatus, QueuePolicy::kEvery, 10, " PFLAU FAILED"},
+    {"PFLAA", true, SentenceKind::kFlarmTraffic, QueuePolicy::kEvery, 12, " PFLAA FAILED"},
 };
 
 bool IsTalkerLetter(char c, bool ignoreCase) {
