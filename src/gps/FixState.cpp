@@ -143,7 +143,7 @@ void FixState::AcceptLine(std::string_view line) {
     return;
   }
   {
-    std::lock_guard lock(sentenceLock_);
+    MutexLock lock(sentenceLock_);
     switch (type->queue) {
       case QueuePolicy::kWhileCapturing:
         if (satelliteCaptureOn_) sentenceQueue_.push_back({type->kind, std::string(sentence)});
@@ -157,7 +157,7 @@ void FixState::AcceptLine(std::string_view line) {
         break;
     }
   }
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   Tick now = clock_.Now();
   if (trace_.On()) {
     char event[48];
@@ -244,7 +244,7 @@ void FixState::ParseGga(const Fields& f) {
     gpsPosition_ = position;
   if (!f[7].empty()) satellitesUsed_ = ParseInt(f[7]);
   if (!f[6].empty()) {
-    std::lock_guard lock(fixLock_);
+    MutexLock lock(fixLock_);
     fixQuality_ = ParseInt(f[6]);
     // A fix without speed and track, or without a position, is no fix for navigation.
     if (fixQuality_ != 0 && ((sentenceFlags_ & kRmcOrVtgAccepted) == 0 || !gpsPosition_.IsValid()))
@@ -274,7 +274,7 @@ void FixState::ParseGsv(const Fields& f) {
   }
   if (message == messages) {
     {
-      std::lock_guard lock(fixLock_);
+      MutexLock lock(fixLock_);
       satellites_ = pendingSatellites_;
     }
     pendingSatellites_.fill(0);
@@ -293,7 +293,7 @@ FixState::SilenceCause FixState::ProcessGpsInput() {
     satelliteCaptureOn_ = false;
   SilenceCause cause = SilenceCause::kNone;
   {
-    std::lock_guard lock(sentenceLock_);
+    MutexLock lock(sentenceLock_);
     if (sentenceQueue_.empty()) {
       if (silence_ == Silence::kNoSentenceYet || (silence_ == Silence::kTiming && lastSentenceTick_ > now)) {
         // First look, or the tick counter wrapped: time the silence from now.
@@ -310,10 +310,10 @@ FixState::SilenceCause FixState::ProcessGpsInput() {
       silence_ = Silence::kTiming;
       lastSentenceTick_ = now;
     }
-    int before = fixQuality_;
+    const int before = FixQuality();
     for (const QueuedSentence& sentence : sentenceQueue_) ParseSentence(sentence.text);
     sentenceQueue_.clear();
-    if (fixQuality_ == 0 && before != 0) {
+    if (FixQuality() == 0 && before != 0) {
       AddTrace({}, "bGpsDead=TRUE fix lost");
       silence_ = Silence::kReported;
       cause = SilenceCause::kFixLost;
@@ -327,7 +327,7 @@ FixState::SilenceCause FixState::ProcessGpsInput() {
 }
 
 void FixState::Reset() {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   fixQuality_ = 0;
   satellitesUsed_ = 0;
   sentenceFlags_ = 0;
@@ -337,12 +337,23 @@ void FixState::Reset() {
 
 int FixState::HasFix(bool require3D) const {
   if (host_.SimulatorOn() || host_.MapEditOn()) return 1;
-  if (!require3D) return fixQuality_;
-  return fixQuality_ != 0 && fix3D_ && satellitesUsed_ >= 3 ? 1 : 0;
+  const int quality = FixQuality();
+  if (!require3D) return quality;
+  return quality != 0 && fix3D_ && satellitesUsed_ >= 3 ? 1 : 0;
+}
+
+int FixState::FixQuality() const {
+  MutexLock lock(fixLock_);
+  return fixQuality_;
+}
+
+bool FixState::TraceOn() const {
+  MutexLock lock(fixLock_);
+  return trace_.On();
 }
 
 SatelliteTable FixState::RequestSatellites() {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   if (!satelliteCaptureOn_) {
     satellites_.fill(0);
     satelliteCaptureOn_ = true;
@@ -367,33 +378,33 @@ double FixState::TrackMagnetic(double trueDeg) const { return ApplyVariation(tru
 double FixState::TrueFromMagnetic(double magDeg) const { return ApplyVariation(magDeg, -1.0); }
 
 void FixState::SetFlag(int bit) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   sentenceFlags_ |= bit;
 }
 
 int FixState::CheckBytesArriving(const std::function<bool()>& receiving) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   if ((sentenceFlags_ & kBytesArriving) == 0 && receiving()) sentenceFlags_ |= kBytesArriving;
   return sentenceFlags_;
 }
 
 int FixState::SentenceFlags() const {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return sentenceFlags_;
 }
 
 void FixState::AddTrace(std::string_view sentence, std::string_view event) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   trace_.Add(sentence, event);
 }
 
 std::string FixState::WriteTrace(std::error_code* error) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return trace_.WriteOut(error);
 }
 
 size_t FixState::TraceLineCount() const {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return trace_.Lines().size();
 }
 
@@ -407,7 +418,7 @@ FixSnapshot FixState::Snapshot() const {
   s.gpsAltitudeFt = gpsAltitudeFt_;
   s.satellitesUsed = satellitesUsed_;
   s.fix3D = fix3D_;
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   s.fixQuality = fixQuality_;
   s.sentenceFlags = sentenceFlags_;
   s.satellites = satellites_;
@@ -415,7 +426,7 @@ FixSnapshot FixState::Snapshot() const {
 }
 
 std::vector<std::string> FixState::QueuedSentences() const {
-  std::lock_guard lock(sentenceLock_);
+  MutexLock lock(sentenceLock_);
   std::vector<std::string> texts;
   texts.reserve(sentenceQueue_.size());
   for (const QueuedSentence& sentence : sentenceQueue_) texts.push_back(sentence.text);

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "gps/ISerialListener.h"
 #include "gps/SentenceTypes.h"
 #include "platform/Clock.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -85,7 +85,7 @@ class FixState final : public ISerialListener {
   // 1 in simulator or map-edit mode; otherwise the fix quality, or with `require3D` 1 only
   // for a 3-D fix of at least 3 satellites.
   int HasFix(bool require3D) const;
-  bool IsDifferentialFix() const { return fixQuality_ >= 2; }
+  bool IsDifferentialFix() const { return FixQuality() >= 2; }
   // The satellite page asks on every redraw; the capture of GSV sentences lapses 5 s after
   // the last request.
   SatelliteTable RequestSatellites();
@@ -100,7 +100,7 @@ class FixState final : public ISerialListener {
   int CheckBytesArriving(const std::function<bool()>& receiving);
   int SentenceFlags() const;
   void AddTrace(std::string_view sentence, std::string_view event);
-  bool TraceOn() const { return trace_.On(); }
+  bool TraceOn() const;
   // Writes the trace now (also done on destruction); the file name, or empty (with the
   // system's reason in `error` when given and the file could not be written).
   std::string WriteTrace(std::error_code* error = nullptr);
@@ -119,7 +119,7 @@ class FixState final : public ISerialListener {
   void ForgetReceiverVariation() { magVarReceiver_ = kNoAngle; }
   int GpsAltitudeFt() const { return gpsAltitudeFt_; }
   int SatellitesUsed() const { return satellitesUsed_; }
-  int FixQuality() const { return fixQuality_; }
+  int FixQuality() const;
   bool Fix3D() const { return fix3D_; }
   void SetFix3D(bool on) { fix3D_ = on; }
   // Lines received so far, good or bad.
@@ -146,16 +146,18 @@ class FixState final : public ISerialListener {
     SentenceKind kind;
     std::string text;
   };
-  mutable std::mutex sentenceLock_;
-  std::vector<QueuedSentence> sentenceQueue_;
+  // Lock order: the sentence lock may be held when the fix lock is taken (the tick parses the
+  // queue under it), never the reverse.
+  mutable Mutex sentenceLock_;
+  std::vector<QueuedSentence> sentenceQueue_ KESTRA_GUARDED_BY(sentenceLock_);
 
-  mutable std::mutex fixLock_;
-  int sentenceFlags_ = 0;
-  int fixQuality_ = 0;
-  SatelliteTable satellites_{};
-  DebugTrace trace_;
-  bool anyAccepted_ = false;
-  Tick lastAcceptedTick_ = 0;
+  mutable Mutex fixLock_;
+  int sentenceFlags_ KESTRA_GUARDED_BY(fixLock_) = 0;
+  int fixQuality_ KESTRA_GUARDED_BY(fixLock_) = 0;
+  SatelliteTable satellites_ KESTRA_GUARDED_BY(fixLock_){};
+  DebugTrace trace_ KESTRA_GUARDED_BY(fixLock_);
+  bool anyAccepted_ KESTRA_GUARDED_BY(fixLock_) = false;
+  Tick lastAcceptedTick_ KESTRA_GUARDED_BY(fixLock_) = 0;
 
   GeoPoint gpsPosition_;
   bool positionFromRmc_ = false;
