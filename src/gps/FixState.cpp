@@ -10,6 +10,7 @@
 #include "gps/SatelliteWord.h"
 #include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
+#include "traffic/TrafficFeed.h"
 
 namespace kestra {
 
@@ -199,6 +200,10 @@ void FixState::ParseSentence(std::string_view text) {
     case SentenceKind::kGga: ParseGga(fields); break;
     case SentenceKind::kGsv: ParseGsv(fields); break;
     case SentenceKind::kGsa: ParseGsa(fields); break;
+    case SentenceKind::kFlarmStatus:
+    case SentenceKind::kFlarmTraffic:
+      if (traffic_ && !traffic_->OfferFlarmSentence(text)) AddTrace(text, type->failText);
+      break;
   }
   parsing_ = {};
 }

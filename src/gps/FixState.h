@@ -18,6 +18,7 @@
 namespace kestra {
 
 class ReceiverLink;
+class TrafficFeed;
 
 using SatelliteTable = std::array<uint32_t, 12>;
 
@@ -64,6 +65,8 @@ class FixState final : public ISerialListener {
 
   // Set before any channel delivers lines; null for none.
   void SetReceiverLink(ReceiverLink* link) { link_ = link; }
+  // Where FLARM's traffic sentences go, at the tick that parses them; null: nowhere.
+  void SetTrafficFeed(TrafficFeed* feed) { traffic_ = feed; }
 
   // ISerialListener, on the I/O thread: checks a line and queues it (AcceptLine).
   void OnLine(SerialChannel& channel, const char* text, int length) override;
@@ -141,6 +144,7 @@ class FixState final : public ISerialListener {
   std::string_view parsing_;  // the sentence ParseSentence is working on, for the trace
   const TickClock& clock_;
   ReceiverLink* link_ = nullptr;
+  TrafficFeed* traffic_ = nullptr;
 
   struct QueuedSentence {
     SentenceKind kind;

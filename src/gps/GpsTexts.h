@@ -37,6 +37,8 @@ inline constexpr const char* kCannotListen = "Cannot listen on %s: %s";
 inline constexpr const char* kGpsdJsonOnly = "gpsd sends no NMEA (JSON only)";
 inline constexpr const char* kLookingUp = "Looking up %s";
 inline constexpr const char* kEndOfRecording = "End of the recording";
+// A gdl90:// port that receives datagrams of another kind; the line above names the port.
+inline constexpr const char* kNoGdl90Frames = "Datagrams arrive, but no GDL 90";
 inline constexpr const char* kModulePortError = "Vanta Port Open Error\n%s!";
 
 // `pattern` with its %s places filled in order.

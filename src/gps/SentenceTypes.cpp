@@ -13,6 +13,9 @@ constexpr SentenceType kTypes[] = {
     {"VTG", false, SentenceKind::kVtg, QueuePolicy::kNewest, 9, " VTG FAILED"},
     {"GSA", false, SentenceKind::kGsa, QueuePolicy::kNewest, 18, " GSA FAILED"},
     {"GSV", false, SentenceKind::kGsv, QueuePolicy::kWhileCapturing, 8, " GSV FAILED"},
+    // FLARM's traffic, for the traffic table: its state and alarm, and one sentence per aircraft.
+    {"PFLAU", true, SentenceKind::kFlarmStatus, QueuePolicy::kEvery, 10, " PFLAU FAILED"},
+    {"PFLAA", true, SentenceKind::kFlarmTraffic, QueuePolicy::kEvery, 12, " PFLAA FAILED"},
 };
 
 bool IsTalkerLetter(char c, bool ignoreCase) {

@@ -144,7 +144,7 @@ std::string SerialChannel::Open(const std::string& setting) {
 
 std::string SerialChannel::OpenEndpoint(const PortName& name, const std::string& setting) {
   std::string error;
-  std::unique_ptr<PortEndpoint> endpoint = OpenPortEndpoint(name, error);
+  std::unique_ptr<PortEndpoint> endpoint = OpenPortEndpoint(name, error, trafficFeed_);
   if (!endpoint) return error;
   {
     MutexLock lock(txLock_);

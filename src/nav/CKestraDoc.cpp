@@ -50,6 +50,7 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
       userFixFolder_(std::move(userFixFolder)),
       options_(DocumentOptions::Read(settings)),
       layers_(options_),
+      traffic_(settings, clock),
       gpsChannel_(&settings),
       moduleChannel_(&settings),
       fix_(*this, clock, std::move(traceFolder)),
@@ -58,6 +59,8 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
       sim_(clock),
       nav_(fix_, sim_, plans_, *this, host),
       approach_(nav_, plans_, *this, host, options_) {
+  gpsChannel_.SetTrafficFeed(&traffic_.ReceiverFeed());
+  fix_.SetTrafficFeed(&traffic_.ReceiverFeed());
   nav_.SetOnCloseDiagram([this] {
     host_.CloseAirportDiagram();
     approach_.DropRunway();
@@ -110,6 +113,17 @@ bool CKestraDoc::SaveUserFixes(std::string* error) {
   if (!folder.empty() && userFixes_.SaveIfModified(path, &why)) return true;
   if (error) *error = FileErrorText("write", folder.empty() ? std::string("UserFix.NDB") : path, why);
   return false;
+}
+
+OwnshipState CKestraDoc::TrafficOwnship() const {
+  OwnshipState own;
+  // Edit mode moves the map's cursor, not the aircraft.
+  own.position = sim_.on || !EditMode() ? CurrentPosition() : fix_.GpsPosition();
+  own.trackTrueDeg = EditMode() && !sim_.on ? fix_.TrueFromMagnetic(fix_.TrackMag()) : TrueFromMagnetic(CurrentTrack());
+  own.speedKt = sim_.on || !EditMode() ? GroundSpeed() : fix_.GroundSpeedKt();
+  own.altitudeFt = Altitude();
+  own.magneticVariationDeg = fix_.TrackMagnetic(0.0);
+  return own;
 }
 
 bool CKestraDoc::AttitudeModuleConnected() const {

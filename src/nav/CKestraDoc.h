@@ -21,6 +21,7 @@
 #include "nav/PlanHolder.h"
 #include "nav/RecordService.h"
 #include "nav/Simulator.h"
+#include "nav/TrafficWatch.h"
 #include "nav/UserFixes.h"
 #include "platform/Clock.h"
 #include "plugins/AttitudeFeed.h"
@@ -55,10 +56,13 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // The track and flight logs; null for none.
   void SetNavigationHooks(NavigationHooks* hooks);
 
-  // The tick's steps. The attitude module's sentences go to its library first.
+  // The tick's steps. The attitude module's sentences go to its library first; the traffic
+  // the sentences brought is placed around the aircraft after them.
   FixState::SilenceCause ProcessGpsInput() {
     attitude_.Deliver();
-    return fix_.ProcessGpsInput();
+    FixState::SilenceCause cause = fix_.ProcessGpsInput();
+    traffic_.Update(TrafficOwnship(), supervisor_.PortSetting());
+    return cause;
   }
   void UpdateNavigation() { nav_.UpdateNavigation(options_.tracking); }
   std::string ConnectionStatus(bool connect) { return supervisor_.ConnectionStatus(connect); }
@@ -238,6 +242,13 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   bool UpdateCommand(int command, CommandUi& ui) override;
   bool HandlesCommand(int command) const override;
 
+  // The traffic around the aircraft this tick, its options and its own port.
+  TrafficWatch& Traffic() { return traffic_; }
+  const TrafficPicture& TrafficNow() const { return traffic_.Picture(); }
+  // The aircraft as the traffic is placed around it: the receiver's (or the simulator's)
+  // position, true track, speed and altitude, also in edit mode.
+  OwnshipState TrafficOwnship() const;
+
   DocumentOptions& Options() { return options_; }
   const DocumentOptions& Options() const { return options_; }
   MapLayerSelection& Layers() { return layers_; }
@@ -270,6 +281,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   bool planModified_ = false;
   MapLayerSelection layers_;
   AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
+  TrafficWatch traffic_;   // its receiver feed is fed by the GPS channel's thread: likewise
   SerialChannel gpsChannel_;
   SerialChannel moduleChannel_;
   FixState fix_;

@@ -77,9 +77,4 @@ bool CanReadRegularFile(const std::string& path, std::error_code& error) {
   return true;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace kestra

@@ -19,8 +19,6 @@ int OpenRegularFileForReading(const std::string& path, std::error_code& error);
 // when missing; -1 with the reason in `error` otherwise.
 int OpenRegularFileForAppending(const std::string& path, int mode, std::error_code& error);
 
-// True when `path` names a regular file (after following symbolic links).
-bool IsRegularFile(const std::string& path);
 // True when `path` is a regular file that can be opened for reading; else the reason in `error`.
 bool CanReadRegularFile(const std::string& path, std::error_code& error);
 

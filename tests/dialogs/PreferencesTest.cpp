@@ -243,9 +243,33 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
       {"log speed -2", [](PreferenceValues& v) { v.flightLogSpeed = -2; }, kPrefSwitches,
        NumberRangeMessage(-1, 99999)},
       {"latitude text", [](PreferenceValues& v) { v.simLat = "north"; }, kPrefAdvanced,
-       LoadString(strings::kInvalidFormat)},
+       "Invalid Latitude 'north'."},
+      {"latitude 91", [](PreferenceValues& v) { v.simLat = "91"; }, kPrefAdvanced,
+       "Latitude must be from -90 to 90 degrees."},
+      {"latitude 1e308", [](PreferenceValues& v) { v.simLat = "1e308"; }, kPrefAdvanced,
+       "Latitude must be from -90 to 90 degrees."},
       {"longitude 181", [](PreferenceValues& v) { v.simLon = "181"; }, kPrefAdvanced,
-       LoadString(strings::kInvalidFormat)},
+       "Longitude must be from -180 to 180 degrees."},
+      {"unknown start place",
+       [](PreferenceValues& v) {
+         v.simPlace = "XYZZY";
+         v.simPlaceFound = false;
+       },
+       kPrefAdvanced, "XYZZY navaid not found!"},
+      {"speed text",
+       [](PreferenceValues& v) {
+         v.autoSetPort = false;
+         v.port = "COM1";
+         v.speed = "abc";
+       },
+       kPrefPort, "Invalid Speed 'abc'."},
+      {"speed 10",
+       [](PreferenceValues& v) {
+         v.autoSetPort = false;
+         v.port = "COM1";
+         v.speed = "10";
+       },
+       kPrefPort, "Speed must be from 300 to 4000000 baud."},
       {"no page shown", [](PreferenceValues& v) { v.displayPages = 0xFF; }, kPrefPages,
        LoadString(strings::kSelectOnePage)},
       {"no module port",

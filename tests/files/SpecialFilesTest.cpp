@@ -11,11 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/SettingsStore.h"
-#include "display/model/SchemeFileReader.h"
+#include "display/common/SchemeFileReader.h"
 #include "nav/FlightLog.h"
 #include "nav/FlightRecorder.h"
 #include "nav/PlanFile.h"
@@ -31,6 +32,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RegularFile.h"
+#include "plugins/VantaModule.h"
 #include "terrain/BaseMapFile.h"
 #include "support/TempFolder.h"
 
@@ -121,6 +123,12 @@ const ReaderCase kReaders[] = {
        return SchemeFileReader::ReadFile(p, entries) ? std::string("read") : std::string("refused");
      },
      "refused"},
+    {"libVanta_dll.so",
+     [](const std::string& p) {
+       const std::string folder = p.substr(0, p.rfind('/'));
+       return VantaModule(folder).LoadError();
+     },
+     "Not a regular file"},
     {"anything",
      [](const std::string& p) {
        std::string bytes;
@@ -211,7 +219,7 @@ TEST(SpecialFile, AMissingAppendedFileIsCreated) {
   int fd = OpenRegularFileForAppending(dir.File("kestra-log.txt"), 0644, error);
   ASSERT_GE(fd, 0) << error.message();
   ::close(fd);
-  EXPECT_TRUE(IsRegularFile(dir.File("kestra-log.txt")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("kestra-log.txt")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "FixPrinter.h"
 #include "ToolOptions.h"
+#include "TrafficMode.h"
 #include "core/ProcessState.h"
 #include "gps/FixState.h"
 #include "gps/GpsHost.h"
@@ -185,5 +186,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestra-nmea: --trace %s: no such folder\n", options.traceFolder.c_str());
     return 1;
   }
+  if (options.traffic) return options.replayFile.empty() ? RunTrafficLive(options) : RunTrafficReplay(options);
   return options.replayFile.empty() ? Live(options) : Replay(options);
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "nav/DocumentOptions.h"
 
 namespace kestra {
@@ -53,6 +53,8 @@ struct PreferenceValues {
   std::string scheme;  // the entry chosen from the scheme list
   std::string simLat;  // decimal degrees as typed
   std::string simLon;
+  std::string simPlace;       // the database or identifier typed for the start, empty for none
+  bool simPlaceFound = true;  // and whether it names a place
   std::string fontFace;
   int fontSize = 0;  // -1 Small, 0 Normal, 1 Large
 
