@@ -116,8 +116,9 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
   EXPECT_LT(result.coveredFraction, 0.02);
   ASSERT_FALSE(result.bands.empty());
   std::vector<int> levels;
-  // Band edges may reach into the contouring cell (15 arc seconds) that the outermost posts touch.
-  const double half = 15.0 / 3600 + 1e-6;
+  // Band edges may reach into the contouring cell (15 arc seconds) that the outermost posts
+  // touch, and half a cell beyond it, by which smoothed outlines are grown back.
+  const double half = 1.5 * 15.0 / 3600 + 1e-6;
   MapArea excerpt{-74.0 - half, -73.9 + half, 41.25 - half, 41.35 + half};
   for (const auto& band : result.bands) {
     EXPECT_EQ(band.featureClass, 4);
@@ -140,12 +141,18 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
   EXPECT_EQ(summit.elevationFt, 1102);  // 336 m
   ASSERT_TRUE(summit.size);
   EXPECT_LT(*summit.size, 1e-9f) << "smaller than any pixel: always a spot height, never an area";
+  std::vector<std::pair<float, int>> drawOrder;
   for (const auto& band : result.bands) {
     ASSERT_TRUE(band.size);
     EXPECT_GE(*band.size, 1.0f) << "a band patch is always filled, never turned into a spot height";
+    drawOrder.emplace_back(*band.size, band.elevationFt);
   }
+  // The map draws a class in the order of the size measure: lower bands first.
+  std::stable_sort(drawOrder.begin(), drawOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < drawOrder.size(); ++i) EXPECT_LE(drawOrder[i - 1].second, drawOrder[i].second);
   // Against the model: every post (away from the excerpt's cut edges, where bands stop half a
-  // contour cell short) lies in a band at least as high as the post.
+  // contour cell short) lies in a band at least as high as the post. Bands are drawn lowest
+  // first, so the highest band holding a post is what the map shows there.
   std::ifstream model(kData + "dem/N41W074-excerpt.asc");
   std::string word;
   int columns = 0, rows = 0;
@@ -161,9 +168,11 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
       const double feet = metres * 3.28084;
       if (feet < 500 || !Inside(post, MapArea{-74.0 + margin, -73.9 - margin, 41.25 + margin, 41.35 - margin})) continue;
       ++checked;
+      int shown = 0;
       for (const auto& band : result.bands) {
-        if (InFeature(post, band)) EXPECT_GE(band.elevationFt, feet) << post.latDeg << " " << post.lonDeg;
+        if (InFeature(post, band)) shown = std::max(shown, band.elevationFt);
       }
+      EXPECT_GE(shown, feet) << post.latDeg << " " << post.lonDeg;
     }
   }
   EXPECT_GT(checked, 1000);
@@ -175,7 +184,7 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
   EXPECT_FALSE(BuildElevation({kData + "dem/missing.hgt"}, region, options, none, error));
 }
 
-TEST(ElevationBands, BlocksMeetWithoutGapsAndNoBandIsLowerThanTheTerrainInIt) {
+TEST(ElevationBands, BlocksMeetWithoutGapsAndNoTerrainShowsLowerThanItIs) {
   // Rough terrain over 2.5 x 1.5 degrees at 15 arc seconds: hills on a plateau and pits in the
   // hills, so that bands have many holes, across the seams of the degree blocks the bands are
   // traced in.
@@ -202,13 +211,14 @@ TEST(ElevationBands, BlocksMeetWithoutGapsAndNoBandIsLowerThanTheTerrainInIt) {
   ElevationResult result;
   std::string error;
   ASSERT_TRUE(BuildElevation({path}, region, options, result, error)) << error;
-  EXPECT_EQ(result.leftOut, 0u);
+  EXPECT_EQ(result.holesLeftOut, 0u);
   size_t holes = 0;
   for (const auto& band : result.bands) holes += band.rings.size() - 1;
   EXPECT_GT(holes, 20u);
-  // Every post on a coarse lattice (seams included) lies in a band, never in a lower one, but for posts so near a band edge that simplifying the outlines (by up to half a cell
-  // each, a cell either way for two neighbours) may move the edge past them: the hills rise
-  // at most about 45 ft over a cell.
+  // What the map shows at every point of a coarse lattice (seams included) is at least the
+  // terrain there: bands are drawn lowest first, so the highest band holding a point is what
+  // shows. Points within 50 ft of a band edge are passed over, as the grid's cells hold the
+  // terrain at their centres and the hills rise up to about 45 ft over a cell.
   int checked = 0;
   for (double lat = region.south + 0.02; lat < region.north - 0.02; lat += 0.0173) {
     for (double lon = region.west + 0.02; lon < region.east - 0.02; lon += 0.0191) {
@@ -216,13 +226,10 @@ TEST(ElevationBands, BlocksMeetWithoutGapsAndNoBandIsLowerThanTheTerrainInIt) {
       const double edge = std::fmod(feet, options.bandStepFt);
       if (feet < options.bandStepFt * 2 || edge < 50 || edge > options.bandStepFt - 50) continue;
       ++checked;
-      int in = 0;
-      for (const auto& band : result.bands) {
-        if (!InFeature({lon, lat}, band)) continue;
-        ++in;
-        EXPECT_GE(band.elevationFt, feet) << lat << " " << lon;
-      }
-      EXPECT_GE(in, 1) << lat << " " << lon;
+      int shown = 0;
+      for (const auto& band : result.bands)
+        if (InFeature({lon, lat}, band)) shown = std::max(shown, band.elevationFt);
+      EXPECT_GE(shown, feet) << lat << " " << lon;
     }
   }
   EXPECT_GT(checked, 1500);

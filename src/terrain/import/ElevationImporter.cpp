@@ -133,6 +133,111 @@ Summit TrueSummit(GDALDatasetH mosaic, const Summit& found, double radiusDeg) {
 }
 
 
+OGRGeometryUniquePtr Rectangle(double west, double east, double south, double north) {
+  OGRGeometryUniquePtr box = OwnGeometry(OGR_G_CreateGeometry(wkbPolygon));
+  OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+  OGR_G_AddPoint_2D(ring, west, south);
+  OGR_G_AddPoint_2D(ring, east, south);
+  OGR_G_AddPoint_2D(ring, east, north);
+  OGR_G_AddPoint_2D(ring, west, north);
+  OGR_G_AddPoint_2D(ring, west, south);
+  OGR_G_AddGeometryDirectly(Handle(box), ring);
+  return box;
+}
+
+// The band polygons of one contour feature as map features. A feature's holes (the higher and
+// the lower ground inside it) travel in one rings block of at most kRingsBlockLimit bytes; a
+// polygon whose holes do not fit is cut in two across its longer side, again and again, so
+// that no hole is ever dropped. Only a piece that still does not fit after kMaxCuts cuts (a
+// model no real terrain makes) loses holes, and those are counted.
+class BandPieces {
+ public:
+  BandPieces(int elevationFt, ElevationResult& out) : elevationFt_(elevationFt), out_(out) {}
+
+  void Add(OGRGeometryH geometry, int cuts) {
+    if (!geometry) return;
+    switch (wkbFlatten(OGR_G_GetGeometryType(geometry))) {
+      case wkbPolygon: AddPolygon(geometry, cuts); break;
+      case wkbMultiPolygon:
+      case wkbGeometryCollection:
+        for (int i = 0; i < OGR_G_GetGeometryCount(geometry); ++i) Add(OGR_G_GetGeometryRef(geometry, i), cuts);
+        break;
+      default: break;  // lines and points of a cut along an edge cover nothing
+    }
+  }
+
+ private:
+  static constexpr int kMaxCuts = 24;
+
+  static size_t RingBytes(OGRGeometryH ring) { return 4 + static_cast<size_t>(OGR_G_GetPointCount(ring)) * 8; }
+
+  void AddPolygon(OGRGeometryH polygon, int cuts) {
+    const int rings = OGR_G_GetGeometryCount(polygon);
+    if (rings == 0 || OGR_G_GetPointCount(OGR_G_GetGeometryRef(polygon, 0)) < 4) return;
+    size_t holeBytes = 0;
+    for (int i = 1; i < rings; ++i) {
+      OGRGeometryH ring = OGR_G_GetGeometryRef(polygon, i);
+      if (OGR_G_GetPointCount(ring) >= 4) holeBytes += RingBytes(ring);
+    }
+    if (holeBytes > kRingsBlockLimit && cuts < kMaxCuts && Cut(polygon, cuts)) return;
+    MapFeatureData f;
+    f.featureClass = 4;
+    f.elevationFt = elevationFt_;
+    size_t budget = kRingsBlockLimit;
+    for (int i = 0; i < rings; ++i) {
+      OGRGeometryH ring = OGR_G_GetGeometryRef(polygon, i);
+      const int n = OGR_G_GetPointCount(ring);
+      if (n < 4) continue;
+      if (i > 0) {
+        if (RingBytes(ring) > budget) {
+          ++out_.holesLeftOut;
+          continue;
+        }
+        budget -= RingBytes(ring);
+      }
+      std::vector<LonLat> points;
+      points.reserve(n);
+      for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
+      f.rings.push_back(std::move(points));
+    }
+    // Bands are drawn in the order of this measure: lower ones first, so that a higher band is
+    // always painted over the lower ground around it, whatever its size.
+    f.size = kBandSizeFloor + static_cast<float>(elevationFt_);
+    out_.bands.push_back(std::move(f));
+  }
+
+  // The two halves of `polygon` across the longer side of its bounds; false when the geometry
+  // library cannot cut it.
+  bool Cut(OGRGeometryH polygon, int cuts) {
+    OGREnvelope b;
+    OGR_G_GetEnvelope(polygon, &b);
+    const bool across = b.MaxX - b.MinX >= b.MaxY - b.MinY;
+    const double middle = across ? (b.MinX + b.MaxX) / 2 : (b.MinY + b.MaxY) / 2;
+    OGRGeometryUniquePtr halves[2];
+    for (int side = 0; side < 2; ++side) {
+      OGREnvelope h = b;
+      // A little beyond the bounds, so that no edge of the polygon lies on the cutting box's.
+      const double grow = 1e-9 + 1e-6 * std::max(b.MaxX - b.MinX, b.MaxY - b.MinY);
+      h.MinX -= grow, h.MaxX += grow, h.MinY -= grow, h.MaxY += grow;
+      if (across) (side == 0 ? h.MaxX : h.MinX) = middle;
+      else (side == 0 ? h.MaxY : h.MinY) = middle;
+      OGRGeometryUniquePtr box = Rectangle(h.MinX, h.MaxX, h.MinY, h.MaxY);
+      halves[side] = OwnGeometry(OGR_G_Intersection(polygon, Handle(box)));
+      if (!halves[side]) {
+        // A simplified outline may touch itself, which the cut refuses: cut the mended one.
+        OGRGeometryUniquePtr valid = OwnGeometry(OGR_G_MakeValid(polygon));
+        if (valid) halves[side] = OwnGeometry(OGR_G_Intersection(Handle(valid), Handle(box)));
+      }
+      if (!halves[side]) return false;
+    }
+    for (const OGRGeometryUniquePtr& half : halves) Add(Handle(half), cuts + 1);
+    return true;
+  }
+
+  const int elevationFt_;
+  ElevationResult& out_;
+};
+
 // Cells [c0, c1) x [r0, r1) of the region's grid (row 0 at the north).
 struct CellBlock {
   int c0, r0, c1, r1;
@@ -162,7 +267,7 @@ class BandTracer {
         any = any || (v != kNoData && v > options_.bandStepFt);
       }
     }
-    if (!any) return true;  // nothing above the lowest band, which the land areas show
+    if (!any) return true;  // nothing above the first step, which the land areas show
     GDALDriverH mem = GDALGetDriverByName("MEM");
     GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", w, h, 1, GDT_Float32, nullptr));
     double transform[6] = {region.west + x0 * dx, dx, 0, region.north - y0 * dy, 0, -dy};
@@ -188,114 +293,52 @@ class BandTracer {
       error = Why("elevation bands cannot be contoured");
       return false;
     }
-    // The block's own extent: every polygon is cut to it after simplifying, so neighbouring
-    // blocks meet exactly along their common edge.
+    // The block's own extent: every polygon is cut to it after smoothing, so that neighbouring
+    // blocks meet exactly along their common edge and nothing reaches past the region's (a
+    // tile's edge belongs to its neighbour).
     const double west = region.west + b.c0 * dx, east = region.west + b.c1 * dx;
     const double north = region.north - b.r0 * dy, south = region.north - b.r1 * dy;
-    OGRGeometryUniquePtr box = Box(west, east, south, north);
+    OGRGeometryUniquePtr box = Rectangle(west, east, south, north);
     const double tolerance = cell_ * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
     OGR_L_ResetReading(layer);
     while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
       OGRFeatureUniquePtr feature = OwnFeature(raw);
-      double low = OGR_F_GetFieldAsDouble(raw, 1);
-      double high = OGR_F_GetFieldAsDouble(raw, 2);
-      int edge = static_cast<int>(std::floor(low / options_.bandStepFt + 1e-9)) * options_.bandStepFt;
-      if (high <= options_.bandStepFt || edge < options_.bandStepFt || edge > 65535) continue;
+      // A band is coloured by its ceiling, so that no terrain is shown lower than it is. The
+      // ceiling is the contour level above the band; its floor is not used, as the band holding
+      // the model's lowest ground reaches down from its first level to whatever lies below
+      // (GDAL gives it the base level as its floor, 0 ft, even when all that ground is far
+      // higher).
+      const double high = OGR_F_GetFieldAsDouble(raw, 2);
+      const int ceiling = static_cast<int>(std::ceil(high / options_.bandStepFt - 1e-9)) * options_.bandStepFt;
+      // The ground up to the first step is left to the land areas.
+      if (ceiling <= options_.bandStepFt) continue;
       OGRGeometryH g = OGR_F_GetGeometryRef(raw);
       if (!g) continue;
-      // A band is coloured by its ceiling, so that no terrain is shown lower than it is.
-      const int value = std::min(edge + options_.bandStepFt, 65535);
-      OGRGeometryUniquePtr simple = tolerance > 0 ? OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance)) : nullptr;
-      OGRGeometryUniquePtr cut = OwnGeometry(OGR_G_Intersection(simple ? Handle(simple) : g, Handle(box)));
-      if (cut) AddPolygons(Handle(cut), value);
+      const int value = std::min(ceiling, 65535);
+      // Smoothing moves an outline by up to the tolerance either way; grown back by as much,
+      // the band still covers every post of its height (and reaches a little over lower ground).
+      OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
+      OGRGeometryUniquePtr grown = simple ? OwnGeometry(OGR_G_Buffer(Handle(simple), tolerance, 1)) : nullptr;
+      OGRGeometryH shape = grown ? Handle(grown) : g;
+      OGREnvelope e;
+      OGR_G_GetEnvelope(shape, &e);
+      if (e.MaxX <= west || e.MinX >= east || e.MaxY <= south || e.MinY >= north) continue;  // the neighbour's
+      OGRGeometryUniquePtr inside;
+      if (e.MinX < west || e.MaxX > east || e.MinY < south || e.MaxY > north) {
+        inside = OwnGeometry(OGR_G_Intersection(shape, Handle(box)));
+        if (!inside) continue;
+        shape = Handle(inside);
+      }
+      BandPieces pieces(value, out_);
+      pieces.Add(shape, 0);
     }
     return true;
   }
 
-  size_t LeftOut() const { return leftOut_; }
-
  private:
-  static OGRGeometryUniquePtr Box(double west, double east, double south, double north) {
-    OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
-    OGR_G_AddPoint_2D(ring, west, south);
-    OGR_G_AddPoint_2D(ring, east, south);
-    OGR_G_AddPoint_2D(ring, east, north);
-    OGR_G_AddPoint_2D(ring, west, north);
-    OGR_G_AddPoint_2D(ring, west, south);
-    OGRGeometryH polygon = OGR_G_CreateGeometry(wkbPolygon);
-    OGR_G_AddGeometryDirectly(polygon, ring);
-    return OwnGeometry(polygon);
-  }
-
-  // Every polygon of a (multi)polygon or collection.
-  void AddPolygons(OGRGeometryH g, int value) {
-    const OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
-    if (type == wkbPolygon) {
-      AddPolygon(g, value, 0);
-    } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
-      for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddPolygons(OGR_G_GetGeometryRef(g, i), value);
-    }
-  }
-
-  // One polygon as a band record. Its holes go into the record's rings block, which holds
-  // 64 KB: a polygon whose holes need more is cut in two halves, again and again, so that
-  // every hole is kept and no terrain shows lower than it is.
-  void AddPolygon(OGRGeometryH poly, int value, int depth) {
-    const int rings = OGR_G_GetGeometryCount(poly);
-    if (rings == 0) return;
-    size_t holeBytes = 0;
-    for (int i = 1; i < rings; ++i) holeBytes += 4 + static_cast<size_t>(OGR_G_GetPointCount(OGR_G_GetGeometryRef(poly, i))) * 8;
-    if (holeBytes > kRingsBlockLimit) {
-      OGREnvelope e;
-      OGR_G_GetEnvelope(poly, &e);
-      if (depth >= 24 || (e.MaxX - e.MinX) <= 0 || (e.MaxY - e.MinY) <= 0) {
-        ++leftOut_;
-        return;
-      }
-      const bool wide = e.MaxX - e.MinX >= e.MaxY - e.MinY;
-      const double mid = wide ? (e.MinX + e.MaxX) / 2 : (e.MinY + e.MaxY) / 2;
-      for (int half = 0; half < 2; ++half) {
-        OGRGeometryUniquePtr box = wide ? Box(half ? mid : e.MinX, half ? e.MaxX : mid, e.MinY, e.MaxY)
-                                        : Box(e.MinX, e.MaxX, half ? mid : e.MinY, half ? e.MaxY : mid);
-        OGRGeometryUniquePtr piece = OwnGeometry(OGR_G_Intersection(poly, Handle(box)));
-        if (!piece) continue;
-        const OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(Handle(piece)));
-        if (type == wkbPolygon) {
-          AddPolygon(Handle(piece), value, depth + 1);
-        } else {
-          for (int i = 0; i < OGR_G_GetGeometryCount(Handle(piece)); ++i) {
-            OGRGeometryH p = OGR_G_GetGeometryRef(Handle(piece), i);
-            if (wkbFlatten(OGR_G_GetGeometryType(p)) == wkbPolygon) AddPolygon(p, value, depth + 1);
-          }
-        }
-      }
-      return;
-    }
-    MapFeatureData f;
-    f.featureClass = 4;
-    f.elevationFt = value;
-    for (int i = 0; i < rings; ++i) {
-      OGRGeometryH ring = OGR_G_GetGeometryRef(poly, i);
-      int n = OGR_G_GetPointCount(ring);
-      if (n < 4) {
-        if (i == 0) return;
-        continue;
-      }
-      std::vector<LonLat> points;
-      points.reserve(n);
-      for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
-      f.rings.push_back(std::move(points));
-    }
-    OGREnvelope bounds;
-    OGR_G_GetEnvelope(poly, &bounds);
-    f.size = kBandSizeFloor + static_cast<float>((bounds.MaxX - bounds.MinX) * (bounds.MaxY - bounds.MinY));
-    out_.bands.push_back(std::move(f));
-  }
-
   const ElevationOptions& options_;
-  double cell_;
+  const double cell_;
   ElevationResult& out_;
-  size_t leftOut_ = 0;
 };
 
 }  // namespace
@@ -400,8 +443,8 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
 
   // Bands are traced block by block, each block's grid with a few cells of its neighbours
   // and its polygons cut at the block's own edges: the time then grows with the region's
-  // area (tracing one large grid grows faster), memory stays that of one block, and no band
-  // polygon is larger than a block.
+  // area (tracing one large grid grows faster than that), the contour memory stays that of
+  // one block, and no band polygon is larger than a block.
   const int block = std::clamp(static_cast<int>(std::lround(1.0 / cell)), 64, 480);
   BandTracer tracer(options, cell, out);
   for (int r0 = 0; r0 < rows; r0 += block) {
@@ -410,7 +453,6 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
       if (!tracer.Trace(region, columns, rows, feet, b, error)) return false;
     }
   }
-  out.leftOut = tracer.LeftOut();
   return true;
 }
 
