@@ -130,6 +130,11 @@ std::vector<std::optional<TrackPoint>> TrackLog::Entries() const {
   return entries_;
 }
 
+TrackRecord TrackLog::Record() const {
+  std::lock_guard lock(lock_);
+  return {startTime_, entries_};
+}
+
 std::time_t TrackLog::StartTime() const {
   std::lock_guard lock(lock_);
   return startTime_;

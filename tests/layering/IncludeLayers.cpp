@@ -22,6 +22,8 @@ constexpr std::array kLayers = {
     Layer{"navdb", 3},
     Layer{"vanta", 3},
     Layer{"nav", 4},
+    // Other programs' plan and track files: Qt Core's XML over the plan engine.
+    Layer{"exchange", 5, false},
     Layer{"app", 8, false},
 };
 // The display: its logic without drawing ("display/model", and a "model" folder of any page
