@@ -24,7 +24,7 @@ std::string DocumentPlanFiles::Save(CKestraDoc& doc, const std::string& path, st
   const std::string text = ExchangePlanText(plan, *format, carried);
   if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);
   for (const std::string& note : carried) notes += (notes.empty() ? "" : "\n") + note;
-  doc.PlanWritten(carried.empty());
+  doc.PlanWritten(notes, FileNameOf(path));
   return {};
 }
 

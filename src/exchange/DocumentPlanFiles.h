@@ -15,7 +15,8 @@ class DocumentPlanFiles {
   static std::string Open(CKestraDoc& doc, const std::string& path);
   // Writes the plan, replacing the file atomically; any extension other than those of other
   // programs' formats writes ".fp". `notes` receives, in the pilot's words, what the format
-  // could not carry; the plan then stays modified, so that nothing is lost unasked.
+  // could not carry; the document shows them, and the plan stays modified, so that nothing is
+  // lost unasked.
   static std::string Save(CKestraDoc& doc, const std::string& path, std::string& notes);
 };
 

@@ -148,7 +148,7 @@ std::string GpxFile::ReadPlan(std::string_view bytes, const std::string& fileNam
                                        (routes == 2 ? " route" : " routes") + " (Kestra takes the first).");
   if (routes > 0 && !waypoints.waypoints.empty())
     plan.notes.push_back("Left out: the file's " + std::to_string(waypoints.waypoints.size()) +
-                         " waypoints outside its route (<wpt>).");
+                         (waypoints.waypoints.size() == 1 ? " waypoint" : " waypoints") + " outside its route (<wpt>).");
   if (tracks > 0) plan.notes.push_back("Left out: the file's track (a plan is its route).");
   out = std::move(plan);
   return {};

@@ -49,7 +49,7 @@ std::string ReadTrackFile(const std::string& path, TrackRecord& out) {
   std::string text;
   if (std::error_code error; !ReadWholeFile(path, text, error)) return FileErrorText("read", path, error);
   TrackLog log;
-  if (!log.FromText(text)) return LoadString(strings::kInvalidFormat);
+  if (!log.FromText(text)) return path + ": " + LoadString(strings::kInvalidFormat);
   out = log.Record();
   return {};
 }

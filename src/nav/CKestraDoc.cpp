@@ -474,7 +474,8 @@ bool CKestraDoc::OnCommand(int command) {
 bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
   switch (command) {
     case cmd::kTrackEnable: ui.checked = options_.tracking; return true;
-    case cmd::kTrackSaveAs: ui.enabled = recorder_->HasTrack(); return true;
+    case cmd::kTrackSaveAs:
+    case cmd::kTrackExport: ui.enabled = recorder_->HasTrack(); return true;
     case cmd::kPlanSave:
     case cmd::kPlanSaveAs: ui.enabled = CanSavePlan(); return true;
     case cmd::kAirportLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kAirport); return true;
@@ -623,6 +624,11 @@ std::string CKestraDoc::RunImport(const ExchangePlan& plan, const std::string& f
   nav_.ClearNavigation(true);
   host_.MessageBox(ImportListText(fileName, plan, matches), fileName, DocumentHost::Icon::kInformation);
   return {};
+}
+
+void CKestraDoc::PlanWritten(const std::string& notes, const std::string& fileName) {
+  SetPlanModified(!notes.empty());
+  if (!notes.empty()) host_.MessageBox(notes, fileName, DocumentHost::Icon::kInformation);
 }
 
 std::string CKestraDoc::ExportPlan(ExchangePlan& out) {

@@ -167,9 +167,10 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // The plan for another program's file; an error text without a plan or while a waypoint has
   // no record yet.
   std::string ExportPlan(ExchangePlan& out);
-  // After saving to a file: the plan counts as saved (or, when the format could not carry all
-  // of it, as still modified).
-  void PlanWritten(bool complete) { SetPlanModified(!complete); }
+  // After the plan was written to another program's file: `notes` says what the format could
+  // not carry (shown once, titled `fileName`); the plan then stays modified, else it counts as
+  // saved.
+  void PlanWritten(const std::string& notes, const std::string& fileName);
   // Whether the plan changed since it was opened, saved or cleared.
   bool PlanModified() const { return planModified_; }
 

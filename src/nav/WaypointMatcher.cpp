@@ -62,6 +62,8 @@ std::string Distance(double nm) {
 
 std::string WaypointMatcher::UserFixNameFor(std::string_view ident, std::string_view name) {
   auto clean = [](std::string_view text) {
+    // A place named by its coordinates ("+41.373_-73.735") has no name to keep.
+    if (text.find_first_not_of("0123456789+-._ ") == std::string_view::npos) return std::string();
     if (StartsWithIgnoringCase(text, "U.")) text.remove_prefix(2);
     std::string out;
     for (char c : text) {
@@ -106,15 +108,15 @@ std::vector<std::string> WaypointMatcher::CandidateKeys(std::string_view ident, 
   return keys;
 }
 
-const NavRecord* WaypointMatcher::Nearest(const ExchangeWaypoint& waypoint, WaypointKind kind,
-                                          double& distanceNm) const {
-  const NavRecord* best = nullptr;
+std::unique_ptr<NavRecord> WaypointMatcher::Nearest(const ExchangeWaypoint& waypoint, WaypointKind kind,
+                                                    double& distanceNm) const {
+  std::unique_ptr<NavRecord> best;
   for (const std::string& key : CandidateKeys(waypoint.ident, kind)) {
     const NavRecord* record = sources_.find ? sources_.find(key, waypoint.position) : nullptr;
     if (!record || !record->position.IsValid()) continue;
     const double d = waypoint.position.IsValid() ? DistanceNm(record->position, waypoint.position) : 0.0;
     if (!best || d < distanceNm) {
-      best = record;
+      best = record->Clone();  // the next look-up may reuse the record found
       distanceNm = d;
     }
   }
@@ -149,7 +151,7 @@ WaypointMatch WaypointMatcher::MatchOne(const ExchangeWaypoint& w) const {
   };
 
   double distance = 0;
-  const NavRecord* nearest = nullptr;
+  std::unique_ptr<NavRecord> nearest;
   if (UsableIdent(w.ident)) {
     nearest = Nearest(w, w.kind, distance);
     if (nearest && !located) return matched(*nearest, " (the file gives no position)");
@@ -157,7 +159,7 @@ WaypointMatch WaypointMatcher::MatchOne(const ExchangeWaypoint& w) const {
     if (nearest && distance <= kMatchRadiusNm && !isOwn(*nearest)) return matched(*nearest, "");
     if (w.kind != WaypointKind::kUnknown) {
       double anyDistance = 0;
-      const NavRecord* other = Nearest(w, WaypointKind::kUnknown, anyDistance);
+      std::unique_ptr<NavRecord> other = Nearest(w, WaypointKind::kUnknown, anyDistance);
       if (other && anyDistance <= kMatchRadiusNm && !isOwn(*other))
         return matched(*other, " (the file says " + std::string(KindWord(w.kind)) + ")");
     }
@@ -169,7 +171,7 @@ WaypointMatch WaypointMatcher::MatchOne(const ExchangeWaypoint& w) const {
   // The pilot's own fixes: by name within the radius, or at this very place by any name.
   if (UsableIdent(w.ident)) {
     double ownDistance = 0;
-    const NavRecord* byName = Nearest(w, WaypointKind::kUser, ownDistance);
+    std::unique_ptr<NavRecord> byName = Nearest(w, WaypointKind::kUser, ownDistance);
     if (byName && ownDistance <= kMatchRadiusNm && isOwn(*byName)) return matched(*byName, "");
   }
   if (const NavRecord* own = sources_.ownFixAt ? sources_.ownFixAt(w.position) : nullptr) return matched(*own, "");
@@ -217,7 +219,7 @@ void WaypointMatcher::NameNewFix(const ExchangeWaypoint& w, const std::vector<Wa
   const std::string base = UserFixNameFor(w.ident, w.name);
   std::string name = base;
   for (int n = 2; taken("f.U." + name) && n <= kMaxNameTries; ++n) {
-    const std::string digits = std::to_string(n);
+    const std::string digits = "-" + std::to_string(n);
     name = base.substr(0, kMaxUserFixName - digits.size()) + digits;
   }
   if (taken("f.U." + name)) {

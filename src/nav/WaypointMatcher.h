@@ -17,7 +17,8 @@ inline constexpr double kMatchRadiusNm = 1.0;
 // Where the matcher looks, as the document holds it at the moment of the import.
 struct MatchSources {
   // The record of a key ("v.CMK", "f.U.HOME") nearest to `near` (to the aircraft when `near` is
-  // empty): the database, the user fixes and the system fixes; null when none is known.
+  // empty): the database, the user fixes and the system fixes; null when none is known. The
+  // record may be reused by the next call.
   std::function<const NavRecord*(std::string_view key, const GeoPoint& near)> find;
   // One of the pilot's user fixes or the plan's system fixes at this very place, or null.
   std::function<const NavRecord*(const GeoPoint& position)> ownFixAt;
@@ -59,11 +60,13 @@ class WaypointMatcher {
 
  private:
   WaypointMatch MatchOne(const ExchangeWaypoint& waypoint) const;
-  // Gives a new user fix its name: free among the user fixes and the plan's earlier new ones.
+  // Gives a new user fix its name, free among the user fixes and the plan's earlier new ones
+  // ("LAKE1", else "LAKE1-2", ...).
   void NameNewFix(const ExchangeWaypoint& waypoint, const std::vector<WaypointMatch>& earlier,
                   WaypointMatch& match) const;
-  // The record nearest to `near` among the keys `kind` allows; null when there is none.
-  const NavRecord* Nearest(const ExchangeWaypoint& waypoint, WaypointKind kind, double& distanceNm) const;
+  // A copy of the record nearest to the file's position among the keys `kind` allows; null
+  // when there is none.
+  std::unique_ptr<NavRecord> Nearest(const ExchangeWaypoint& waypoint, WaypointKind kind, double& distanceNm) const;
   std::vector<std::string> CandidateKeys(std::string_view ident, WaypointKind kind) const;
 
   MatchSources sources_;
