@@ -7,7 +7,7 @@
 namespace kestra {
 
 GeoPoint PositionOfDegrees(std::optional<double> lat, std::optional<double> lon) {
-  if (!lat || !lon || *lat < -90 || *lat > 90 || *lon < -180 || *lon > 180) return GeoPoint();
+  if (!lat || !lon || !(*lat >= -90 && *lat <= 90) || !(*lon >= -180 && *lon <= 180)) return GeoPoint();
   return GeoPoint(*lat * kRadPerDeg, *lon * kRadPerDeg);
 }
 

@@ -32,7 +32,9 @@ bool XmlInput::Root(const char* name, const char* formatName) {
       return false;
     }
   }
-  if (!Failed()) Fail(std::string("not a ") + formatName + " file (it holds no XML element)");
+  // An empty file or one of only a declaration ends early for the reader: it holds nothing.
+  if (error_.empty() && (!reader_.hasError() || reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError))
+    Fail(std::string("not a ") + formatName + " file (it holds no XML element)");
   return false;
 }
 
