@@ -1,7 +1,10 @@
 #include "exchange/GarminFplFile.h"
 
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <ctime>
+#include <map>
+#include <optional>
 
 #include "exchange/ExchangeText.h"
 #include "exchange/XmlInput.h"
@@ -189,33 +192,39 @@ std::string GarminFplFile::WritePlan(const ExchangePlan& plan, std::vector<std::
     QString identifier;
     const char* type;
     GeoPoint position;
+    const ExchangeWaypoint* source;
   };
   std::vector<Written> table;
   std::vector<size_t> route;
+  // Table entries by identifier and type; a second place under one identifier is numbered.
+  std::map<QString, std::vector<size_t>> byName;
+  std::map<QString, int> nextNumber;
+  auto nameKey = [](const QString& identifier, const char* type) { return identifier + '\n' + type; };
   std::string altitudes, renamed;
   for (const ExchangeWaypoint& w : plan.waypoints) {
-    if (w.altitudeFt != kNoAltitude) altitudes += (altitudes.empty() ? "" : ", ") + w.ident + " " + std::to_string(w.altitudeFt) + " ft";
+    if (w.altitudeFt != kNoAltitude)
+      altitudes += (altitudes.empty() ? "" : ", ") + w.ident + " " + std::to_string(w.altitudeFt) + " ft";
     const char* type = TypeWord(w.kind);
     QString identifier = Cleaned(w.ident, kMaxIdentifier, false);
     if (identifier.isEmpty()) identifier = "WPT";
-    // One table entry per waypoint; a second place under the same identifier is numbered.
-    size_t index = table.size();
-    const QString base = identifier;
-    for (int n = 2; index == table.size(); ++n) {
-      bool clash = false;
-      for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].identifier != identifier || std::string(table[i].type) != type) continue;
-        if (SamePlace(table[i].position, w.position)) index = i;
-        else clash = true;
-      }
-      if (index != table.size() || !clash) break;
-      const QString digits = QString::number(n);
-      identifier = base.left(kMaxIdentifier - digits.size()) + digits;
+    std::optional<size_t> index;
+    for (size_t i : byName[nameKey(identifier, type)])
+      if (SamePlace(table[i].position, w.position)) index = i;
+    if (!index && !byName[nameKey(identifier, type)].empty()) {
+      const QString base = identifier;
+      do {
+        const QString digits = QString::number(nextNumber[base] = std::max(nextNumber[base], 1) + 1);
+        identifier = base.left(kMaxIdentifier - static_cast<int>(digits.size())) + digits;
+      } while (!byName[nameKey(identifier, type)].empty());
     }
-    if (index == table.size()) table.push_back({identifier, type, w.position});
-    if (table[index].identifier != FromEngineText(w.ident))
-      renamed += (renamed.empty() ? "" : ", ") + w.ident + " as " + ToEngineText(table[index].identifier);
-    route.push_back(index);
+    if (!index) {
+      index = table.size();
+      table.push_back({identifier, type, w.position, &w});
+      byName[nameKey(identifier, type)].push_back(*index);
+    }
+    if (table[*index].identifier != FromEngineText(w.ident))
+      renamed += (renamed.empty() ? "" : ", ") + w.ident + " as " + ToEngineText(table[*index].identifier);
+    route.push_back(*index);
   }
   if (!altitudes.empty()) notes.push_back("Garmin flight plans carry no altitudes; not written: " + altitudes + ".");
   if (!renamed.empty())
@@ -231,9 +240,7 @@ std::string GarminFplFile::WritePlan(const ExchangePlan& plan, std::vector<std::
   x.writeTextElement("created", UtcTimeText(std::time(nullptr)));
   x.writeStartElement("waypoint-table");
   for (size_t i = 0; i < table.size(); ++i) {
-    const ExchangeWaypoint* source = nullptr;
-    for (size_t r = 0; r < route.size() && !source; ++r)
-      if (route[r] == i) source = &plan.waypoints[r];
+    const ExchangeWaypoint* source = table[i].source;
     x.writeStartElement("waypoint");
     x.writeTextElement("identifier", table[i].identifier);
     x.writeTextElement("type", table[i].type);

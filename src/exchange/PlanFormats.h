@@ -34,7 +34,8 @@ std::string ReadExchangePlanFile(const std::string& path, PlanFormat format, Exc
 // The same from the file's bytes (`fileName` names it in the errors).
 std::string ReadExchangePlanText(std::string_view bytes, const std::string& fileName, PlanFormat format,
                                  ExchangePlan& out);
-// The file's text; `notes` receives what the format could not carry.
+// The file's text of a plan whose waypoints all have a position (as the document's have);
+// `notes` receives what the format could not carry.
 std::string ExchangePlanText(const ExchangePlan& plan, PlanFormat format, std::vector<std::string>& notes);
 
 // The last part of a path ("trip.gpx").

@@ -60,6 +60,15 @@ bool RealNumber(const std::string& text, double& value) {
   return end && *end == '\0' && !text.empty() && std::isfinite(value);
 }
 
+// An identifier as one word, never empty: a line's fields are told apart by the blanks
+// between them.
+std::string Word(const std::string& ident) {
+  std::string word = ident.empty() ? "WPT" : ident;
+  for (char& c : word)
+    if (std::isspace(static_cast<unsigned char>(c))) c = '_';
+  return word;
+}
+
 }  // namespace
 
 int XPlaneFmsFile::AiracCycle(std::time_t when) {
@@ -166,15 +175,13 @@ std::string XPlaneFmsFile::WritePlan(const ExchangePlan& plan, std::time_t now) 
   const ExchangeWaypoint& first = plan.waypoints.front();
   const ExchangeWaypoint& last = plan.waypoints.back();
   const bool fromAirport = first.kind == WaypointKind::kAirport, toAirport = last.kind == WaypointKind::kAirport;
-  text += (fromAirport ? "ADEP " : "DEP ") + first.ident + "\n";
-  text += (toAirport ? "ADES " : "DES ") + last.ident + "\n";
+  text += (fromAirport ? "ADEP " : "DEP ") + Word(first.ident) + "\n";
+  text += (toAirport ? "ADES " : "DES ") + Word(last.ident) + "\n";
   text += "NUMENR " + std::to_string(plan.waypoints.size()) + "\n";
   for (size_t i = 0; i < plan.waypoints.size(); ++i) {
     const ExchangeWaypoint& w = plan.waypoints[i];
     const char* via = i == 0 && fromAirport ? "ADEP" : i + 1 == plan.waypoints.size() && toAirport ? "ADES" : "DRCT";
-    std::string ident = w.ident;
-    for (char& c : ident)
-      if (std::isspace(static_cast<unsigned char>(c))) c = '_';
+    const std::string ident = Word(w.ident);
     std::snprintf(line, sizeof line, " %.6f %.6f %.6f\n",
                   w.altitudeFt == kNoAltitude ? 0.0 : static_cast<double>(w.altitudeFt), w.position.lat * kDegPerRad,
                   w.position.lon * kDegPerRad);

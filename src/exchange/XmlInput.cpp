@@ -82,6 +82,12 @@ std::string XmlInput::Error() {
 
 std::string ToEngineText(const QString& text) { return Utf8ToAnsi(text.toUtf8().toStdString()); }
 
-QString FromEngineText(std::string_view text) { return QString::fromStdString(AnsiToUtf8(text)); }
+QString FromEngineText(std::string_view text) {
+  // XML has no place for control characters; a name read from a text file may hold some.
+  std::string printable;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') printable += c;
+  return QString::fromStdString(AnsiToUtf8(printable));
+}
 
 }  // namespace kestra

@@ -50,7 +50,8 @@ class XmlInput {
   std::string error_;
 };
 
-// Engine text (Windows-1252) of a file's text, and the other way for writing.
+// Engine text (Windows-1252) of a file's text, and the other way for writing (without control
+// characters, which XML cannot hold).
 std::string ToEngineText(const QString& text);
 QString FromEngineText(std::string_view text);
 
