@@ -22,19 +22,38 @@ function(kestra_require_targets owner)
   endforeach()
 endfunction()
 
-# kestra_test(NAME SOURCES... LIBS libs...)
-# One GoogleTest program; every test case is registered with CTest on its own.
+# kestra_test(NAME [OWN_MAIN] SOURCES... LIBS libs...)
+# One GoogleTest program; every test case is registered with CTest on its own, and the whole
+# program runs once more in shuffled order (kestra_test_whole). OWN_MAIN: the sources bring
+# main() (a suite that needs a toolkit's application object), which installs
+# test::FreshProcessState as the shared main does.
 function(kestra_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   kestra_require_targets(${name} ${ARG_LIBS})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestra_core GTest::gmock GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestra_test_main GTest::gmock GTest::gtest)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE KESTRA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  kestra_test_whole(${name})
+endfunction()
+
+# Runs a test program whole, as a developer does, with its tests in one shuffled order: a test
+# that leans on what another left behind (process-wide state, an event loop told to end)
+# fails here even when each passes on its own. The seed is fixed so a failure can be repeated.
+set(KESTRA_TEST_SHUFFLE_SEED 7 CACHE STRING "Seed of the shuffled whole runs of the test programs")
+function(kestra_test_whole name)
+  add_test(NAME ${name}.WholeShuffled
+           COMMAND ${name} --gtest_shuffle --gtest_random_seed=${KESTRA_TEST_SHUFFLE_SEED}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}.WholeShuffled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # kestra_tool(NAME SOURCES... LIBS libs...)

@@ -62,9 +62,9 @@ void BM_NearestAirportsPerTick(benchmark::State& state) {
   NavDatabase& db = Database();
   NearestSearch search(kTabAirport);
   const AirportFilter filter{true, false, 3000};
-  for (int i = 0; i < 50; ++i) search.Run(db, kAircraft, kVisibleRows, filter, nullptr, Magnetic);
+  for (int i = 0; i < 50; ++i) search.Run(db, kAircraft, kVisibleRows, filter, nullptr, Magnetic, DistanceUnit::kNauticalMiles);
   for (auto _ : state) {
-    search.Run(db, kAircraft, kVisibleRows, filter, nullptr, Magnetic);
+    search.Run(db, kAircraft, kVisibleRows, filter, nullptr, Magnetic, DistanceUnit::kNauticalMiles);
     benchmark::DoNotOptimize(search.Rows().data());
   }
   state.counters["radius_nm"] = search.RadiusNm();
@@ -78,7 +78,7 @@ void BM_NearestAirportsFirstDraw(benchmark::State& state) {
   const AirportFilter filter{true, false, 3000};
   for (auto _ : state) {
     NearestSearch search(kTabAirport);
-    search.Run(db, kAircraft, kVisibleRows, filter, nullptr, Magnetic);
+    search.Run(db, kAircraft, kVisibleRows, filter, nullptr, Magnetic, DistanceUnit::kNauticalMiles);
     benchmark::DoNotOptimize(search.Rows().data());
   }
 }
@@ -88,9 +88,9 @@ BENCHMARK(BM_NearestAirportsFirstDraw)->Unit(benchmark::kMicrosecond);
 void BM_NearestVorsPerTick(benchmark::State& state) {
   NavDatabase& db = Database();
   NearestSearch search(kTabVor);
-  for (int i = 0; i < 50; ++i) search.Run(db, kAircraft, kVisibleRows, {}, nullptr, Magnetic);
+  for (int i = 0; i < 50; ++i) search.Run(db, kAircraft, kVisibleRows, {}, nullptr, Magnetic, DistanceUnit::kNauticalMiles);
   for (auto _ : state) {
-    search.Run(db, kAircraft, kVisibleRows, {}, nullptr, Magnetic);
+    search.Run(db, kAircraft, kVisibleRows, {}, nullptr, Magnetic, DistanceUnit::kNauticalMiles);
     benchmark::DoNotOptimize(search.Rows().data());
   }
   state.counters["radius_nm"] = search.RadiusNm();

@@ -11,6 +11,7 @@
 #include "display/map/MapFrame.h"
 #include "display/map/PageCorners.h"
 #include "display/map/StillMapDocument.h"
+#include "display/map/WorkerPool.h"
 #include "navdb/VorRecord.h"
 #include "terrain/MapWriter.h"
 #include "terrain/StringReportSink.h"
@@ -171,19 +172,28 @@ void RenderPage(benchmark::State& state) {
 // Args: rotation, with (1) or without (0) the 300 navaid labels.
 BENCHMARK(RenderPage)->Args({0, 1})->Args({37, 1})->Args({0, 0})->Args({37, 0})->Unit(benchmark::kMillisecond);
 
-// The page copy alone: a 1280 x 800 page from a 2000 x 1600 frame bitmap through the palette.
+// The page copy alone: a page from a frame bitmap 1.5 times its size each way (as the engine
+// makes them) through the palette. Args: rotation, page width (the height is 5/8 of it), with
+// (1) or without (0) the worker pool over the process's cores.
 void ComposePage(benchmark::State& state) {
-  std::vector<uint8_t> frame(2000 * 1600);
+  const int w = static_cast<int>(state.range(1)), h = w * 5 / 8, fw = w * 3 / 2, fh = h * 3 / 2;
+  std::vector<uint8_t> frame(static_cast<size_t>(fw) * fh);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(i * 31 / 7);
-  std::vector<uint32_t> page(1280 * 800), palette(256);
+  std::vector<uint32_t> page(static_cast<size_t>(w) * h), palette(256);
   for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
-  PageCorners corners = PageCorners::Compute({1000, 800}, {1280, 800, 640, 400}, static_cast<int>(state.range(0)));
+  PageCorners corners = PageCorners::Compute({fw / 2, fh / 2}, {w, h, w / 2, h / 2}, static_cast<int>(state.range(0)));
+  std::unique_ptr<WorkerPool> pool;
+  if (state.range(2)) pool = std::make_unique<WorkerPool>(WorkerPool::ThreadsForThisProcess());
   for (auto _ : state) {
-    RotateCopy(frame.data(), 2000, 1600, 2000, page.data(), 1280, 800, 1280, corners, palette.data());
+    RotateCopy(frame.data(), fw, fh, fw, page.data(), w, h, w, corners, palette.data(), nullptr, pool.get());
     benchmark::DoNotOptimize(page.data());
   }
+  state.counters["ns_per_pixel"] = benchmark::Counter(double(w) * h, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
 }
-BENCHMARK(ComposePage)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposePage)
+    ->ArgsProduct({{0, 37}, {1280, 2560}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestra

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       kestra::UserFixList fixes;
       Read<kestra::NdbTextReader>(fixes, bytes, chunk, report);
       for (size_t i = 0; i < fixes.Count(); ++i) (void)fixes.CloneAt(i);
-      (void)kestra::ParseCoordinate(bytes.substr(0, 64));
+      (void)kestra::ReadCoordinateDegrees(bytes.substr(0, 64));
       break;
     }
   }

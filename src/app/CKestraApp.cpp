@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <filesystem>
 
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
@@ -11,6 +12,7 @@
 #include "app/ShellCommands.h"
 #include "app/WindowPlacement.h"
 #include "core/DataFolders.h"
+#include "core/StringTable.h"
 #include "display/view/CKestraView.h"
 #include "display/view/LoadingBridge.h"
 #include "nav/CKestraDoc.h"
@@ -20,6 +22,7 @@
 #include "navdb/loading/MapFileLoader.h"
 #include "navdb/loading/UserFixList.h"
 #include "navdb/FixRecord.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "plugins/VantaModule.h"
 
@@ -37,11 +40,22 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
     dotsPerInch_ = std::max(1, static_cast<int>(screen->logicalDotsPerInchY() + 0.5));
   colors_.LoadColorScheme(settings_);
   host_.SetQuiet(options_.quiet);
+  // Said after the call that failed has returned: a save may happen inside a tick or a dialog.
+  settings_.SetSaveFailureHandler([this](const std::string& text) {
+    if (!view_) return host_.MessageBox(text, LoadString(strings::kError), DocumentHost::Icon::kWarning);
+    QMetaObject::invokeMethod(
+        view_, [this, text] { host_.MessageBox(text, LoadString(strings::kError), DocumentHost::Icon::kWarning); },
+        Qt::QueuedConnection);
+  });
   const TickClock& clock = options_.clock ? *options_.clock : ProcessClock();
   database_ = std::make_unique<NavDatabase>();
   loadedFixes_ = std::make_unique<UserFixList>();
   // A "kestra.txt" in the first data folder switches the receiver trace on (written there).
   const std::string firstFolder = DataFolder(true);
+  // Saves that a kill interrupted leave temporaries in the folders Kestra writes to.
+  for (const std::string& file : {settings_.Path(), settings_.Profile().Path()})
+    if (!file.empty()) RemoveStaleTemporaries(std::filesystem::path(file).parent_path().string());
+  if (!firstFolder.empty()) RemoveStaleTemporaries(firstFolder);
   doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock,
                                       firstFolder.empty() ? std::string() : WithTrailingSlash(firstFolder));
   vanta_ = std::make_unique<VantaModule>();
@@ -49,6 +63,7 @@ CKestraApp::CKestraApp(SettingsStore& settings, Options options)
 }
 
 CKestraApp::~CKestraApp() {
+  settings_.SetSaveFailureHandler({});
   if (bridge_) bridge_->Stop();
   loading_.reset();  // waits for the loading thread
   if (shell_) router_.Remove(shell_.get());
@@ -56,7 +71,9 @@ CKestraApp::~CKestraApp() {
   if (dialogs_) router_.Remove(dialogs_.get());
   if (view_) router_.Remove(view_);
   router_.Remove(doc_.get());
-  if (frame_) {
+  // A start that ended before the window showed (a plan that cannot be opened) keeps the
+  // placement of the last real run.
+  if (frame_ && frameShown_) {
     WindowPlacement::Of(*frame_).Store(settings_.Profile());
     settings_.Profile().Flush();
   }
@@ -112,6 +129,7 @@ std::string CKestraApp::InitInstance() {
   StartPlacement(settings_.Profile(), available).ApplyTo(*frame_);
   frame_->UpdateCommandStates();
   frame_->show();
+  frameShown_ = true;
   view_->StartUp();
   StartLoading();
   return {};

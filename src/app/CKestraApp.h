@@ -77,6 +77,7 @@ class CKestraApp {
   std::unique_ptr<UserFixList> loadedFixes_;
   std::unique_ptr<CKestraDoc> doc_;
   std::unique_ptr<CMainFrame> frame_;
+  bool frameShown_ = false;
   CKestraView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<ShellCommands> shell_;
   std::unique_ptr<DocumentFileCommands> files_;

@@ -1,5 +1,7 @@
 #include "app/DocumentFileCommands.h"
 
+#include <filesystem>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,7 @@
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Folders.h"
 
 namespace kestra {
@@ -71,10 +74,22 @@ bool DocumentFileCommands::HandlesCommand(int command) const {
   }
 }
 
-std::string DocumentFileCommands::OpenPlanFile(const std::string& path) {
-  // A file that is not there is told as such, not as a format error.
-  if (::access(path.c_str(), R_OK) != 0)
-    return FileErrorText("open", path, std::error_code(errno, std::generic_category()));
+namespace {
+
+// One form for every way a file is named (relative, with "./" or "..", through a link), so
+// that the recent-file list and the title name a plan once.
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
+  return absolute.empty() ? path : absolute.string();
+}
+
+}  // namespace
+
+std::string DocumentFileCommands::OpenPlanFile(const std::string& given) {
+  // A file that is not there (or is a FIFO or device) is told as such, not as a format error.
+  if (std::error_code why; !CanReadRegularFile(given, why)) return FileErrorText("open", given, why);
+  const std::string path = AbsolutePath(given);
   std::string error = DocumentPlanFiles::Open(doc_, path);
   if (!error.empty()) return error;
   planPath_ = path;
@@ -93,7 +108,8 @@ bool DocumentFileCommands::OpenPlanFileShowingErrors(const std::string& path) {
   return false;
 }
 
-std::string DocumentFileCommands::SavePlanFile(const std::string& path) {
+std::string DocumentFileCommands::SavePlanFile(const std::string& given) {
+  const std::string path = AbsolutePath(given);
   std::string notes;  // what the format could not carry: the document has shown it
   std::string error = DocumentPlanFiles::Save(doc_, path, notes);
   if (!error.empty()) return error;

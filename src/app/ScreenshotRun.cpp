@@ -4,7 +4,8 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QPixmap>
-#include <QTest>
+#include <QPointer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -29,6 +30,22 @@ std::optional<QKeyCombination> KeyFromName(const std::string& name) {
   return key;
 }
 
+QString KeyText(QKeyCombination key) {
+  const Qt::KeyboardModifiers held = key.keyboardModifiers();
+  if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+  const int code = key.key();
+  switch (code) {
+    case Qt::Key_Return: case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    default: break;
+  }
+  if (code < 0x20 || code > 0x7e) return {};
+  QChar typed(code);
+  return (held & Qt::ShiftModifier) ? typed.toUpper() : typed.toLower();
+}
+
 std::string CheckScript(const std::vector<ScriptStep>& steps, const CommandRouter& router) {
   for (const ScriptStep& step : steps) {
     if (!step.key.empty() && !KeyFromName(step.key)) return "--keys: unknown key name " + step.key;
@@ -38,8 +55,8 @@ std::string CheckScript(const std::vector<ScriptStep>& steps, const CommandRoute
   return {};
 }
 
-ScreenshotRun::ScreenshotRun(CKestraApp& app, StartOptions options)
-    : QObject(&app.View()), app_(app), options_(std::move(options)) {
+ScreenshotRun::ScreenshotRun(CKestraApp& app, StartOptions options, std::function<void(int)> finished)
+    : QObject(&app.View()), app_(app), options_(std::move(options)), finished_(std::move(finished)) {
   if (options_.windowWidth > 0) {
     // A size asked for wins over the placement of the last run, maximized or not.
     app_.Frame().setWindowState(Qt::WindowNoState);
@@ -87,22 +104,36 @@ void ScreenshotRun::RunStep(const ScriptStep& step) {
     app_.Frame().activateWindow();
     QApplication::processEvents();
   }
-  // As typed: to the focused window (or an open popup), through its shortcuts first.
-  QWidget* target = nullptr;
-  if (!QGuiApplication::focusWindow() && !QApplication::activePopupWidget() && !QApplication::focusWidget())
-    target = &app_.Frame();
-  QTest::keyClick(target, key.key(), key.keyboardModifiers());
+  // As typed: to the widget that has the keyboard (a grab, an open popup, the focus, the
+  // active window), in that order. A key press sent this way goes through the shortcuts
+  // first, as one from the window system does.
+  QWidget* target = QWidget::keyboardGrabber();
+  if (!target) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+      target = popup->focusWidget() ? popup->focusWidget() : popup;
+  }
+  if (!target) target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) target = &app_.Frame();
+  const QString text = KeyText(key);
+  QPointer<QWidget> receiver(target);
+  QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers(), text);
+  QApplication::sendEvent(receiver, &press);
+  // The press may have closed the widget (Escape, OK).
+  if (!receiver) return;
+  QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers(), text);
+  QApplication::sendEvent(receiver, &release);
 }
 
 void ScreenshotRun::FinishIfDone() {
-  if (finished_ || !timeUp_ || nextStep_ < options_.steps.size() || !tickSinceLastStep_) return;
-  finished_ = true;
+  if (done_ || !timeUp_ || nextStep_ < options_.steps.size() || !tickSinceLastStep_) return;
+  done_ = true;
   int exitCode = 0;
   if (std::string error; !WritePngFile(Picture().toImage(), options_.screenshot, error)) {
     std::fprintf(stderr, "kestra: %s\n", error.c_str());
     exitCode = 1;
   }
-  QApplication::exit(exitCode);
+  if (finished_) finished_(exitCode);
 }
 
 QPixmap ScreenshotRun::Picture() const {

@@ -23,7 +23,7 @@ const char* StartOptions::Usage() {
          "                      [--size WIDTHxHEIGHT] [--keys \"K1 K2 ...\"] [--command ID] [--port NAME] [FLIGHTPLAN.fp]\n"
          "  --port NAME            read the receiver from NAME for this run: COM3, /dev/ttyUSB0 (4800 baud\n"
          "                         unless NAME:,BAUD,N,8,1), gpsd, gpsd://HOST:PORT, tcp://HOST:PORT,\n"
-         "                         udp://:PORT or file:RECORDING.nmea\n"
+         "                         udp://:PORT, gdl90://:PORT (an ADS-B box) or file:RECORDING.nmea\n"
          "  --screenshot FILE.png  start, answer the disclaimer and the load report, run the display\n"
          "                         for SECONDS (default 3), write a picture of the window and exit\n"
          "  --sim                  switch the simulator on first\n"

@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "kestra: %s\n%s", error.c_str(), kestra::StartOptions::Usage());
       return 2;
     }
-    new kestra::ScreenshotRun(app, options);  // owned by the view
+    new kestra::ScreenshotRun(app, options, [](int exitCode) { QApplication::exit(exitCode); });  // owned by the view
   }
   return qtApp.exec();
 }

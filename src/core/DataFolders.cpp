@@ -9,9 +9,15 @@
 namespace kestra {
 
 std::string BuildDataSearchPath() {
-  std::string path = ProgramFolder();
-  if (auto documents = DocumentsFolder()) path = *documents + ";" + path;
-  if (auto shared = SharedDataFolder()) path += ";" + *shared;
+  const std::string program = ProgramFolder();
+  std::optional<std::string> first = DocumentsFolder();
+  const std::optional<std::string> shared = SharedDataFolder();
+  // An installed copy's folder is not the user's to write: without a documents folder, its
+  // load report, logs and user fixes go to the user's data folder instead.
+  if (!first && shared && !IsBuildOutputFolder(program) && MakeFolders(UserDataFolder())) first = UserDataFolder();
+  std::string path = program;
+  if (first) path = *first + ";" + path;
+  if (shared) path += ";" + *shared;
   return path;
 }
 

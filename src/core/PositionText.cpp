@@ -11,10 +11,13 @@ std::string FormatDegMin(const GeoPoint& p, bool latitude) {
   if (!p.IsValid()) return "N/A";
   double deg = (latitude ? p.lat : p.lon) * kDegPerRad;
   char hemisphere = latitude ? (deg >= 0 ? 'N' : 'S') : (deg >= 0 ? 'E' : 'W');
-  double whole = IntegerPart(std::fabs(deg));
-  double minutes = FractionPart(std::fabs(deg)) * 60;
+  // Rounded to the hundredth of a minute shown before splitting, so that 59.996' carries
+  // into the degrees instead of printing as 60.00'.
+  const long long hundredths = std::llround(std::fabs(deg) * 6000.0);
+  const long long whole = hundredths / 6000;
+  const double minutes = static_cast<double>(hundredths % 6000) / 100.0;
   char text[64];
-  std::snprintf(text, sizeof text, "%.0f%c %05.2f' %c", whole, kDegreeSign, minutes, hemisphere);
+  std::snprintf(text, sizeof text, "%lld%c %05.2f' %c", whole, kDegreeSign, minutes, hemisphere);
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "core/ProcessState.h"
 
 #include "core/DataFolders.h"
+#include "platform/Folders.h"
 
 namespace kestra {
 
@@ -13,7 +14,7 @@ SettingsStore& ProcessState::Settings() {
   // Created at first use, saved by its destructor at process exit.
   static SettingsStore store;
   static const bool opened = [] {
-    store.Open("kestra.ini");
+    store.OpenForProgram("kestra.ini", ProgramFolder(), UserConfigFolder());
     return true;
   }();
   (void)opened;
@@ -32,6 +33,20 @@ std::string ProcessState::DataSearchPath() const {
     if (dataSearchPathSet_) return dataSearchPath_;
   }
   return BuildDataSearchPath();
+}
+
+void ProcessState::Reset() {
+  showHints = true;
+  gyroConnected = 0;  // off until the pilot switches the module on
+  systemFixCounter = 1;
+  userFixCounter = 0;
+  receiveActivitySeen = false;
+  receiveActivityTick = 0;
+  icaoLetter = 0;
+  nameSearchFoundOnce = false;
+  std::lock_guard lock(mutex_);
+  dataSearchPath_.clear();
+  dataSearchPathSet_ = false;
 }
 
 SettingsStore& Settings() { return ProcessState::Get().Settings(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -7,9 +8,9 @@
 
 namespace kestra {
 
-// The few things that are one per process: the settings store, the display unit of distances,
-// the hint and attitude-module switches, the fix counters and the data search path. Gathered
-// here so that nothing else keeps global state.
+// The few things that are one per process: the settings store, the hint and attitude-module switches, the fix counters, the receivers' last activity, the
+// database's ICAO letter and the data search path. Gathered here so that nothing else keeps
+// global state, and so that one call puts all of it back as a fresh start has it.
 class ProcessState {
  public:
   static ProcessState& Get();
@@ -17,19 +18,31 @@ class ProcessState {
   // The store of kestra.ini, opened beside the program at first use and saved at exit.
   SettingsStore& Settings();
 
-  std::atomic<int> distanceUnit{0};
   // Help hints shown ("ShowHints2").
   std::atomic<bool> showHints{true};
   // Attitude module connected ("GyroConn").
-  std::atomic<int> gyroConnected{1};
+  std::atomic<int> gyroConnected{0};
   // Numbers of the fixes the system makes for coordinate waypoints ("F-1", "F-2", ...) and of
   // the user fixes made without a name ("U.FIX1", ...), counted over the whole run.
   std::atomic<int> systemFixCounter{1};
   std::atomic<int> userFixCounter{0};
+  // The last display tick at which any serial channel of the process found its receiver
+  // sending; the hold after it covers a port the link scan has just closed.
+  std::atomic<bool> receiveActivitySeen{false};
+  std::atomic<uint32_t> receiveActivityTick{0};
+  // The ICAO letter of the loaded databases, 0 before loading ("IcaoPrefix").
+  std::atomic<char> icaoLetter{0};
+  // A name search has shown a result in this run: an empty one then no longer suggests an old
+  // database.
+  std::atomic<bool> nameSearchFoundOnce{false};
 
   // Set once at start-up; read-only afterwards.
   void SetDataSearchPath(std::string path);
   std::string DataSearchPath() const;
+
+  // Every value above back to what a fresh start has (the settings store stays as it is).
+  // The test programs call it before each test, so no test sees what another one left.
+  void Reset();
 
  private:
   ProcessState() = default;

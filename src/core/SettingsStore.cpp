@@ -1,7 +1,11 @@
 #include "core/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "core/Numbers.h"
 #include "platform/AtomicFile.h"
@@ -18,9 +22,47 @@ std::string StringName(const std::string& section, const std::string& key) { ret
 }  // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<ProfileStore> profile)
-    : profile_(profile ? std::move(profile) : std::make_unique<ProfileStore>()) {}
+    : profile_(profile ? std::move(profile) : std::make_unique<ProfileStore>()) {
+  profile_->SetFailureHandler(
+      [this](const std::string& path, const std::error_code& error) { TellSaveFailure(path, error); });
+}
 
-SettingsStore::~SettingsStore() { Save(); }
+SettingsStore::~SettingsStore() {
+  Save();
+  profile_->SetFailureHandler({});
+}
+
+void SettingsStore::TellSaveFailure(const std::string& path, const std::error_code& error) {
+  if (saveFailureTold_) return;
+  saveFailureTold_ = true;
+  std::string text = "Settings could not be saved to " + path;
+  if (error) text += ": " + error.message();
+  if (saveFailureHandler_) {
+    saveFailureHandler_(text);
+  } else {
+    std::fprintf(stderr, "kestra: %s\n", text.c_str());
+  }
+}
+
+void SettingsStore::OpenForProgram(const std::string& fileName, const std::string& programFolder,
+                                   const std::string& userFolder) {
+  if (!path_.empty()) return;
+  if (IsBuildOutputFolder(programFolder)) {
+    Open(fileName, programFolder);
+    return;
+  }
+  const std::string folder = WithTrailingSlash(userFolder);
+  // A folder that cannot be made leaves the store on the profile, as a file that cannot be
+  // opened does.
+  if (!MakeFolders(folder)) return;
+  const std::string userFile = folder + fileName;
+  struct stat info {};
+  if (::lstat(userFile.c_str(), &info) != 0 && errno == ENOENT) {
+    std::string seed;
+    if (ReadWholeFile(WithTrailingSlash(programFolder) + fileName, seed)) WriteFileAtomically(userFile, seed);
+  }
+  Open(fileName, folder);
+}
 
 void SettingsStore::Open(const std::string& fileName, const std::string& folder) {
   if (!path_.empty()) return;
@@ -29,21 +71,28 @@ void SettingsStore::Open(const std::string& fileName, const std::string& folder)
 }
 
 bool SettingsStore::Load(const std::string& fullPath) {
-  // Open (or create) before reading, so a folder we cannot write to still reads its file
-  // and a missing file becomes an empty one we can save into.
-  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
+  // A missing file becomes an empty one we can save into; a folder we cannot write to still
+  // reads its file. Anything but a regular file (a FIFO, a device) is not used at all.
   std::string bytes;
-  if (!ReadWholeFile(fullPath, bytes)) return false;
+  std::error_code error;
+  if (!ReadWholeFile(fullPath, bytes, error)) {
+    if (error != std::errc::no_such_file_or_directory) return false;
+    int fd = ::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+  }
   entries_.clear();
   for (auto& [name, value] : ParseEntryText(bytes)) entries_[name] = value;
   return true;
 }
 
 bool SettingsStore::Save() {
-  if (!path_.empty()) return WriteFileAtomically(path_, FormatEntryText(entries_));
+  if (!path_.empty()) {
+    std::error_code error;
+    if (WriteFileAtomically(path_, FormatEntryText(entries_), error)) return true;
+    TellSaveFailure(path_, error);
+    return false;
+  }
   for (const auto& [name, value] : entries_) {
     if (size_t dot = name.find('.'); dot != std::string::npos) {
       profile_->WriteString(name.substr(0, dot), name.substr(dot + 1), value);
@@ -52,6 +101,7 @@ bool SettingsStore::Save() {
       if (TryParseInt(value, number)) profile_->WriteInt(name.substr(0, colon), name.substr(colon + 1), number);
     }
   }
+  // A failed profile write is told by the profile's own failure handler.
   profile_->Flush();
   return true;
 }

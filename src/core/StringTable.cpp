@@ -101,6 +101,9 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {61385, "Format: Decimal with western and southern hemisphere negative.\nSet both to 0 to use default."},
     {62001, "No program to show the help page was found. The help page is %s: open it in a web browser."},
     {62002, "The help page %s was not found beside the program or in the shared data folder."},
+    {62003, "No program to show text files was found. The load report is %s: open it in a text editor."},
+    {62004, "The load report could not be written to %s."},
+    {62005, "%s navaid/airway not found!"},
     // The document's and the view's own texts.
     {62101, "No gps signal!"},
     {62102, "No flight plan to save"},

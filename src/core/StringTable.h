@@ -20,6 +20,8 @@ inline constexpr int kNoMoreEntries = 61272;
 inline constexpr int kFixAdded = 61293;
 inline constexpr int kAborting = 61229;
 inline constexpr int kAirwayNotFound = 61259;
+// 61259 while the data is current: nothing suggests it expired.
+inline constexpr int kIdentNotFound = 62005;
 inline constexpr int kNoLeadingFix = 61260;
 inline constexpr int kNoTrailingFix = 61261;
 inline constexpr int kAirwayFixNotFound = 61262;
@@ -39,6 +41,8 @@ inline constexpr int kFixZoomHint = 61378;
 inline constexpr int kDvs = 61363;
 inline constexpr int kHelpNoBrowser = 62001;
 inline constexpr int kHelpMissing = 62002;
+inline constexpr int kLoadReportNoViewer = 62003;
+inline constexpr int kLoadReportNotWritten = 62004;
 // The document's and the view's own texts.
 inline constexpr int kNoGpsSignal = 62101;
 inline constexpr int kNoPlanToSave = 62102;

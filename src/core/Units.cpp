@@ -1,26 +1,30 @@
 #include "core/Units.h"
 
 #include "core/Geodesy.h"
-#include "core/ProcessState.h"
 
 namespace kestra {
 
-void SetDistanceUnit(int unit) { ProcessState::Get().distanceUnit.store(unit); }
+DistanceUnit DistanceUnitOf(int gsUnit) {
+  switch (gsUnit) {
+    case 1: return DistanceUnit::kStatuteMiles;
+    case 2: return DistanceUnit::kKilometres;
+    default: return DistanceUnit::kNauticalMiles;
+  }
+}
 
-int GetDistanceUnit() { return ProcessState::Get().distanceUnit.load(); }
-
-double ToDisplayUnit(double valueNm, std::string* label) {
-  switch (GetDistanceUnit()) {
-    case 1:
+double ToDisplayUnit(double valueNm, DistanceUnit unit, std::string* label) {
+  switch (unit) {
+    case DistanceUnit::kStatuteMiles:
       if (label) *label = "mi";
       return valueNm * kStatuteMilesPerNm;
-    case 2:
+    case DistanceUnit::kKilometres:
       if (label) *label = "km";
       return valueNm * kKmPerNm;
-    default:
-      if (label) *label = "nm";
-      return valueNm;
+    case DistanceUnit::kNauticalMiles:
+      break;
   }
+  if (label) *label = "nm";
+  return valueNm;
 }
 
 }  // namespace kestra

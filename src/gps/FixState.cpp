@@ -8,14 +8,15 @@
 #include "core/TextCase.h"
 #include "gps/ReceiverLink.h"
 #include "gps/SatelliteWord.h"
+#include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
+#include "traffic/TrafficFeed.h"
 
 namespace kestra {
 
 namespace {
 
 constexpr int kMaxFields = 25;
-constexpr std::string_view kUsedIdentifiers[] = {"$GPRMC", "$GPGGA", "$GPVTG", "$GPGSV", "$GPGSA"};
 
 // What each byte means to the line check; most are plain sentence text.
 enum class CharClass : uint8_t { kPlain, kEnd, kNoise, kComma, kStar };
@@ -137,28 +138,24 @@ void FixState::AcceptLine(std::string_view line) {
     return;
   }
   SetFlag(kGoodChecksum);
-  bool used = false;
-  bool gsv = false;
-  for (std::string_view known : kUsedIdentifiers) {
-    if (EqualsIgnoringCase(id, known)) {
-      used = true;
-      gsv = known == "$GPGSV";
-      break;
-    }
-  }
-  if (!used) {
+  const SentenceType* type = FindSentenceType(id, true);
+  if (!type) {
     AddTrace(sentence, " not used");
     return;
   }
   {
     std::lock_guard lock(sentenceLock_);
-    if (gsv) {
-      if (satelliteCaptureOn_) sentenceQueue_.emplace_back(sentence);
-    } else {
-      std::erase_if(sentenceQueue_, [id](const std::string& q) {
-        return q.compare(0, id.size(), id) == 0 && (q.size() == id.size() || q[id.size()] == ',');
-      });
-      sentenceQueue_.emplace_back(sentence);
+    switch (type->queue) {
+      case QueuePolicy::kWhileCapturing:
+        if (satelliteCaptureOn_) sentenceQueue_.push_back({type->kind, std::string(sentence)});
+        break;
+      case QueuePolicy::kEvery:
+        sentenceQueue_.push_back({type->kind, std::string(sentence)});
+        break;
+      case QueuePolicy::kNewest:
+        std::erase_if(sentenceQueue_, [type](const QueuedSentence& q) { return q.kind == type->kind; });
+        sentenceQueue_.push_back({type->kind, std::string(sentence)});
+        break;
     }
   }
   std::lock_guard lock(fixLock_);
@@ -187,33 +184,28 @@ void FixState::ParseSentence(std::string_view text) {
   std::string_view& last = fields.f[fields.count - 1];
   last = last.substr(0, std::min(last.find('*'), last.size()));
 
-  struct Kind {
-    std::string_view id;
-    int minFields;
-    void (FixState::*parse)(const Fields&);
-    const char* failText;
-  };
-  static constexpr Kind kKinds[] = {
-      {"$GPRMC", 12, &FixState::ParseRmc, " RMC FAILED"},
-      {"$GPVTG", 9, &FixState::ParseVtg, " VTG FAILED"},
-      {"$GPGGA", 14, &FixState::ParseGga, " GGA FAILED"},
-      {"$GPGSV", 8, &FixState::ParseGsv, " GSV FAILED"},
-      {"$GPGSA", 18, &FixState::ParseGsa, " GSA FAILED"},
-  };
-  for (const Kind& kind : kKinds) {
-    if (fields.f[0] != kind.id) continue;
-    bool ok = kind.parse == &FixState::ParseGsv
-                  ? fields.count == 8 || fields.count == 12 || fields.count == 16 || fields.count == 20
-                  : fields.count >= kind.minFields;
-    if (!ok) {
-      AddTrace(text, kind.failText);
-      return;
-    }
-    parsing_ = text;
-    (this->*kind.parse)(fields);
-    parsing_ = {};
+  const SentenceType* type = FindSentenceType(fields.f[0]);
+  if (!type) return;
+  bool ok = type->kind == SentenceKind::kGsv
+                ? fields.count == 8 || fields.count == 12 || fields.count == 16 || fields.count == 20
+                : fields.count >= type->minFields;
+  if (!ok) {
+    AddTrace(text, type->failText);
     return;
   }
+  parsing_ = text;
+  switch (type->kind) {
+    case SentenceKind::kRmc: ParseRmc(fields); break;
+    case SentenceKind::kVtg: ParseVtg(fields); break;
+    case SentenceKind::kGga: ParseGga(fields); break;
+    case SentenceKind::kGsv: ParseGsv(fields); break;
+    case SentenceKind::kGsa: ParseGsa(fields); break;
+    case SentenceKind::kFlarmStatus:
+    case SentenceKind::kFlarmTraffic:
+      if (traffic_ && !traffic_->OfferFlarmSentence(text)) AddTrace(text, type->failText);
+      break;
+  }
+  parsing_ = {};
 }
 
 void FixState::ParseRmc(const Fields& f) {
@@ -324,7 +316,7 @@ FixState::SilenceCause FixState::ProcessGpsInput() {
       lastSentenceTick_ = now;
     }
     int before = fixQuality_;
-    for (const std::string& sentence : sentenceQueue_) ParseSentence(sentence);
+    for (const QueuedSentence& sentence : sentenceQueue_) ParseSentence(sentence.text);
     sentenceQueue_.clear();
     if (fixQuality_ == 0 && before != 0) {
       AddTrace({}, "bGpsDead=TRUE fix lost");
@@ -429,7 +421,10 @@ FixSnapshot FixState::Snapshot() const {
 
 std::vector<std::string> FixState::QueuedSentences() const {
   std::lock_guard lock(sentenceLock_);
-  return sentenceQueue_;
+  std::vector<std::string> texts;
+  texts.reserve(sentenceQueue_.size());
+  for (const QueuedSentence& sentence : sentenceQueue_) texts.push_back(sentence.text);
+  return texts;
 }
 
 }  // namespace kestra

@@ -12,11 +12,13 @@
 #include "gps/DebugTrace.h"
 #include "gps/GpsHost.h"
 #include "gps/ISerialListener.h"
+#include "gps/SentenceTypes.h"
 #include "platform/Clock.h"
 
 namespace kestra {
 
 class ReceiverLink;
+class TrafficFeed;
 
 using SatelliteTable = std::array<uint32_t, 12>;
 
@@ -63,6 +65,8 @@ class FixState final : public ISerialListener {
 
   // Set before any channel delivers lines; null for none.
   void SetReceiverLink(ReceiverLink* link) { link_ = link; }
+  // Where FLARM's traffic sentences go, at the tick that parses them; null: nowhere.
+  void SetTrafficFeed(TrafficFeed* feed) { traffic_ = feed; }
 
   // ISerialListener, on the I/O thread: checks a line and queues it (AcceptLine).
   void OnLine(SerialChannel& channel, const char* text, int length) override;
@@ -140,9 +144,14 @@ class FixState final : public ISerialListener {
   std::string_view parsing_;  // the sentence ParseSentence is working on, for the trace
   const TickClock& clock_;
   ReceiverLink* link_ = nullptr;
+  TrafficFeed* traffic_ = nullptr;
 
+  struct QueuedSentence {
+    SentenceKind kind;
+    std::string text;
+  };
   mutable std::mutex sentenceLock_;
-  std::vector<std::string> sentenceQueue_;
+  std::vector<QueuedSentence> sentenceQueue_;
 
   mutable std::mutex fixLock_;
   int sentenceFlags_ = 0;

@@ -82,7 +82,7 @@ std::string GpsLinkSupervisor::ScanSetting(const ScanEntry& entry) {
 }
 
 bool GpsLinkSupervisor::ModulePathActive() {
-  return host_.AttitudeModuleLoaded() && settings_.GetInt(kSection, "GyroConn", 1) != 0;
+  return host_.AttitudeModuleLoaded() && settings_.GetInt(kSection, "GyroConn", 0) != 0;
 }
 
 bool GpsLinkSupervisor::ViaGyro() { return settings_.GetInt(kSection, "ViaGyro", 0) != 0; }
@@ -217,6 +217,7 @@ std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
 
   std::string error = gps_.Open(setting);
   if (!error.empty()) {
+    error = NameTheHolder(setting, error);
     std::string description = PortDescription(true);
     std::string result = description.empty() ? error : description + "\n" + error;
     if (Scanning() && !onLocalGpsd_) {
@@ -233,6 +234,16 @@ std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
   gps_.SetListener(&fix_);
   gps_.StartReader();
   return {};
+}
+
+std::string GpsLinkSupervisor::NameTheHolder(const std::string& setting, const std::string& error) {
+  // Our own attitude module holding the receiver's port is told apart from another program.
+  if (error.rfind(gpstext::kPortAlreadyOpen, 0) != 0 || !module_.IsOpen()) return error;
+  std::string ignored;
+  const std::string device = gps_.ResolveDevice(setting.substr(0, setting.find(',')), ignored);
+  if (device.empty() || device != module_.DeviceName()) return error;
+  return gpstext::kPortAlreadyOpen + "\n" +
+         gpstext::FormatText(gpstext::kPortHeldByModule, settings_.GetString(kSection, "PortGyro", device));
 }
 
 std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {

@@ -117,6 +117,8 @@ class GpsLinkSupervisor final : public ReceiverLink {
   bool ViaGyro();
   bool SettingToOpen(std::string& setting);
   std::string OpenGpsPort(const std::string& fixedSetting);
+  // A "Port already open!" error that names the attitude module when it holds the port.
+  std::string NameTheHolder(const std::string& setting, const std::string& error);
   std::string EvaluateStatus(bool moduleWatched);
   std::string WithDescription(bool gps, const char* text);
 

@@ -17,6 +17,11 @@ inline const std::string kWaitingGga = LoadString(61257);
 inline const std::string kLocating = LoadString(61258);
 
 inline constexpr const char* kBadSetting = "Bad setting!";
+// What "Bad setting!" and "Port already open!" go on to say; %s is the device.
+inline constexpr const char* kBadSettingForm = "expected COM1:,4800,N,8,1 or /dev/ttyUSB0:,4800,N,8,1";
+inline constexpr const char* kPortHeldElsewhere = "%s is in use by another program: close it or choose another port";
+inline constexpr const char* kPortHeldByModule =
+    "%s is the attitude module's port: choose another in Preferences, Plug-In";
 inline constexpr const char* kPortBeingUsed = "Port Being Used";
 inline constexpr const char* kUnsupportedBaud = "Unsupported baud";
 inline constexpr const char* kPortOpenFailed = "Port Open Failed=%d";
@@ -32,6 +37,8 @@ inline constexpr const char* kCannotListen = "Cannot listen on %s: %s";
 inline constexpr const char* kGpsdJsonOnly = "gpsd sends no NMEA (JSON only)";
 inline constexpr const char* kLookingUp = "Looking up %s";
 inline constexpr const char* kEndOfRecording = "End of the recording";
+// A gdl90:// port that receives datagrams of another kind; the line above names the port.
+inline constexpr const char* kNoGdl90Frames = "Datagrams arrive, but no GDL 90";
 inline constexpr const char* kModulePortError = "Vanta Port Open Error\n%s!";
 
 // `pattern` with its %s places filled in order.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gps/FileReplay.h"
+#include "gps/Gdl90Listener.h"
 #include "gps/GpsTexts.h"
 #include "gps/NetworkPorts.h"
 
@@ -27,12 +28,13 @@ std::unique_ptr<PortEndpoint> OpenRecording(const PortName& name, std::string& e
 
 }  // namespace
 
-std::unique_ptr<PortEndpoint> OpenPortEndpoint(const PortName& name, std::string& error) {
+std::unique_ptr<PortEndpoint> OpenPortEndpoint(const PortName& name, std::string& error, TrafficFeed* traffic) {
   switch (name.kind) {
     case PortName::Kind::kFile: return OpenRecording(name, error);
     case PortName::Kind::kGpsd:
     case PortName::Kind::kTcp:
     case PortName::Kind::kUdp: return OpenNetworkPort(name, error);
+    case PortName::Kind::kGdl90: return OpenGdl90Port(name, traffic, error);
     case PortName::Kind::kSerial: break;
   }
   error = gpstext::kInvalidPort;

@@ -80,6 +80,7 @@ std::string PortName::Text() const {
     case Kind::kGpsd: return "gpsd://" + Address();
     case Kind::kTcp: return "tcp://" + Address();
     case Kind::kUdp: return "udp://" + Address();
+    case Kind::kGdl90: return "gdl90://" + Address();
     case Kind::kFile: return "file:" + path;
     case Kind::kSerial: break;
   }
@@ -106,6 +107,14 @@ std::optional<PortName> ParsePortName(std::string_view setting, std::string& err
     std::string_view address = gpsdAlone ? std::string_view() : text.substr(7);
     if (!address.empty() && !SplitHostPort(address, false, name, error)) return std::nullopt;
     if (name.host.empty()) name.host = "localhost";
+    return name;
+  }
+  bool gdl90Alone = text.size() == 5 && StartsWith(text, "gdl90");
+  if (gdl90Alone || StartsWith(text, "gdl90://")) {
+    name.kind = PortName::Kind::kGdl90;
+    name.port = PortName::kGdl90DefaultPort;
+    std::string_view address = gdl90Alone ? std::string_view() : text.substr(8);
+    if (!address.empty() && !SplitHostPort(address, false, name, error)) return std::nullopt;
     return name;
   }
   if (StartsWith(text, "tcp://") || StartsWith(text, "udp://")) {

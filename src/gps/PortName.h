@@ -9,17 +9,22 @@ namespace kestra {
 //   gpsd, gpsd://HOST[:PORT]   the gpsd daemon (default localhost:2947), asked for raw NMEA;
 //   tcp://HOST:PORT            a TCP server that sends NMEA lines;
 //   udp://[HOST]:PORT          NMEA datagrams sent to this port (HOST: the local address to bind);
+//   gdl90, gdl90://[HOST][:PORT]  GDL 90 datagrams of an ADS-B box (default port 4000), read for
+//                              traffic and for the box's own position;
 //   file:PATH                  a recorded receiver, replayed at its recorded pace.
 struct PortName {
-  enum class Kind { kSerial, kGpsd, kTcp, kUdp, kFile };
+  enum class Kind { kSerial, kGpsd, kTcp, kUdp, kGdl90, kFile };
   static constexpr int kGpsdDefaultPort = 2947;
+  static constexpr int kGdl90DefaultPort = 4000;
 
   Kind kind = Kind::kSerial;
   std::string host;  // network kinds; empty for udp without a bind address
   int port = 0;      // network kinds
   std::string path;  // file: the recording; serial: the name as given
 
-  bool IsNetwork() const { return kind == Kind::kGpsd || kind == Kind::kTcp || kind == Kind::kUdp; }
+  bool IsNetwork() const {
+    return kind == Kind::kGpsd || kind == Kind::kTcp || kind == Kind::kUdp || kind == Kind::kGdl90;
+  }
   // "127.0.0.1:2947", or ":10110" for udp on all local addresses.
   std::string Address() const;
   // The name as the status line shows it: "gpsd://localhost:2947", "udp://:10110",

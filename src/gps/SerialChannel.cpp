@@ -26,10 +26,6 @@ constexpr int kMaxPortName = static_cast<int>(kMaxSerialSettingName);
 constexpr size_t kMaxPendingWrite = 64 * 1024;
 constexpr int kReceiveHoldMs = 5000;
 
-// The last IsReceiving check that found activity, for every channel of the process.
-std::atomic<bool> activitySeen{false};
-std::atomic<Tick> activityTick{0};
-
 std::string Format(const char* pattern, const std::string& text) {
   char out[512];
   std::snprintf(out, sizeof out, pattern, text.c_str());
@@ -103,8 +99,10 @@ std::string SerialChannel::Open(const std::string& setting) {
   if (!name) return nameError;
   if (name->kind != PortName::Kind::kSerial) return OpenEndpoint(*name, setting);
   size_t comma = setting.find(',');
-  if (comma == std::string::npos || comma >= static_cast<size_t>(kMaxPortName))
-    return gpstext::kBadSetting;
+  if (comma == std::string::npos || comma >= static_cast<size_t>(kMaxPortName)) {
+    std::string help = PortNameTooLong(setting);
+    return std::string(gpstext::kBadSetting) + "\n" + (help.empty() ? gpstext::kBadSettingForm : help);
+  }
 
   std::string error;
   std::string device = ResolveDevice(setting.substr(0, comma), error);
@@ -116,7 +114,8 @@ std::string SerialChannel::Open(const std::string& setting) {
   switch (opened.error) {
     case SerialOpenError::kNone: break;
     case SerialOpenError::kNotFound: return gpstext::kInvalidPort;
-    case SerialOpenError::kBusy: return gpstext::kPortAlreadyOpen;
+    case SerialOpenError::kBusy:
+      return gpstext::kPortAlreadyOpen + "\n" + gpstext::FormatText(gpstext::kPortHeldElsewhere, device);
     case SerialOpenError::kNoDevice: return gpstext::kNonExistentPort;
     case SerialOpenError::kNoPermission: return Format(gpstext::kNoPermission, device);
     case SerialOpenError::kNotSerial: return gpstext::kPortBeingUsed;
@@ -145,7 +144,7 @@ std::string SerialChannel::Open(const std::string& setting) {
 
 std::string SerialChannel::OpenEndpoint(const PortName& name, const std::string& setting) {
   std::string error;
-  std::unique_ptr<PortEndpoint> endpoint = OpenPortEndpoint(name, error);
+  std::unique_ptr<PortEndpoint> endpoint = OpenPortEndpoint(name, error, trafficFeed_);
   if (!endpoint) return error;
   {
     std::lock_guard lock(txLock_);
@@ -259,16 +258,21 @@ bool SerialChannel::IsReceiving() {
   Tick now = clock_.Now();
   if (bytesSinceCheck_.load() > 2) {
     bytesSinceCheck_ = 0;
-    activityTick = now;
-    activitySeen = true;
+    ProcessState& state = ProcessState::Get();
+    state.receiveActivityTick = now;
+    state.receiveActivitySeen = true;
     return true;
   }
-  return activitySeen.load() && TicksSince(activityTick.load(), now) < static_cast<Tick>(kReceiveHoldMs);
+  // The last check that found activity, on any channel of the process.
+  const ProcessState& state = ProcessState::Get();
+  return state.receiveActivitySeen.load() &&
+         TicksSince(state.receiveActivityTick.load(), now) < static_cast<Tick>(kReceiveHoldMs);
 }
 
 void SerialChannel::ForgetReceiveActivity() {
-  activitySeen = false;
-  activityTick = 0;
+  ProcessState& state = ProcessState::Get();
+  state.receiveActivitySeen = false;
+  state.receiveActivityTick = 0;
 }
 
 void SerialChannel::Run() {

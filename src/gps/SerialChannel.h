@@ -18,6 +18,7 @@ namespace kestra {
 class ISerialListener;
 class PortEndpoint;
 class SettingsStore;
+class TrafficFeed;
 
 // One serial port: opened from a setting string "COM%d:,%d,N,8,1", read and written by its
 // own I/O thread, its input cut into lines at "\r\n" and handed to one listener. Knows
@@ -44,6 +45,9 @@ class SerialChannel {
   void StartReader();
   // Waits while the current listener is inside OnLine.
   void SetListener(ISerialListener* listener);
+  // Where a GDL 90 port opened from now on sends its traffic; null for nowhere. The feed must
+  // outlive the open port.
+  void SetTrafficFeed(TrafficFeed* feed) { trafficFeed_ = feed; }
   // Ends the I/O thread (waiting for it) and closes the port; safe on a closed channel.
   void Close();
   bool IsOpen() const { return port_ >= 0; }
@@ -72,12 +76,14 @@ class SerialChannel {
   // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
   bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
   const std::string& DeviceName() const { return deviceName_; }
+  // The device a port name ("COM1", "/dev/ttyUSB0:") resolves to; empty, with the reason in
+  // `error`, when none. Opens nothing.
+  std::string ResolveDevice(const std::string& portName, std::string& error);
   const std::string& Setting() const { return setting_; }
   int PortNumber() const { return portNumber_; }
   int Baud() const { return baud_; }
 
  private:
-  std::string ResolveDevice(const std::string& portName, std::string& error);
   std::string OpenEndpoint(const PortName& name, const std::string& setting);
   ssize_t ReadPort(char* out, size_t capacity);
   ssize_t WritePort(const char* bytes, size_t length);
@@ -90,6 +96,7 @@ class SerialChannel {
 
   SettingsStore* settings_;
   const TickClock& clock_;
+  TrafficFeed* trafficFeed_ = nullptr;
 
   // Changed only by the main thread (Open, Close); read by the I/O thread and by writers.
   std::atomic<int> port_{-1};

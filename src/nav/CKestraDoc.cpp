@@ -52,6 +52,7 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
       userFixFolder_(std::move(userFixFolder)),
       options_(DocumentOptions::Read(settings)),
       layers_(options_),
+      traffic_(settings, clock),
       gpsChannel_(&settings),
       moduleChannel_(&settings),
       fix_(*this, clock, std::move(traceFolder)),
@@ -60,6 +61,8 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
       sim_(clock),
       nav_(fix_, sim_, plans_, *this, host),
       approach_(nav_, plans_, *this, host, options_) {
+  gpsChannel_.SetTrafficFeed(&traffic_.ReceiverFeed());
+  fix_.SetTrafficFeed(&traffic_.ReceiverFeed());
   nav_.SetOnCloseDiagram([this] {
     host_.CloseAirportDiagram();
     approach_.DropRunway();
@@ -72,7 +75,8 @@ CKestraDoc::CKestraDoc(DocumentHost& host, SettingsStore& settings, const TickCl
   auto now = [this, startTime, startTick] {
     return startTime + static_cast<std::time_t>(TicksSince(startTick, clock_.Now()) / 1000);
   };
-  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal};
+  FlightLog::Settings logSettings{options_.logEnable != 0, options_.logStartVal, options_.logEndVal,
+                                  options_.Unit()};
   auto log = std::make_unique<FlightLog>(WithTrailingSlash(DataFolderForWriting()) + "kestra-log.txt", logSettings,
                                          [this](const GeoPoint& p) { return NearestPlaceName(p); }, now);
   recorder_ = std::make_unique<FlightRecorder>(
@@ -111,6 +115,17 @@ bool CKestraDoc::SaveUserFixes(std::string* error) {
   if (!folder.empty() && userFixes_.SaveIfModified(path, &why)) return true;
   if (error) *error = FileErrorText("write", folder.empty() ? std::string("UserFix.NDB") : path, why);
   return false;
+}
+
+OwnshipState CKestraDoc::TrafficOwnship() const {
+  OwnshipState own;
+  // Edit mode moves the map's cursor, not the aircraft.
+  own.position = sim_.on || !EditMode() ? CurrentPosition() : fix_.GpsPosition();
+  own.trackTrueDeg = EditMode() && !sim_.on ? fix_.TrueFromMagnetic(fix_.TrackMag()) : TrueFromMagnetic(CurrentTrack());
+  own.speedKt = sim_.on || !EditMode() ? GroundSpeed() : fix_.GroundSpeedKt();
+  own.altitudeFt = Altitude();
+  own.magneticVariationDeg = fix_.TrackMagnetic(0.0);
+  return own;
 }
 
 bool CKestraDoc::AttitudeModuleConnected() const {
@@ -157,6 +172,16 @@ bool CKestraDoc::FixInUse(std::string_view key) const {
 
 const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
   std::lock_guard lock(plans_.planLock);
+  return LookupRecordLocked(key);
+}
+
+std::unique_ptr<NavRecord> CKestraDoc::CopyOfRecord(std::string_view key) {
+  std::lock_guard lock(plans_.planLock);
+  const NavRecord* record = LookupRecordLocked(key);
+  return record ? record->Clone() : nullptr;
+}
+
+const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   LookupSources sources;
   sources.plan = plans_.plan.get();
   const std::string activeKey = nav_.Leg().activeKey;
@@ -509,6 +534,7 @@ std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::stri
                            return routes;
                          },
                          planFixes_);
+  expander.SetDataExpired(database_ && database_->BinarySet().AnyFileExpired());
   return expander.ExpandRoute(text, result);
 }
 

@@ -23,6 +23,7 @@
 #include "nav/PlanHolder.h"
 #include "nav/RecordService.h"
 #include "nav/Simulator.h"
+#include "nav/TrafficWatch.h"
 #include "nav/UserFixes.h"
 #include "platform/Clock.h"
 #include "plugins/AttitudeFeed.h"
@@ -57,10 +58,13 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // The track and flight logs; null for none.
   void SetNavigationHooks(NavigationHooks* hooks);
 
-  // The tick's steps. The attitude module's sentences go to its library first.
+  // The tick's steps. The attitude module's sentences go to its library first; the traffic
+  // the sentences brought is placed around the aircraft after them.
   FixState::SilenceCause ProcessGpsInput() {
     attitude_.Deliver();
-    return fix_.ProcessGpsInput();
+    FixState::SilenceCause cause = fix_.ProcessGpsInput();
+    traffic_.Update(TrafficOwnship(), supervisor_.PortSetting());
+    return cause;
   }
   void UpdateNavigation() { nav_.UpdateNavigation(options_.tracking); }
   std::string ConnectionStatus(bool connect) { return supervisor_.ConnectionStatus(connect); }
@@ -219,6 +223,10 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
   // RecordService.
   const NavRecord* LookupRecord(std::string_view key) override;
+  // A copy of the record of a key, taken under the plan lock, for other threads (the map's):
+  // the pointer of LookupRecord may be a plan entry's record, which the user-interface thread
+  // can replace at any time.
+  std::unique_ptr<NavRecord> CopyOfRecord(std::string_view key);
   double TrackMagnetic(double trueDeg) const override { return fix_.TrackMagnetic(trueDeg); }
   double TrueFromMagnetic(double magneticDeg) const override { return fix_.TrueFromMagnetic(magneticDeg); }
 
@@ -250,7 +258,15 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   bool UpdateCommand(int command, CommandUi& ui) override;
   bool HandlesCommand(int command) const override;
 
+  // The traffic around the aircraft this tick, its options and its own port.
+  TrafficWatch& Traffic() { return traffic_; }
+  const TrafficPicture& TrafficNow() const { return traffic_.Picture(); }
+  // The aircraft as the traffic is placed around it: the receiver's (or the simulator's)
+  // position, true track, speed and altitude, also in edit mode.
+  OwnshipState TrafficOwnship() const;
+
   DocumentOptions& Options() { return options_; }
+  const DocumentOptions& Options() const { return options_; }
   MapLayerSelection& Layers() { return layers_; }
   FixState& Fix() { return fix_; }
   GpsLinkSupervisor& Supervisor() { return supervisor_; }
@@ -259,6 +275,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   ApproachGuide& Approach() { return approach_; }
 
  private:
+  // LookupRecord with planLock held.
+  const NavRecord* LookupRecordLocked(std::string_view key);
   void SetPlanModified(bool modified);
   std::string RunImport(const ExchangePlan& plan, const std::string& fileName);
   // The record of a key nearest to `near` (to the aircraft when empty): the database, the
@@ -287,6 +305,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string pendingImportName_;
   MapLayerSelection layers_;
   AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
+  TrafficWatch traffic_;   // its receiver feed is fed by the GPS channel's thread: likewise
   SerialChannel gpsChannel_;
   SerialChannel moduleChannel_;
   FixState fix_;

@@ -44,7 +44,7 @@ DocumentOptions DocumentOptions::Read(SettingsStore& store) {
   o.mapMask = integer("MapMask2", 134088702);
   o.mapPref = integer("MapPref", 0);
   o.intelliBdryAlt = integer("IntelliBdryAlt", 0);
-  ProcessState::Get().gyroConnected.store(integer("GyroConn", 1));
+  ProcessState::Get().gyroConnected.store(integer("GyroConn", 0));
   o.viaGyro = integer("ViaGyro", 0);
   o.altUnit = integer("AltUnit", 0);
   o.displayPages = integer("DisplayPages", 128);
@@ -58,7 +58,6 @@ DocumentOptions DocumentOptions::Read(SettingsStore& store) {
   o.ignoreMagVar = integer("IgnoreMagVar", 0);
   o.minObsHt = integer("MinObsHt", 5);
   o.gsUnit = integer("GsUnit", 0);
-  SetDistanceUnit(o.gsUnit);
   o.logEnable = integer("LogEnable", 1);
   o.logStartVal = integer("LogStartVal", -1);
   o.logEndVal = integer("LogEndVal", -1);

@@ -2,12 +2,16 @@
 #include <string>
 
 #include "core/SettingsStore.h"
+#include "core/Units.h"
 
 namespace kestra {
 
 // The program's options while it runs: read once from section "Options" when the document is
 // made; the rest of the system reads these members, not the store. Flags hold 0 or 1.
 struct DocumentOptions {
+  // The display unit of distances and speeds the pilot chose.
+  DistanceUnit Unit() const { return DistanceUnitOf(gsUnit); }
+
   std::string port;
   bool icon = false;
   bool autozoom = true;
@@ -39,7 +43,7 @@ struct DocumentOptions {
   int autoApprMode = 1;
   int ignoreMagVar = 0;
   int minObsHt = 5;
-  int gsUnit = 0;
+  int gsUnit = 0;  // "GsUnit": see DistanceUnit
   int logEnable = 1;
   int logStartVal = -1;
   int logEndVal = -1;

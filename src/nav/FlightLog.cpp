@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "platform/LocalTime.h"
+#include "platform/RegularFile.h"
 
 namespace kestra {
 
@@ -31,7 +32,7 @@ FlightLog::FlightLog(std::string path, Settings settings, PlaceName placeName, N
 
 void FlightLog::Update(bool simulatorOn, double groundSpeedKt, const GeoPoint& gpsPosition, bool finishing) {
   if (simulatorOn || !settings_.enabled || groundSpeedKt == kNoAngle || !gpsPosition.IsValid()) return;
-  const int speed = RoundHalfAway(ToDisplayUnit(groundSpeedKt));
+  const int speed = RoundHalfAway(ToDisplayUnit(groundSpeedKt, settings_.unit));
   if (!airborne_) {
     if (speed >= settings_.startSpeed) {
       if (takeoffTime_ == 0) takeoffTime_ = now_();
@@ -71,7 +72,8 @@ void FlightLog::WriteLanding(const GeoPoint& position) {
 }
 
 bool FlightLog::Append(const std::function<std::string(bool atLineStart)>& text) {
-  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::error_code error;
+  int fd = OpenRegularFileForAppending(path_, 0644, error);
   if (fd < 0) return false;
   off_t size = ::lseek(fd, 0, SEEK_END);
   char last = '\n';

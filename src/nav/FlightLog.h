@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 
 namespace kestra {
 
@@ -16,6 +17,7 @@ class FlightLog {
     bool enabled = true;  // "LogEnable"
     int startSpeed = -1;  // "LogStartVal": take-off at this speed + 5
     int endSpeed = -1;    // "LogEndVal": landing at or below this speed
+    DistanceUnit unit = DistanceUnit::kNauticalMiles;  // of both speeds ("GsUnit")
   };
   // Identifier of the nearest airport (or fix) to a position, empty for none.
   using PlaceName = std::function<std::string(const GeoPoint&)>;

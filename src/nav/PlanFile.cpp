@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 #include "core/TextCase.h"
 #include "core/TextEncoding.h"
+#include "core/ValueRange.h"
 #include "nav/RouteText.h"
 #include "platform/AtomicFile.h"
 
@@ -36,8 +37,11 @@ bool ConvertWaypoint(const std::string& fields, const PlanFile::Lookup& lookup, 
   if (std::sscanf(fields.c_str(), "%c %c %63s %c %d %lf %c %d %lf %d", &source, &type, ident, &latHemi, &latDeg,
                   &latMin, &lonHemi, &lonDeg, &lonMin, &altitude) != 10)
     return false;
+  // Minutes below 60 and a place on the earth, or the line does not read.
+  if (!(latMin >= 0 && latMin < 60 && lonMin >= 0 && lonMin < 60)) return false;
   double lat = (latDeg + latMin / 60) * (latHemi == 'S' ? -1 : 1);
   double lon = (lonDeg + lonMin / 60) * (lonHemi == 'W' ? -1 : 1);
+  if (!ranges::kLatitude.Contains(lat) || !ranges::kLongitude.Contains(lon)) return false;
   GeoPoint position(lat * kRadPerDeg, lon * kRadPerDeg);
   std::string suffix;
   if (altitude > 0) {

@@ -1,10 +1,12 @@
 #include "nav/PlanResolver.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Numbers.h"
 #include "core/PositionText.h"
 #include "core/StringTable.h"
+#include "core/ValueRange.h"
 
 namespace kestra {
 
@@ -15,17 +17,38 @@ std::string IdentOfKey(const std::string& text) {
 namespace {
 
 // Cuts an "@" altitude suffix (hundreds of feet) out of the text; the coordinates of a
-// "NAME@45 lat lon" text stay.
-int TakeAltitude(std::string& text) {
+// "NAME@45 lat lon" text stay. An error text for an altitude no aircraft flies at.
+std::string TakeAltitude(std::string& text, int& altitude) {
+  altitude = kNoAltitude;
   size_t at = text.find('@');
-  if (at == std::string::npos) return kNoAltitude;
+  if (at == std::string::npos) return {};
   size_t end = text.find(' ', at);
   std::string number = text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
   text.erase(at, end == std::string::npos ? std::string::npos : end - at);
-  return static_cast<int>(std::trunc(ParseDouble(number) * 100));
+  const double feet = ParseDouble(number) * 100;
+  if (!ranges::kAltitudeFt.Contains(feet))
+    return Excerpt(IdentOfKey(text.substr(0, text.find(' ')))) + ": " + RangeText("Altitude", ranges::kAltitudeFt);
+  altitude = static_cast<int>(std::trunc(feet));
+  return {};
 }
 
-std::string NotFound(const std::string& text) { return FormatString(strings::kNavaidNotFound, IdentOfKey(text)); }
+// The "lat lon" of a plan's own fix, in decimal degrees; an error text for a place off the
+// earth.
+std::string ReadPlanPosition(const std::string& name, std::string_view text, GeoPoint& position) {
+  double lat = 0, lon = 0;
+  if (std::sscanf(std::string(text).c_str(), "%lf %lf", &lat, &lon) < 2)
+    return Excerpt(IdentOfKey(name)) + ": Invalid position '" + Excerpt(text) + "'.";
+  std::string error = CheckRange("Latitude", lat, ranges::kLatitude);
+  if (error.empty()) error = CheckRange("Longitude", lon, ranges::kLongitude);
+  if (!error.empty()) return Excerpt(IdentOfKey(name)) + ": " + error;
+  position = GeoPoint(lat * kRadPerDeg, lon * kRadPerDeg);
+  return {};
+}
+
+// A plan's identifier comes from a file: quoted short and printable, never whole.
+std::string NotFound(const std::string& text) {
+  return FormatString(strings::kNavaidNotFound, Excerpt(IdentOfKey(text)));
+}
 
 }  // namespace
 
@@ -36,7 +59,12 @@ std::string ResolvePlanEntries(std::unique_ptr<FlightPlan>& plan, bool databaseR
   for (size_t i = 0; i < plan->Count(); ++i) {
     PlanEntry& entry = plan->EntryAt(i);
     std::string text = entry.id;
-    if (int altitude = TakeAltitude(text); altitude != kNoAltitude) entry.altitude = altitude;
+    int altitude = kNoAltitude;
+    if (std::string error = TakeAltitude(text, altitude); !error.empty()) {
+      plan.reset();
+      return error;
+    }
+    if (altitude != kNoAltitude) entry.altitude = altitude;
     const NavRecord* record = nullptr;
     size_t space = text.find(' ');
     if (space == std::string::npos) {
@@ -45,8 +73,12 @@ std::string ResolvePlanEntries(std::unique_ptr<FlightPlan>& plan, bool databaseR
       std::string name = text.substr(0, space);
       record = service.LookupRecord(name);
       if (!record) {
-        GeoPoint position = ParseDecimal(text.substr(space + 1));
-        if (position.IsValid()) record = &planFixes.MakeFixAt(position, name);
+        GeoPoint position;
+        if (std::string error = ReadPlanPosition(name, text.substr(space + 1), position); !error.empty()) {
+          plan.reset();
+          return error;
+        }
+        record = &planFixes.MakeFixAt(position, name);
       }
       if (!record) text = name;
     }

@@ -5,6 +5,7 @@
 
 #include "core/Numbers.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "nav/PlanFixes.h"
 
 namespace kestra {
@@ -67,8 +68,24 @@ std::vector<std::optional<GeoPoint>> RouteExpander::Positions(const std::vector<
   return positions;
 }
 
+bool RouteExpander::IsAirway(const std::string& name) { return airwayRoutes_ && !airwayRoutes_(name).empty(); }
+
+void RouteExpander::MatchLetterCase(std::vector<std::string>& tokens) {
+  for (std::string& token : tokens) {
+    // A key prefix ("a.", "v.") keeps its letter.
+    const size_t keep = token.size() >= 2 && token[1] == '.' ? 2 : 0;
+    std::string upper = token.substr(0, keep) + AsciiUpper(std::string_view(token).substr(keep));
+    if (upper == token) continue;
+    const bool airway = !token.empty() && token.front() == '@';
+    if (airway ? IsAirway(std::string(AirwayName(token))) : lookup_(TokenIdent(token)) || IsAirway(token)) continue;
+    if (airway ? IsAirway(std::string(AirwayName(upper))) : lookup_(TokenIdent(upper)) || IsAirway(upper))
+      token = std::move(upper);
+  }
+}
+
 std::string RouteExpander::ExpandRoute(std::string_view text, std::vector<std::string>& result) {
   std::vector<std::string> tokens = SplitRoute(text, " ,\n");
+  MatchLetterCase(tokens);
   DropRepeats(tokens);
   airways_.clear();
   // Every token, the first one too, so that a route starting with an airway is told so.
@@ -113,7 +130,8 @@ std::string RouteExpander::ExpandAirway(const std::vector<std::string>& tokens, 
                                         std::vector<std::string>& result, bool& finished) {
   const std::string name(AirwayName(tokens[i]));
   auto airway = airways_.find(name);
-  if (airway == airways_.end()) return FormatString(strings::kAirwayNotFound, std::string(TokenIdent(name)));
+  if (airway == airways_.end())
+    return FormatString(dataExpired_ ? strings::kAirwayNotFound : strings::kIdentNotFound, std::string(TokenIdent(name)));
   if (i == 0) return FormatString(strings::kNoLeadingFix, name);
   if (i + 1 == tokens.size()) return FormatString(strings::kNoTrailingFix, name);
   if (!SuffixReadable(tokens[i - 1]) || !SuffixReadable(tokens[i + 1])) return LoadString(strings::kInvalidAltitude);

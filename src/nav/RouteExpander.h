@@ -23,6 +23,9 @@ class RouteExpander {
   using AirwayRoutes = std::function<std::vector<std::string>(std::string_view)>;
 
   RouteExpander(Lookup lookup, AirwayRoutes airways, PlanFixes& planFixes);
+  // An identifier that is not found may then be missing for the expired data's sake: the
+  // error says so.
+  void SetDataExpired(bool expired) { dataExpired_ = expired; }
 
   // The expanded tokens in `result`; an error text, empty on success.
   std::string ExpandRoute(std::string_view text, std::vector<std::string>& result);
@@ -44,10 +47,15 @@ class RouteExpander {
                            bool& finished);
   std::optional<std::string> KeyOf(std::string_view ident);
   std::vector<std::optional<GeoPoint>> Positions(const std::vector<std::string>& fixes);
+  // Typed identifiers and airways in any letter case: a token found as typed stays (a user fix
+  // may be named in lower case), else its upper-case form is taken when that is known.
+  void MatchLetterCase(std::vector<std::string>& tokens);
+  bool IsAirway(const std::string& name);
 
   Lookup lookup_;
   AirwayRoutes airwayRoutes_;
   PlanFixes& planFixes_;
+  bool dataExpired_ = false;
   std::map<std::string, std::vector<std::vector<std::string>>, std::less<>> airways_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ValueRange.h"
 #include "platform/LocalTime.h"
 
 namespace kestra {
@@ -90,6 +91,8 @@ bool TrackLog::FromText(std::string_view text) {
                     &altitude) != 7 ||
         std::strlen(date) != 8 || std::strlen(time) != 6)
       return fail();
+    // A point off the earth would draw a line across the map to nowhere.
+    if (!ranges::kLatitude.Contains(latDeg) || !ranges::kLongitude.Contains(lonDeg)) return fail();
     if (std::strcmp(date, "00000000") == 0) {
       entries_.emplace_back(std::nullopt);
       continue;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,16 +36,26 @@ class UserFixes {
   const std::map<std::string, std::unique_ptr<FixRecord>, std::less<>>& All() const { return fixes_; }
   bool Modified() const { return modified_; }
 
-  // The user-fix file text: one line per fix, key without "f.", VRP mark, latitude, longitude.
-  std::string FileText() const;
+  // The user-fix file text: one line per fix, key without "f.", name, VRP mark, latitude,
+  // longitude. With the text of the file it replaces, that file's own lines stay where they
+  // were: comments, lines that do not give a fix, fixes added to it meanwhile, and the lines
+  // of fixes not changed in this run as the pilot wrote them. Changed fixes take their line's
+  // place, deleted ones leave, new ones follow at the end.
+  std::string FileText(std::string_view previousFile = {}) const;
   // Writes the file (replacing it atomically) when something changed; false when that failed
-  // (with the system's reason in `error` when given).
+  // (with the system's reason in `error` when given). Before the first write of a run the
+  // file as it was is kept as UserFix.NDB.bak beside it; a file that is there but cannot be
+  // read is not replaced.
   bool SaveIfModified(const std::string& path, std::error_code* error = nullptr);
 
  private:
   InUseCheck inUse_;
   std::map<std::string, std::unique_ptr<FixRecord>, std::less<>> fixes_;
+  // Keys made or changed, and keys deleted or renamed away, since the start of the run.
+  std::set<std::string, std::less<>> changed_;
+  std::set<std::string, std::less<>> removed_;
   bool modified_ = false;
+  bool backedUp_ = false;
 };
 
 }  // namespace kestra

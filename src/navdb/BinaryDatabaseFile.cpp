@@ -1,8 +1,5 @@
 #include "navdb/BinaryDatabaseFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,19 +113,9 @@ std::string BinaryDatabaseFile::CheckIntegrity(const uint8_t* header, ProgressSi
       sink->Progress(progressText, static_cast<int>((10.0 + double(at)) / double(size) * 50.0), 100);
     }
   }
-  if (check.Sum() != full) return kErrCorrupted;
-  if (version_ >= ng2::kClearChecksumFrom) {
-    // A verified file gets the quick check from now on; when the file cannot be written the
-    // full check simply runs again next time.
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      const uint8_t zero[4] = {0, 0, 0, 0};
-      ssize_t written = ::pwrite(fd, zero, sizeof zero, ng2::kFullChecksumOffset);
-      (void)written;
-      ::close(fd);
-    }
-  }
-  return {};
+  // The full checksum stays in the file: cleared, it would leave only the quick check of the
+  // header and size, which a changed record passes. The pilot's file is never written.
+  return check.Sum() == full ? "" : kErrCorrupted;
 }
 
 bool BinaryDatabaseFile::ReadTableDirectory(uint32_t offset) {

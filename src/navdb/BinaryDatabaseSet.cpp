@@ -15,6 +15,7 @@
 #include "navdb/AirspaceRecord.h"
 #include "navdb/BinaryDatabaseFile.h"
 #include "navdb/BinaryRecords.h"
+#include "navdb/CurrencyStatus.h"
 #include "navdb/LongitudeBuckets.h"
 #include "navdb/NavTexts.h"
 #include "navdb/NgFormat.h"
@@ -78,6 +79,11 @@ size_t BinaryDatabaseSet::FileCount() const {
   return files_.size();
 }
 
+bool BinaryDatabaseSet::AnyFileExpired() const {
+  std::shared_lock guard(filesLock_);
+  return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file->Status() == kStatusExpired; });
+}
+
 const BinaryDatabaseFile* BinaryDatabaseSet::File(size_t index) const {
   std::shared_lock guard(filesLock_);
   return index < files_.size() ? files_[index].get() : nullptr;
@@ -115,7 +121,11 @@ OpenAllResult BinaryDatabaseSet::OpenAll(ProgressSink* sink, const std::string& 
     uint32_t date = file->Date();
     std::snprintf(line, sizeof line, "%04u.%02u.%02u", date / 10000, (date / 100) % 100,
                   date % 100);
-    summaries.push_back(stem + " : " + line);
+    // An expired file is named so in the report: its airways are left out, approach mode is
+    // refused and the range rules are off.
+    const bool expired = file->Status() == kStatusExpired;
+    if (expired) result.report += "\tEXPIRED\r\n";
+    summaries.push_back(stem + " : " + line + (expired ? " EXPIRED" : ""));
     ++result.opened;
     std::unique_lock guard(filesLock_);
     files_.push_back(std::move(file));

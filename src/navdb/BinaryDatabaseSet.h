@@ -49,6 +49,8 @@ class BinaryDatabaseSet {
   std::string AddFile(const std::string& path, ProgressSink* sink = nullptr);
 
   size_t FileCount() const;
+  // True when a file's 28-day cycle has passed (the pilot is told that data may be missing).
+  bool AnyFileExpired() const;
   // The file at `index` (set order); valid for the life of the set.
   const BinaryDatabaseFile* File(size_t index) const;
 

@@ -32,7 +32,6 @@ inline constexpr char kMagicPrefix[] = "NavDb";
 inline constexpr double kReaderVersion = 4.7;
 inline constexpr double kOldestVersion = 4.3;
 // From this version on a verified file has its full checksum cleared.
-inline constexpr double kClearChecksumFrom = 4.5;
 
 inline constexpr size_t kNameSize = 8;
 inline constexpr uint32_t kMaxKeyFields = 3;

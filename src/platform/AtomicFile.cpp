@@ -53,8 +53,10 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Removes temporaries left by a writer that died before its rename. A live writer holds a lock
-// on its temporary from creation to rename; the age check covers the instant between the two.
+}  // namespace
+
+// A live writer holds a lock on its temporary from creation to rename; the age check covers
+// the instant between the two.
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
@@ -74,7 +76,22 @@ void RemoveStaleTemporaries(const std::string& folder) {
   ::closedir(dir);
 }
 
-}  // namespace
+std::string FollowSymbolicLinks(const std::string& path) {
+  // The kernel's own limit of links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return current;
+    target.resize(static_cast<size_t>(length));
+    if (target.front() != '/') target = FolderOf(current) + "/" + target;
+    current = target;
+  }
+  return current;  // a loop of links: still a link, which the writer refuses
+}
 
 bool IsAtomicWriteTemporary(std::string_view name) {
   // NAME.XXXXXX.kestra-tmp, with a non-empty NAME.
@@ -87,23 +104,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   return WriteFileAtomically(path, contents, ignored);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::error_code& error) {
+bool WriteFileAtomically(const std::string& requested, std::string_view contents, std::error_code& error) {
   error.clear();
   auto failed = [&error] {
     error = std::error_code(errno, std::generic_category());
     return false;
   };
-  RemoveStaleTemporaries(FolderOf(path));
+  // Replacing a link would leave its target stale: the target is what gets the new contents.
+  const std::string target = FollowSymbolicLinks(requested);
+  if (struct stat st {}; ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    errno = ELOOP;
+    return failed();
+  }
+  RemoveStaleTemporaries(FolderOf(target));
   std::string name;
-  int fd = CreateTemporary(path, name);
+  int fd = CreateTemporary(target, name);
   if (fd < 0) return failed();
   ::flock(fd, LOCK_EX);
   // Keep the permissions of the file being replaced; a new file keeps what creation gave it.
   struct stat old {};
-  bool ok = (::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+  bool ok = (::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
             WriteAll(fd, contents) && ::fsync(fd) == 0;
   // Renamed while still open, so the lock covers the temporary until it has its final name.
-  ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
+  ok = ok && ::rename(name.c_str(), target.c_str()) == 0;
   if (!ok) failed();
   ::close(fd);
   if (ok) return true;
@@ -119,10 +142,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes) 
 bool ReadWholeFile(const std::string& path, std::string& out, std::error_code& error, int64_t maxBytes) {
   error.clear();
   ReadOnlyFile file;
-  if (!file.Open(path)) {
-    error = std::error_code(errno, std::generic_category());
-    return false;
-  }
+  if (!file.Open(path, error)) return false;
   if (file.Size() > maxBytes) {
     error = std::make_error_code(std::errc::file_too_large);
     return false;

@@ -10,14 +10,21 @@ namespace kestra {
 // folder, are flushed to disk and then renamed over the old file, so a crash or a full disk
 // leaves either the old file or the new one, never half of either. False when any step fails
 // (the temporary file is removed again and the old file is untouched). A new file gets mode
-// 0666 less the umask. Temporaries are named NAME.XXXXXX.kestra-tmp; those that a killed writer
-// left in the folder are removed by the next write into that folder.
+// 0666 less the umask. A symbolic link is written through: its target is replaced and the link
+// stays. Temporaries are named NAME.XXXXXX.kestra-tmp; those that a killed writer left in the
+// folder are removed by the next write into that folder (and at start, see below).
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
 // The same, with the system's reason in `error` when it fails (cleared on success).
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::error_code& error);
 
 // True for the name (without folder) of a temporary file of WriteFileAtomically.
 bool IsAtomicWriteTemporary(std::string_view name);
+// Removes the temporaries a killed writer left in `folder` (those of a live writer stay).
+void RemoveStaleTemporaries(const std::string& folder);
+// The file a path finally names when its last part is a symbolic link (or a chain of them,
+// relative ones read from the link's folder); `path` itself otherwise. After too many links
+// (a loop) the last link reached.
+std::string FollowSymbolicLinks(const std::string& path);
 
 // A temporary older than this whose writer holds no lock on it any more is left over.
 inline constexpr int kStaleTemporarySeconds = 10;

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <mutex>
+
+#include "platform/AtomicFile.h"
 
 namespace kestra {
 
@@ -37,7 +39,9 @@ std::string HomeFolder() {
 std::optional<std::string> XdgDocumentsFolder() {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   std::string base = (configHome && *configHome) ? configHome : HomeFolder() + "/.config";
-  std::ifstream in(base + "/user-dirs.dirs");
+  std::string text;
+  if (!ReadWholeFile(base + "/user-dirs.dirs", text, int64_t{1} << 20)) return std::nullopt;
+  std::istringstream in(text);
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=";
   while (std::getline(in, line)) {
@@ -100,6 +104,17 @@ std::string UserConfigFolder() {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   std::string base = (configHome && *configHome) ? configHome : HomeFolder() + "/.config";
   return WithTrailingSlash(base) + "kestra/";
+}
+
+std::string UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string base = (dataHome && *dataHome) ? dataHome : HomeFolder() + "/.local/share";
+  return WithTrailingSlash(base) + "kestra/";
+}
+
+bool IsBuildOutputFolder(const std::string& programFolder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(WithTrailingSlash(programFolder) + "../CMakeCache.txt", error);
 }
 
 void OverrideProgramFolder(std::optional<std::string> folder) {

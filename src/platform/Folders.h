@@ -20,6 +20,14 @@ std::optional<std::string> DocumentsFolder();
 // ~/.config/kestra/), ending in "/". Not created here.
 std::string UserConfigFolder();
 
+// Per-user data folder of the program: $XDG_DATA_HOME/kestra/ (default ~/.local/share/kestra/),
+// ending in "/". Not created here.
+std::string UserDataFolder();
+
+// True for the output folder of a build of this project (CMake's cache in its parent folder):
+// a copy run from there may keep its settings and reports beside itself.
+bool IsBuildOutputFolder(const std::string& programFolder);
+
 // Tests and the command-line tools point the two data folders elsewhere. An override of the
 // documents folder may be "no documents folder" (std::nullopt inside the optional).
 void OverrideProgramFolder(std::optional<std::string> folder);

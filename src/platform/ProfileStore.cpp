@@ -55,7 +55,10 @@ bool ProfileStore::Flush() {
   if (!dirty_) return true;
   size_t slash = path_.rfind('/');
   if (slash != std::string::npos) MakeFolders(path_.substr(0, slash + 1));
-  if (!WriteFileAtomically(path_, FormatEntryText(entries_))) return false;
+  if (std::error_code error; !WriteFileAtomically(path_, FormatEntryText(entries_), error)) {
+    if (failureHandler_) failureHandler_(path_, error);
+    return false;
+  }
   dirty_ = false;
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace kestra {
 
@@ -22,8 +24,11 @@ class ProfileStore {
                         const std::string& defaultValue);
   void WriteInt(const std::string& section, const std::string& key, int value);
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
-  // Writes pending changes; false when the file could not be written (changes stay pending).
+  // Writes pending changes; false when the file could not be written (changes stay pending,
+  // and the failure handler is told the path and the reason).
   bool Flush();
+  using FailureHandler = std::function<void(const std::string& path, const std::error_code& error)>;
+  void SetFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
 
   const std::string& Path() const { return path_; }
 
@@ -34,6 +39,7 @@ class ProfileStore {
   bool loaded_ = false;
   bool dirty_ = false;
   std::map<std::string, std::string> entries_;
+  FailureHandler failureHandler_;
 };
 
 }  // namespace kestra

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/RegularFile.h"
+
 namespace kestra {
 
 ReadOnlyFile::~ReadOnlyFile() { Close(); }
@@ -24,13 +26,21 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
 }
 
 bool ReadOnlyFile::Open(const std::string& path) {
+  std::error_code error;
+  if (Open(path, error)) return true;
+  // Callers that look at errno only: a FIFO or device reads as "no such device".
+  errno = error.category() == std::generic_category() ? error.value() : ENODEV;
+  return false;
+}
+
+bool ReadOnlyFile::Open(const std::string& path, std::error_code& error) {
   Close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFileForReading(path, error);
   if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    error = std::error_code(errno, std::generic_category());
     ::close(fd);
-    errno = EISDIR;
     return false;
   }
   fd_ = fd;

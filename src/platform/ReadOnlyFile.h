@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace kestra {
 
@@ -16,8 +17,10 @@ class ReadOnlyFile {
   ReadOnlyFile(ReadOnlyFile&& other) noexcept;
   ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
 
-  // Opens a regular file; false (and errno kept) when it cannot be opened or is a folder.
+  // Opens a regular file (never waiting on a FIFO or device, see RegularFile.h); false when it
+  // cannot be opened or is no regular file, with the reason in `error` or errno.
   bool Open(const std::string& path);
+  bool Open(const std::string& path, std::error_code& error);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   int64_t Size() const { return size_; }

@@ -7,6 +7,7 @@
 
 #include "core/StringTable.h"
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 #include "plugins/PluginApi.h"
 
 namespace kestra {
@@ -32,6 +33,11 @@ PluginModule::PluginModule(std::string fileName, std::string folder)
   struct stat info {};
   if (::stat(path_.c_str(), &info) == 0 && (info.st_mode & S_IWOTH) != 0) {
     loadError_ = path_ + " is writable by every user";
+    return;
+  }
+  // The loader would wait forever on a FIFO put in the library's place.
+  if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    loadError_ = path_ + ": " + NotRegularFileError().message();
     return;
   }
   // A full path: the loader searches nothing. RTLD_LOCAL keeps the library's symbols to itself.

@@ -40,7 +40,7 @@ const std::array<int, 6>& LevelsOf(int featureClass) {
     case 1: case 5: case 10: return kAreas;
     case 2: case 3: case 6: case 7: case 9: case 12: case 13: return kLines;
     case 4: return kElevation;
-    case 14: return kLand;
+    case 8: case 14: return kLand;  // the sea's outline is the land's
     default: return kNone;
   }
 }
@@ -89,7 +89,8 @@ int PointLabelFlags(int featureClass, double pixelsPerNm, bool labelBit) {
 }
 
 namespace {
-constexpr int kFirstPass[] = {14, 10, 4, 1, 5, kBoundaries, 7, 6, 3, 2, kEndOfPass};
+// Water areas (the sea made from the land) come first in the ".map" files too.
+constexpr int kFirstPass[] = {8, 14, 10, 4, 1, 5, kBoundaries, 7, 6, 3, 2, kEndOfPass};
 constexpr int kSecondPass[] = {8, 9, 10, 4, 1, 5, 7, 6, 3, 2, 12, 13, kEndOfPass};
 }  // namespace
 

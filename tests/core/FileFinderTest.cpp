@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/DataFolders.h"
 #include "platform/Folders.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
@@ -51,9 +53,16 @@ TEST(DataFolders, InstalledCopyAlsoSearchesItsSharedDataFolderLast) {
   prefix.Write("share/kestra/kestra.htm", "<html>");
   prefix.Write("bin/demo.NG2", "beside the program");
   OverrideProgramFolder(bin);
+  OverrideDocumentsFolder(std::optional<std::string>(prefix.MakeFolder("Documents")));
+  EXPECT_EQ(BuildDataSearchPath(), prefix.File("Documents/") + ";" + bin + ";" + shared);
+  EXPECT_EQ(DataFolder(false), bin) << "the second of the folders, not the rest of the path";
+  // Without a documents folder, what the program writes goes to the user's data folder, made
+  // for it, not to the program's folder.
   OverrideDocumentsFolder(std::optional<std::string>());
-  EXPECT_EQ(BuildDataSearchPath(), bin + ";" + shared);
-  EXPECT_EQ(DataFolder(false), shared) << "the second of the folders, not the rest of the path";
+  test::ScopedEnv dataHome("XDG_DATA_HOME", prefix.File("data"));
+  EXPECT_EQ(BuildDataSearchPath(), prefix.File("data/kestra/") + ";" + bin + ";" + shared);
+  EXPECT_EQ(DataFolder(true), prefix.File("data/kestra/"));
+  EXPECT_TRUE(std::filesystem::is_directory(prefix.File("data/kestra")));
   EXPECT_EQ(AllFound(FileFinder(BuildDataSearchPath(), "*.ng2")), (std::vector<std::string>{bin + "demo.NG2"}));
   EXPECT_EQ(HelpFilePath(), shared + "kestra.htm");
   prefix.Write("bin/kestra.htm", "<html>");

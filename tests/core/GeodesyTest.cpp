@@ -96,20 +96,18 @@ TEST(TrigTable, WrapsAnyIntegerAndRotatesWithRounding) {
 }
 
 TEST(Units, DisplayUnitFactorsAndLabels) {
+  // "GsUnit" values, any unknown one as nautical miles.
   struct Case {
-    int unit;
+    int gsUnit;
     double value;
     const char* label;
   } cases[] = {{0, 10, "nm"}, {7, 10, "nm"}, {-1, 10, "nm"}, {1, 11.507794, "mi"}, {2, 18.52, "km"}};
   for (const Case& c : cases) {
-    SetDistanceUnit(c.unit);
     std::string label;
-    EXPECT_NEAR(ToDisplayUnit(10, &label), c.value, 1e-9) << c.unit;
+    EXPECT_NEAR(ToDisplayUnit(10, DistanceUnitOf(c.gsUnit), &label), c.value, 1e-9) << c.gsUnit;
     EXPECT_EQ(label, c.label);
-    EXPECT_EQ(GetDistanceUnit(), c.unit);
   }
-  SetDistanceUnit(0);
-  EXPECT_EQ(ToDisplayUnit(3.5), 3.5);
+  EXPECT_EQ(ToDisplayUnit(3.5, DistanceUnit::kNauticalMiles), 3.5);
 }
 
 TEST(Morse, LettersOnlyCaseFolded) {

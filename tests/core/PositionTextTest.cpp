@@ -14,8 +14,11 @@ TEST(PositionText, DegreesAndMinutesWithTheSingleByteDegreeSign) {
   GeoPoint south(-0.5 * kDeg, 0.0);
   EXPECT_EQ(FormatDegMin(south, true), "0\xB0 30.00' S");
   EXPECT_EQ(FormatDegMin(south, false), "0\xB0 00.00' E");
-  // 59.996 minutes print as 60.00, not carried into the degrees.
-  EXPECT_EQ(FormatDegMin(GeoPoint((10 + 59.996 / 60) * kDeg, 0), true), "10\xB0 60.00' N");
+  // Minutes that round up to 60.00 carry into the degrees.
+  EXPECT_EQ(FormatDegMin(GeoPoint((10 + 59.996 / 60) * kDeg, 0), true), "11\xB0 00.00' N");
+  EXPECT_EQ(FormatDegMin(GeoPoint(40.999999 * kDeg, 0), true), "41\xB0 00.00' N");
+  EXPECT_EQ(FormatDegMin(GeoPoint(0, -73.9999999 * kDeg), false), "74\xB0 00.00' W");
+  EXPECT_EQ(FormatDegMin(GeoPoint((10 + 59.994 / 60) * kDeg, 0), true), "10\xB0 59.99' N");
   EXPECT_EQ(FormatDegMin(GeoPoint(), true), "N/A");
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "platform/Folders.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
@@ -119,9 +121,11 @@ TEST_F(SettingsStoreTest, WithoutAFileEverythingGoesToTheProfile) {
   EXPECT_EQ(later.GetInt("Options", "Autozoom", 0), 1);
 }
 
-TEST_F(SettingsStoreTest, SaveThatCannotWriteKeepsTheEntries) {
+TEST_F(SettingsStoreTest, SaveThatCannotWriteKeepsTheEntriesAndSaysSoOnce) {
   dir.Write("gone/kestra.ini", "Options:Range=25\r\n");
   SettingsStore store(Profile());
+  std::vector<std::string> told;
+  store.SetSaveFailureHandler([&told](const std::string& text) { told.push_back(text); });
   store.Open("kestra.ini", dir.File("gone"));
   ASSERT_FALSE(store.Path().empty());
   std::filesystem::remove_all(dir.File("gone"));
@@ -129,6 +133,25 @@ TEST_F(SettingsStoreTest, SaveThatCannotWriteKeepsTheEntries) {
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(store.GetInt("Options", "Range", 0), 40);
   EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
+  store.SetInt("Options", "Range", 65, false);
+  ASSERT_EQ(told.size(), 1u) << "said once per run, not at every save";
+  EXPECT_EQ(told[0], "Settings could not be saved to " + dir.File("gone/kestra.ini") +
+                         ": No such file or directory");
+  store.SetSaveFailureHandler({});
+}
+
+TEST_F(SettingsStoreTest, AProfileThatCannotBeWrittenIsToldToo) {
+  // profile.ini's folder is a file, so the profile cannot be written.
+  home.Write("blocked", "");
+  SettingsStore store(std::make_unique<ProfileStore>(home.File("blocked/profile.ini")));
+  std::vector<std::string> told;
+  store.SetSaveFailureHandler([&told](const std::string& text) { told.push_back(text); });
+  store.SetInt("Options", "Autozoom", 1, false);
+  store.Profile().WriteInt("Window", "Left", 10);
+  store.Profile().Flush();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Settings could not be saved to " + home.File("blocked/profile.ini") + ": Not a directory");
+  store.SetSaveFailureHandler({});
 }
 
 TEST_F(SettingsStoreTest, SaveReplacesTheFileWhole) {
@@ -143,6 +166,54 @@ TEST_F(SettingsStoreTest, SaveReplacesTheFileWhole) {
   ::stat(dir.File("kestra.ini").c_str(), &after);
   EXPECT_NE(before.st_ino, after.st_ino);
   EXPECT_EQ(dir.Read("kestra.ini"), "Options:Range=40\r\n");
+}
+
+TEST_F(SettingsStoreTest, AnInstalledCopyKeepsItsSettingsInTheUsersFolder) {
+  // An installed program's folder is not the user's to write: the settings go to the user's
+  // configuration folder, seeded once from the file the program folder ships.
+  const std::string program = dir.MakeFolder("usr/bin");
+  dir.Write("usr/bin/kestra.ini", "Options:Range=25\r\n");
+  const std::string user = dir.File("home/.config/kestra/");
+  {
+    SettingsStore store(Profile());
+    store.OpenForProgram("kestra.ini", program, user);
+    EXPECT_EQ(store.Path(), user + "kestra.ini");
+    EXPECT_EQ(store.GetInt("Options", "Range", 0), 25);
+    store.SetInt("Options", "Range", 40, false);
+  }
+  EXPECT_EQ(dir.Read("home/.config/kestra/kestra.ini"), "Options:Range=40\r\n");
+  EXPECT_EQ(dir.Read("usr/bin/kestra.ini"), "Options:Range=25\r\n");
+  // The next start reads the user's file; the shipped one seeds only a first start.
+  SettingsStore again(Profile());
+  again.OpenForProgram("kestra.ini", program, user);
+  EXPECT_EQ(again.GetInt("Options", "Range", 0), 40);
+}
+
+TEST_F(SettingsStoreTest, AnInstalledCopyWithoutAShippedFileStartsEmpty) {
+  const std::string program = dir.MakeFolder("prefix/bin");
+  SettingsStore store(Profile());
+  store.OpenForProgram("kestra.ini", program, dir.File("config/kestra"));
+  EXPECT_EQ(store.Path(), dir.File("config/kestra/kestra.ini"));
+  EXPECT_TRUE(store.Entries().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("prefix/bin/kestra.ini")));
+}
+
+TEST_F(SettingsStoreTest, ACopyInItsBuildFolderKeepsItsSettingsBesideItself) {
+  dir.Write("build/CMakeCache.txt", "");
+  const std::string program = dir.MakeFolder("build/bin");
+  EXPECT_TRUE(IsBuildOutputFolder(program));
+  EXPECT_FALSE(IsBuildOutputFolder(dir.File("build")));
+  SettingsStore store(Profile());
+  store.OpenForProgram("kestra.ini", program, dir.File("config/kestra"));
+  EXPECT_EQ(store.Path(), program + "kestra.ini");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("config")));
+}
+
+TEST_F(SettingsStoreTest, AUserFolderThatCannotBeMadeLeavesTheStoreOnTheProfile) {
+  dir.Write("blocker", "a file where the folder should be");
+  SettingsStore store(Profile());
+  store.OpenForProgram("kestra.ini", dir.MakeFolder("bin"), dir.File("blocker/kestra"));
+  EXPECT_TRUE(store.Path().empty());
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cctype>
+#include <clocale>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "app/dialogs/NameSearch.h"
 #include "core/Units.h"
@@ -89,7 +96,7 @@ TEST(NameSearchTest, ANewTextStopsTheSearchUnderWayAndOnlyItsResultsCome) {
   HeldSearch database;
   Reports reports;
   {
-    NameSearch search(database.Searcher(), reports.Sink());
+    NameSearch search(database.Searcher(), reports.Sink(), DistanceUnit::kNauticalMiles);
     search.Search("WES", GeoPoint());
     database.WaitUntilHeld();
     search.Search("WEST", GeoPoint());
@@ -104,7 +111,7 @@ TEST(NameSearchTest, ANewTextStopsTheSearchUnderWayAndOnlyItsResultsCome) {
 TEST(NameSearchTest, ClosingWhileASearchRunsEndsTheThread) {
   HeldSearch database;
   Reports reports;
-  auto search = std::make_unique<NameSearch>(database.Searcher(), reports.Sink());
+  auto search = std::make_unique<NameSearch>(database.Searcher(), reports.Sink(), DistanceUnit::kNauticalMiles);
   search->Search("WES", GeoPoint());
   database.WaitUntilHeld();
   std::thread nudger([&] {
@@ -120,7 +127,6 @@ TEST(NameSearchTest, ClosingWhileASearchRunsEndsTheThread) {
 }
 
 TEST(NameSearchTest, ButtonTextsOfEachKind) {
-  SetDistanceUnit(0);
   const GeoPoint here = Deg(41.0, -73.7);
   VorRecord vor = test::Vor("CMK", Deg(41.28, -73.3), 116.6f, "CARMEL");
   NdbRecord ndb = test::Ndb("OX", Deg(40.5, -74.2), 375.0f, "OXFORD");
@@ -137,17 +143,16 @@ TEST(NameSearchTest, ButtonTextsOfEachKind) {
       {&fix, "f.ALB12|ALB12|FIX|60 nm S|ALB12|"},
   };
   for (const Case& c : cases) {
-    const NameMatch match = MatchOf(*c.record, here);
+    const NameMatch match = MatchOf(*c.record, here, DistanceUnit::kNauticalMiles);
     EXPECT_EQ(match.ButtonText(), c.text);
     NameMatch back;
     ASSERT_TRUE(NameMatch::Parse(match.ButtonText(), back));
     EXPECT_EQ(back.ButtonText(), c.text);
   }
   // Without a position fix the distance and direction are "?"; distances follow the unit.
-  EXPECT_EQ(MatchOf(vor, GeoPoint()).distance, "?");
-  SetDistanceUnit(2);
-  EXPECT_EQ(MatchOf(vor, here).distance, "46 km NE");
-  SetDistanceUnit(0);
+  EXPECT_EQ(MatchOf(vor, GeoPoint(), DistanceUnit::kNauticalMiles).distance, "?");
+  EXPECT_EQ(MatchOf(vor, here, DistanceUnit::kKilometres).distance, "46 km NE");
+  EXPECT_EQ(MatchOf(vor, here, DistanceUnit::kStatuteMiles).distance, "28 mi NE");
   NameMatch broken;
   EXPECT_FALSE(NameMatch::Parse("a.KHPN|KHPN|ARPT", broken));
   EXPECT_FALSE(NameMatch::Parse("", broken));
@@ -168,6 +173,41 @@ TEST(NameSearchTest, TypedNamesAreTriedInEveryLetterCase) {
   EXPECT_EQ(NameSpellings("white pl"), (std::vector<std::string>{"white pl", "WHITE PL", "White Pl"}));
   EXPECT_EQ(NameSpellings("BOSTON"), (std::vector<std::string>{"BOSTON", "Boston", "boston"}));
   EXPECT_EQ(NameSpellings("o'hare"), (std::vector<std::string>{"o'hare", "O'HARE", "O'Hare"}));
+}
+
+// Switches the character type to a single-byte locale of another script for the test's
+// length (built with localedef when the system has none); false when none can be had.
+class SingleByteLocale {
+ public:
+  SingleByteLocale() {
+    const char* name = "tr_TR.ISO-8859-9";
+    if (std::setlocale(LC_CTYPE, name)) return;
+    const std::string built = folder_.Path() + name;
+    const std::string command = "localedef -i tr_TR -f ISO-8859-9 '" + built + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(built)) return;
+    const char* previous = std::getenv("LOCPATH");
+    savedPath_ = previous ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("LOCPATH", folder_.Path().c_str(), 1);
+    std::setlocale(LC_CTYPE, name);
+  }
+  ~SingleByteLocale() {
+    std::setlocale(LC_CTYPE, "C");
+    if (savedPath_) ::setenv("LOCPATH", savedPath_->c_str(), 1);
+    else ::unsetenv("LOCPATH");
+  }
+  bool Active() const { return std::toupper('i') != 'I'; }
+
+ private:
+  test::TempFolder folder_;
+  std::optional<std::string> savedPath_;
+};
+
+TEST(NameSearchTest, LetterCaseIsTheSameInEveryLocale) {
+  // In Turkish "i" has a dotted capital; names in the files are ASCII and Windows-1252 bytes.
+  SingleByteLocale turkish;
+  if (!turkish.Active()) GTEST_SKIP() << "no single-byte Turkish locale can be made here";
+  EXPECT_EQ(NameSpellings("white pl"), (std::vector<std::string>{"white pl", "WHITE PL", "White Pl"}));
+  EXPECT_EQ(NameSpellings("\xE9ze"), (std::vector<std::string>{"\xE9ze", "\xE9ZE", "\xE9Ze"}));
 }
 
 TEST(NameSearchTest, NoMatchHintOnlyUntilAResultWasShown) {
@@ -201,7 +241,7 @@ class NameSearchOnDatabase : public ::testing::Test {
         [this](std::string_view prefix, size_t max, std::vector<std::unique_ptr<NavRecord>>& out, const Event* stop) {
           set.FindByName(prefix, max, out, stop);
         },
-        reports.Sink());
+        reports.Sink(), DistanceUnit::kNauticalMiles);
     search.Search(typed, Deg(42.0, -71.0));
     std::vector<std::string> idents;
     for (const NameMatch& m : reports.WaitFor(typed)) idents.push_back(m.ident);

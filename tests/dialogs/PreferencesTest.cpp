@@ -51,7 +51,6 @@ class PreferencesTest : public test::DocumentFixture {
     cycle = std::make_unique<PreferencesCycle>(*doc, settings, colors, view);
   }
   std::string Ini() const { return dir.Read("kestra.ini"); }
-  void TearDown() override { SetDistanceUnit(0); }
 
   ColorTable colors;
   RecordingView view;
@@ -177,7 +176,7 @@ TEST_F(PreferencesTest, OptionsTakeEffectAtOnce) {
   v.defaultRange = 25;
   doc->AppendToPlan("f.AAA");
   cycle->Apply(v, kPrefMap);
-  EXPECT_EQ(GetDistanceUnit(), 2);
+  EXPECT_EQ(doc->Options().Unit(), DistanceUnit::kKilometres);
   EXPECT_TRUE(doc->Options().autoSequence);
   EXPECT_TRUE(doc->ReadPlan([](const FlightPlan* plan) { return plan && plan->autoSequence; }));
   EXPECT_EQ(view.mapRebuilds, 1);
@@ -244,14 +243,39 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
       {"log speed -2", [](PreferenceValues& v) { v.flightLogSpeed = -2; }, kPrefSwitches,
        NumberRangeMessage(-1, 99999)},
       {"latitude text", [](PreferenceValues& v) { v.simLat = "north"; }, kPrefAdvanced,
-       LoadString(strings::kInvalidFormat)},
+       "Invalid Latitude 'north'."},
+      {"latitude 91", [](PreferenceValues& v) { v.simLat = "91"; }, kPrefAdvanced,
+       "Latitude must be from -90 to 90 degrees."},
+      {"latitude 1e308", [](PreferenceValues& v) { v.simLat = "1e308"; }, kPrefAdvanced,
+       "Latitude must be from -90 to 90 degrees."},
       {"longitude 181", [](PreferenceValues& v) { v.simLon = "181"; }, kPrefAdvanced,
-       LoadString(strings::kInvalidFormat)},
+       "Longitude must be from -180 to 180 degrees."},
+      {"unknown start place",
+       [](PreferenceValues& v) {
+         v.simPlace = "XYZZY";
+         v.simPlaceFound = false;
+       },
+       kPrefAdvanced, "XYZZY navaid not found!"},
+      {"speed text",
+       [](PreferenceValues& v) {
+         v.autoSetPort = false;
+         v.port = "COM1";
+         v.speed = "abc";
+       },
+       kPrefPort, "Invalid Speed 'abc'."},
+      {"speed 10",
+       [](PreferenceValues& v) {
+         v.autoSetPort = false;
+         v.port = "COM1";
+         v.speed = "10";
+       },
+       kPrefPort, "Speed must be from 300 to 4000000 baud."},
       {"no page shown", [](PreferenceValues& v) { v.displayPages = 0xFF; }, kPrefPages,
        LoadString(strings::kSelectOnePage)},
       {"no module port",
        [](PreferenceValues& v) {
          v.pluginLoaded = true;
+         v.gyroConn = 1;
          v.portGyro = " ";
          v.baudGyro = "115200";
        },
@@ -259,10 +283,22 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
       {"no module speed",
        [](PreferenceValues& v) {
          v.pluginLoaded = true;
+         v.gyroConn = 1;
          v.portGyro = "COM2";
          v.baudGyro = "";
        },
        kPrefPlugIn, LoadString(strings::kSelectPortAndBaud)},
+      {"module on the receiver's port",
+       [](PreferenceValues& v) {
+         v.pluginLoaded = true;
+         v.gyroConn = 1;
+         v.autoSetPort = false;
+         v.port = "COM1";
+         v.speed = "4800";
+         v.portGyro = "com1";
+         v.baudGyro = "115200";
+       },
+       kPrefPlugIn, SharedPortMessage("COM1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,13 +322,24 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
   v.gyroConn = 1;
   v.pluginLoaded = false;
   EXPECT_EQ(FirstFailingPage(v), -1);
+  // The receiver's port is free for the module when the receiver is read through it or the
+  // module is off.
+  v.pluginLoaded = true;
+  v.autoSetPort = false;
+  v.port = v.portGyro = "COM2";
+  v.speed = v.baudGyro = "4800";
+  v.viaGyro = 1;
+  EXPECT_EQ(FirstFailingPage(v), -1);
+  v.viaGyro = 0;
+  v.gyroConn = 0;
+  EXPECT_EQ(FirstFailingPage(v), -1);
 }
 
 TEST_F(PreferencesTest, AttitudeModuleValuesCountOnlyWithItsLibrary) {
   test::PseudoTerminal pty;
   ASSERT_TRUE(pty.Ok());
   Open("Options.Port=/dev/kestra-test-no-such-port:,4800,N,8,1\r\nOptions.PortGyro=" + pty.SlavePath() +
-       "\r\nOptions.BaudGyro=57600\r\n");
+       "\r\nOptions.BaudGyro=57600\r\nOptions:GyroConn=1\r\n");
   EXPECT_FALSE(cycle->Initial().pluginLoaded);
   EXPECT_EQ(cycle->Initial().pluginVersion, "n/a");
   PreferenceValues v = cycle->Initial();

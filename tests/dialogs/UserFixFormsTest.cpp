@@ -77,7 +77,13 @@ TEST_F(UserFixFormsTest, EditorChecksTheFields) {
          f.latDegrees = 90;
          f.latMinutes = 30;
        },
-       LoadString(strings::kInvalidFormat)},
+       "Latitude must be from -90 to 90 degrees."},
+      {"beyond the date line",
+       [](UserFixFields& f) {
+         f.lonDegrees = 180;
+         f.lonHundredths = 1;
+       },
+       "Longitude must be from -180 to 180 degrees."},
       {"the pole itself", [](UserFixFields& f) { f.latDegrees = 90; }, ""},
   };
   for (const Case& c : cases) {

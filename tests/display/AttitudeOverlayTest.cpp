@@ -26,10 +26,9 @@ TEST(AttitudeOverlayTest, NeedleStandsWhereTheCrossTrackIsAndStopsAtTheScaleEnds
       {1280, -0.5, true, 640 - 160, "0.5 nm", GlyphText::kLeft},
       {1280, 0.0, false, 640, "0 ft", GlyphText::kNone},
   };
-  SetDistanceUnit(0);
   for (const NeedleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.xtkNm << (c.approach ? " approach" : ""));
-    AttitudeOverlay o = LayoutAttitudeOverlay(c.width, 800, 20, c.xtkNm, c.approach, 80, 25);
+    AttitudeOverlay o = LayoutAttitudeOverlay(c.width, 800, 20, c.xtkNm, c.approach, 80, 25, DistanceUnit::kNauticalMiles);
     ASSERT_TRUE(o.hasCrossTrack);
     const int ys = 800 - 20 - 10;
     EXPECT_EQ(o.scaleY, ys);
@@ -46,7 +45,7 @@ TEST(AttitudeOverlayTest, NeedleStandsWhereTheCrossTrackIsAndStopsAtTheScaleEnds
 
 TEST(AttitudeOverlayTest, ScaleHasATickEveryHalfMileLongAtWholeMiles) {
   // Without approach: 3 nm full scale, 13 ticks over half the page width.
-  AttitudeOverlay o = LayoutAttitudeOverlay(1280, 800, 20, 0.2, false, 80, 25);
+  AttitudeOverlay o = LayoutAttitudeOverlay(1280, 800, 20, 0.2, false, 80, 25, DistanceUnit::kNauticalMiles);
   const int ys = 770;
   ASSERT_EQ(o.scale.size(), 1u + 12u + 2u);  // the bar, the ticks, the centre twice
   EXPECT_EQ(o.scale[0].x1, 320);
@@ -75,13 +74,13 @@ TEST(AttitudeOverlayTest, ScaleHasATickEveryHalfMileLongAtWholeMiles) {
   EXPECT_EQ(tickAt(960)->width, 3);  // 3 nm
 
   // With approach: 1 nm full scale, five ticks.
-  AttitudeOverlay a = LayoutAttitudeOverlay(1280, 800, 20, 0.2, true, 80, 25);
+  AttitudeOverlay a = LayoutAttitudeOverlay(1280, 800, 20, 0.2, true, 80, 25, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(a.scale.size(), 1u + 4u + 2u);
   EXPECT_DOUBLE_EQ(a.fullScaleNm, 1);
 }
 
 TEST(AttitudeOverlayTest, WithoutCrossTrackOnlyTheResetButtonRemains) {
-  AttitudeOverlay o = LayoutAttitudeOverlay(1024, 600, 18, kNoDistance, false, 80, 25);
+  AttitudeOverlay o = LayoutAttitudeOverlay(1024, 600, 18, kNoDistance, false, 80, 25, DistanceUnit::kNauticalMiles);
   EXPECT_FALSE(o.hasCrossTrack);
   EXPECT_TRUE(o.scale.empty());
   EXPECT_EQ(o.resetArea.x, 0);
@@ -117,10 +116,8 @@ TEST(CrossTrackTextTest, TenthsInTheDisplayUnitFeetOrMetresCloseToTheLine) {
       {2, -0.05, "93 mt <"}, {2, 0.0, "0 mt"},       {2, -2.0, "3.7 km <"},
   };
   for (const TextCase& c : cases) {
-    SetDistanceUnit(c.unit);
-    EXPECT_EQ(CrossTrackText(c.xtkNm), c.text) << c.unit << " " << c.xtkNm;
+    EXPECT_EQ(CrossTrackText(c.xtkNm, DistanceUnitOf(c.unit)), c.text) << c.unit << " " << c.xtkNm;
   }
-  SetDistanceUnit(0);
 }
 
 TEST(CrossTrackTextTest, AnArrowAtTheEndBecomesAGlyph) {

@@ -63,9 +63,8 @@ TEST(FlightPlanTimes, EteCountsAStartedMinuteAndStopsAtADay) {
 }
 
 TEST(FlightPlanRows, ShowNumberIdentifierDistanceEteAndEta) {
-  SetDistanceUnit(0);
   FlightPlanList list;
-  auto slots = list.Layout(Route(3), 8, At(12, 0));
+  auto slots = list.Layout(Route(3), 8, At(12, 0), DistanceUnit::kNauticalMiles);
   ASSERT_EQ(slots.size(), 8u);
   EXPECT_EQ(slots[0].number, "1");
   EXPECT_EQ(slots[0].ident, "W1");
@@ -78,16 +77,14 @@ TEST(FlightPlanRows, ShowNumberIdentifierDistanceEteAndEta) {
     EXPECT_TRUE(slots[i].key.empty());
     EXPECT_TRUE(slots[i].number.empty());
   }
-  SetDistanceUnit(2);
-  slots = list.Layout(Route(3), 8, At(12, 0));
+  slots = list.Layout(Route(3), 8, At(12, 0), DistanceUnit::kKilometres);
   EXPECT_EQ(slots[0].distance, "18.5");  // 10 nm in kilometres
-  SetDistanceUnit(0);
 }
 
 TEST(FlightPlanRows, PassedWaypointsShowOnlyNumberAndIdentifier) {
   FlightPlanList list;
   // Three rows fit: the highlight starts on W3, the first not passed, which goes to the top.
-  auto slots = list.Layout(Route(4, 2), 8, At(12, 0));
+  auto slots = list.Layout(Route(4, 2), 8, At(12, 0), DistanceUnit::kNauticalMiles);
   EXPECT_EQ(list.SelectedIndex(), 2);
   EXPECT_EQ(list.FirstVisible(), 2);
   EXPECT_EQ(slots[0].ident, "W3");
@@ -96,7 +93,7 @@ TEST(FlightPlanRows, PassedWaypointsShowOnlyNumberAndIdentifier) {
   EXPECT_EQ(list.SelectionAltitude(), 2000);
   // Up brings the passed ones into view: italics, no numbers beyond the first two columns.
   list.OnKey(kKeyUp);
-  slots = list.Layout(Route(4, 2), 8, At(12, 0));
+  slots = list.Layout(Route(4, 2), 8, At(12, 0), DistanceUnit::kNauticalMiles);
   EXPECT_EQ(list.FirstVisible(), 1);
   EXPECT_TRUE(slots[0].passed);
   EXPECT_EQ(slots[0].number, "2");
@@ -110,7 +107,7 @@ TEST(FlightPlanRows, PassedWaypointsShowOnlyNumberAndIdentifier) {
 
 TEST(FlightPlanRows, EmptyRouteHasNoSelection) {
   FlightPlanList list;
-  auto slots = list.Layout({}, 8, At(12, 0));
+  auto slots = list.Layout({}, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   EXPECT_EQ(slots.size(), 8u);
   EXPECT_EQ(Highlighted(slots), -1);
   EXPECT_EQ(list.SelectionKey(), "");
@@ -119,7 +116,7 @@ TEST(FlightPlanRows, EmptyRouteHasNoSelection) {
 
 TEST(FlightPlanRows, AllPassedClampsTheHighlightToTheLastRow) {
   FlightPlanList list;
-  auto slots = list.Layout(Route(3, 3), 8, At(12, 0));
+  auto slots = list.Layout(Route(3, 3), 8, At(12, 0), DistanceUnit::kNauticalMiles);
   EXPECT_EQ(list.SelectedIndex(), 2);
   EXPECT_EQ(list.SelectionKey(), "a.W3");
 }
@@ -127,19 +124,19 @@ TEST(FlightPlanRows, AllPassedClampsTheHighlightToTheLastRow) {
 TEST(FlightPlanRows, LongRouteKeepsTheDestinationInTheLastSlotAndScrollsToTheHighlight) {
   FlightPlanList list;
   const auto route = Route(20);
-  auto slots = list.Layout(route, 8, At(12, 0));
+  auto slots = list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   EXPECT_EQ(Numbers(slots), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "20"}));
   EXPECT_EQ(slots[7].ident, "W20");
   // Down to the seventh row: no scroll yet.
   for (int i = 0; i < 6; ++i) {
     list.OnKey(kKeyDown);
-    slots = list.Layout(route, 8, At(12, 0));
+    slots = list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   }
   EXPECT_EQ(list.FirstVisible(), 0);
   EXPECT_EQ(Highlighted(slots), 6);
   // Past it the list scrolls so that a row stays below the highlight.
   list.OnKey(kKeyDown);
-  slots = list.Layout(route, 8, At(12, 0));
+  slots = list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   EXPECT_EQ(list.FirstVisible(), 1);
   EXPECT_EQ(Highlighted(slots), 6);
   EXPECT_EQ(list.SelectionKey(), "a.W8");
@@ -147,7 +144,7 @@ TEST(FlightPlanRows, LongRouteKeepsTheDestinationInTheLastSlotAndScrollsToTheHig
   // All the way down: the destination is highlighted in the last slot.
   for (int i = 0; i < 20; ++i) {
     list.OnKey(kKeyDown);
-    slots = list.Layout(route, 8, At(12, 0));
+    slots = list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   }
   EXPECT_EQ(list.SelectedIndex(), 19);
   EXPECT_EQ(Highlighted(slots), 7);
@@ -155,7 +152,7 @@ TEST(FlightPlanRows, LongRouteKeepsTheDestinationInTheLastSlotAndScrollsToTheHig
   // Back up past the top of the screen scrolls up to the highlight.
   for (int i = 0; i < 8; ++i) {
     list.OnKey(kKeyUp);
-    slots = list.Layout(route, 8, At(12, 0));
+    slots = list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   }
   EXPECT_EQ(list.SelectedIndex(), 11);
   EXPECT_EQ(list.FirstVisible(), 11);
@@ -165,11 +162,11 @@ TEST(FlightPlanRows, LongRouteKeepsTheDestinationInTheLastSlotAndScrollsToTheHig
 TEST(FlightPlanRows, APickHighlightsTheSlotsWaypoint) {
   FlightPlanList list;
   const auto route = Route(20);
-  list.Layout(route, 8, At(12, 0));
+  list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles);
   ASSERT_TRUE(list.Pick(3));
   EXPECT_EQ(list.SelectionKey(), "a.W4");
   EXPECT_EQ(list.SelectionAltitude(), 3000);
-  EXPECT_EQ(Highlighted(list.Layout(route, 8, At(12, 0))), 3);
+  EXPECT_EQ(Highlighted(list.Layout(route, 8, At(12, 0), DistanceUnit::kNauticalMiles)), 3);
   // The last slot is the destination.
   ASSERT_TRUE(list.Pick(7));
   EXPECT_EQ(list.SelectionKey(), "a.W20");

@@ -139,6 +139,11 @@ TEST_F(GotoFormTest, RadialAndAltitudeAreChecked) {
       {"-1", false, "", "Invalid radial!", "", kNoAltitude},
       {"9O", false, "", "Invalid radial!", "", kNoAltitude},
       {"90", false, "4k", "Invalid Altitude!", "", kNoAltitude},
+      // Altitudes no aircraft flies at are refused, not dropped after OK.
+      {"90", false, "99999999", "Altitude must be from -20 to 600 hundreds of feet.", "", kNoAltitude},
+      {"90", false, "1e308", "Altitude must be from -20 to 600 hundreds of feet.", "", kNoAltitude},
+      {"90", false, "600", "", "90", 60000},
+      {"90", false, "-20", "", "90", -2000},
   };
   for (const Case& c : cases) {
     Opened("v.HFD");

@@ -9,17 +9,8 @@
 namespace kestra {
 namespace {
 
-// Leaves the process-wide display unit as it found it.
-class UnitScope {
- public:
-  explicit UnitScope(int unit) : was_(GetDistanceUnit()) { SetDistanceUnit(unit); }
-  ~UnitScope() { SetDistanceUnit(was_); }
-
- private:
-  int was_;
-};
-
-constexpr int kNm = 0, kSm = 1, kKm = 2;
+constexpr DistanceUnit kNm = DistanceUnit::kNauticalMiles, kSm = DistanceUnit::kStatuteMiles,
+                       kKm = DistanceUnit::kKilometres;
 
 NavBoxMetrics Metrics(bool wide = false) { return {100, 40, 14, 60, wide}; }
 
@@ -66,7 +57,7 @@ TEST(NavDataTextTest, EteFormsAndTheirCarries) {
 
 TEST(NavDataTextTest, DistanceSpeedAndCrossTrackInEachUnit) {
   struct Case {
-    int unit;
+    DistanceUnit unit;
     double nm;
     bool wide;
     const char* distance;
@@ -84,24 +75,24 @@ TEST(NavDataTextTest, DistanceSpeedAndCrossTrackInEachUnit) {
       {kKm, 60.0, true, "111.1", "222 kph", "0.9  "},
   };
   for (const Case& c : cases) {
-    UnitScope unit(c.unit);
+    const int unit = static_cast<int>(c.unit);
     int arrow = -2;
-    EXPECT_EQ(NavDataFields::DistanceText(c.nm, c.wide), c.distance) << c.unit << " " << c.nm;
-    EXPECT_EQ(NavDataFields::SpeedText(120), c.speedOf120) << c.unit;
-    EXPECT_EQ(NavDataFields::CrossTrackText(0.5, arrow), c.crossTrackOfHalf) << c.unit;
+    EXPECT_EQ(NavDataFields::DistanceText(c.nm, c.wide, c.unit), c.distance) << unit << " " << c.nm;
+    EXPECT_EQ(NavDataFields::SpeedText(120, c.unit), c.speedOf120) << unit;
+    EXPECT_EQ(NavDataFields::CrossTrackText(0.5, arrow, c.unit), c.crossTrackOfHalf) << unit;
     EXPECT_EQ(arrow, 1);
-    EXPECT_EQ(NavDataFields::DistanceText(kNoDistance, c.wide), "...");
-    EXPECT_EQ(NavDataFields::SpeedText(kNoAngle), "...");
-    EXPECT_EQ(NavDataFields::CrossTrackText(kNoDistance, arrow), "...");
+    EXPECT_EQ(NavDataFields::DistanceText(kNoDistance, c.wide, c.unit), "...");
+    EXPECT_EQ(NavDataFields::SpeedText(kNoAngle, c.unit), "...");
+    EXPECT_EQ(NavDataFields::CrossTrackText(kNoDistance, arrow, c.unit), "...");
     EXPECT_EQ(arrow, -1);
   }
 }
 
 TEST(NavDataTextTest, UnknownAndSpecialValues) {
   int arrow = -2;
-  EXPECT_EQ(NavDataFields::CrossTrackText(0.0, arrow), "");  // on the course: no number, no arrow
+  EXPECT_EQ(NavDataFields::CrossTrackText(0.0, arrow, kNm), "");  // on the course: no number, no arrow
   EXPECT_EQ(arrow, -1);
-  EXPECT_EQ(NavDataFields::CrossTrackText(-1.25, arrow), "1.2  ");
+  EXPECT_EQ(NavDataFields::CrossTrackText(-1.25, arrow, kNm), "1.2  ");
   EXPECT_EQ(arrow, 0);  // right of the course: the arrow points left
   EXPECT_EQ(NavDataFields::DirectionText(5.4), "005");
   EXPECT_EQ(NavDataFields::DirectionText(kNoAngle), "...");
@@ -140,6 +131,16 @@ TEST(NavDataFieldsTest, ColumnsStandBesideThePageAndShareBorders) {
   EXPECT_EQ(Find(wide, NavBox::kDistance)->caption, "DIST - nm");
   EXPECT_EQ(Find(wide, NavBox::kBearing)->caption, "BEARING");
   EXPECT_EQ(Find(wide, NavBox::kEte)->value, "00:06.10");
+
+  // The unit comes with the values of the tick.
+  NavDataInputs metric = Navigating();
+  metric.unit = kKm;
+  metric.groundSpeedKt = 120;
+  fields.Update(metric, false);
+  const auto inKm = fields.Compose(Metrics(true), 1000, 440, 0);
+  EXPECT_EQ(Find(inKm, NavBox::kCrossTrack)->caption, "X-TRK - km");
+  EXPECT_EQ(Find(inKm, NavBox::kDistance)->caption, "DIST - km");
+  EXPECT_EQ(Find(inKm, NavBox::kSpeed)->value, "222 kph");
 }
 
 TEST(NavDataFieldsTest, WithoutActiveWaypointTheRightColumnIsAbsent) {
@@ -218,6 +219,25 @@ TEST(NavDataFieldsTest, AltitudePromptCycle) {
   EXPECT_EQ(fields.AltPromptMinutes(), 20);
   fields.SetAltPrompt(true, 0, now);
   EXPECT_TRUE(fields.AltPromptShown(now));
+  // Waits past half the 32-bit tick's range (35 800 minutes and more) and past its whole range
+  // come due when they should, counted over the display's ticks as the counter wraps.
+  for (int minutes : {35800, 71583, 100000}) {
+    SCOPED_TRACE(minutes);
+    Tick tick = 0xFFFF0000u;  // about to wrap
+    fields.SetAltPrompt(true, minutes, tick);
+    const uint64_t wait = static_cast<uint64_t>(minutes) * minute;
+    const uint64_t hour = 60 * minute;
+    bool early = false;
+    uint64_t waited = 0;
+    for (; waited + hour < wait; waited += hour) {
+      tick += static_cast<Tick>(hour);
+      early = early || fields.AltPromptShown(tick);
+    }
+    tick += static_cast<Tick>(wait - waited - 1);
+    early = early || fields.AltPromptShown(tick);
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(fields.AltPromptShown(tick + 1));
+  }
   // Switched off: the altitude shows, whatever is due.
   fields.SetAltPrompt(false, 10, now);
   EXPECT_FALSE(fields.AltPromptShown(now + 60 * minute));
@@ -257,6 +277,38 @@ TEST(AltitudeAdjustTest, TheAltimetersReadingBecomesTheCorrection) {
   EXPECT_EQ(AltitudeShown(3281, true), 1000);
   EXPECT_EQ(AltitudeShown(3281, false), 3281);
   EXPECT_EQ(AltitudeShown(kNoAltitude, true), kNoAltitude);
+}
+
+// The dialog's fields say what range they take; the altitude counts only while enabled.
+TEST(AltitudeAdjust, EntriesAreCheckedAgainstTheirRange) {
+  struct Case {
+    const char* altitude;
+    bool metres, enabled;
+    const char* minutes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"3500", false, true, "30", ""},
+      {" 1000 ", true, true, "30", ""},
+      {"99999999", false, true, "30", "Invalid Altitude!\nAltitude must be from -2000 to 60000 ft."},
+      {"1e308", false, true, "30", "Invalid Altitude!\nAltitude must be from -2000 to 60000 ft."},
+      {"20000", true, true, "30", "Invalid Altitude!\nAltitude must be from -600 to 18000 m."},
+      {"abc", false, true, "30", "Invalid Altitude!\nInvalid Altitude 'abc'."},
+      {"abc", false, false, "30", ""},
+      {"3500", false, true, "-1", "Invalid time!\nTime must be from 0 to 1440 minutes."},
+      {"3500", false, true, "soon", "Invalid time!\nInvalid Time 'soon'."},
+  };
+  for (const Case& c : cases) {
+    double altitude = 0;
+    int minutes = 0;
+    EXPECT_EQ(CheckAltitudeEntry(c.altitude, c.metres, c.enabled, c.minutes, altitude, minutes), c.error)
+        << c.altitude << " " << c.minutes;
+  }
+  double altitude = 0;
+  int minutes = 0;
+  ASSERT_EQ(CheckAltitudeEntry("3500", false, true, "30", altitude, minutes), "");
+  EXPECT_EQ(altitude, 3500);
+  EXPECT_EQ(minutes, 30);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class NearestSearchTest : public ::testing::Test {
   }
   std::vector<std::string> Run(int tab, int rows, const AirportFilter& filter = {}, const UserFixes* fixes = nullptr) {
     NearestSearch search(tab);
-    search.Run(db, kHere, rows, filter, fixes, Same);
+    search.Run(db, kHere, rows, filter, fixes, Same, DistanceUnit::kNauticalMiles);
     return Keys(search);
   }
 
@@ -81,7 +81,7 @@ TEST_F(NearestSearchTest, ListsClosestFirstAndKeepsOnlyTheRowsOnScreen) {
   EXPECT_EQ(Run(kTabAirport, 2), (std::vector<std::string>{"a.NEAR", "a.MID"}));
 
   NearestSearch search(kTabAirport);
-  search.Run(db, kHere, 10, {}, nullptr, Same);
+  search.Run(db, kHere, 10, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   ASSERT_EQ(search.Rows().size(), 4u);
   EXPECT_NEAR(search.Rows()[0].distance, 2.0, 0.01);
   EXPECT_EQ(search.Rows()[0].identifier, "NEAR");
@@ -102,7 +102,7 @@ TEST_F(NearestSearchTest, EqualDistancesKeepTheOrderTheyCameIn) {
 TEST_F(NearestSearchTest, NothingWithoutAPosition) {
   AddAirport("NEAR", Away(2, 10), 3000, 1);
   NearestSearch search(kTabAirport);
-  search.Run(db, GeoPoint(), 6, {}, nullptr, Same);
+  search.Run(db, GeoPoint(), 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_TRUE(search.Rows().empty());
   EXPECT_EQ(search.RadiusNm(), 20);
 }
@@ -112,7 +112,7 @@ TEST_F(NearestSearchTest, FindsAcrossTheDateLine) {
   auto vor = Make<VorRecord>("v.WEST", GeoPoint(40.0 * kRadPerDeg, -179.95 * kRadPerDeg));
   db.AddNav(std::move(vor), false);
   NearestSearch search(kTabVor);
-  search.Run(db, east, 6, {}, nullptr, Same);
+  search.Run(db, east, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   ASSERT_EQ(search.Rows().size(), 1u);
   EXPECT_NEAR(search.Rows()[0].distance, 4.6, 0.1);
   EXPECT_EQ(search.Rows()[0].bearing, 90);
@@ -126,7 +126,7 @@ TEST_F(NearestSearchTest, RadiusGrowsByItsStepWhileRowsStayEmptyUpTo100) {
   EXPECT_EQ(fixes.RadiusNm(), 40);
   std::vector<double> seen;
   for (int draw = 0; draw < 40; ++draw) {
-    fixes.Run(db, kHere, 6, {}, nullptr, Same);
+    fixes.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
     seen.push_back(fixes.RadiusNm());
   }
   EXPECT_EQ(seen[0], 42);
@@ -138,16 +138,16 @@ TEST_F(NearestSearchTest, RadiusGrowsByItsStepWhileRowsStayEmptyUpTo100) {
 TEST_F(NearestSearchTest, RadiusShrinksWithFarMoreFindsThanRowsButNeverBelowAStep) {
   for (int i = 0; i < 12; ++i) AddAirport("A" + std::to_string(i), Away(0.1 + 0.1 * i, 30 * i), 3000, 1);
   NearestSearch search(kTabAirport);
-  search.Run(db, kHere, 6, {}, nullptr, Same);
+  search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(search.Rows().size(), 6u);
   EXPECT_EQ(search.Candidates(), 12);
   EXPECT_EQ(search.RadiusNm(), 15);
-  for (int draw = 0; draw < 10; ++draw) search.Run(db, kHere, 6, {}, nullptr, Same);
+  for (int draw = 0; draw < 10; ++draw) search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(search.RadiusNm(), 5);
   // Eleven finds for six rows is not "far more": the radius stays.
   NearestSearch few(kTabAirport);
   ASSERT_TRUE(db.RemoveNav("a.A11"));
-  few.Run(db, kHere, 6, {}, nullptr, Same);
+  few.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(few.RadiusNm(), 20);
 }
 
@@ -191,7 +191,7 @@ TEST_F(NearestSearchTest, BearingIsMagneticWholeDegreesWith360ForNorth) {
   db.AddNav(Make<VorRecord>("v.NORTH", Away(10, 0)), false);
   db.AddNav(Make<VorRecord>("v.EAST", Away(12, 90)), false);
   NearestSearch search(kTabVor);
-  search.Run(db, kHere, 6, {}, nullptr, Same);
+  search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   ASSERT_EQ(search.Rows().size(), 2u);
   EXPECT_EQ(search.Rows()[0].bearing, 360);
   EXPECT_STREQ(DirectionFromNavaid(search.Rows()[0].bearing), "S");
@@ -199,7 +199,7 @@ TEST_F(NearestSearchTest, BearingIsMagneticWholeDegreesWith360ForNorth) {
   EXPECT_STREQ(DirectionFromNavaid(search.Rows()[1].bearing), "W");
   // West variation adds to the true bearing.
   NearestSearch magnetic(kTabVor);
-  magnetic.Run(db, kHere, 6, {}, nullptr, [](double t) { return t + 13; });
+  magnetic.Run(db, kHere, 6, {}, nullptr, [](double t) { return t + 13; }, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(magnetic.Rows()[0].bearing, 13);
 }
 
@@ -230,7 +230,7 @@ TEST(AirportFilterSettings, DefaultsAndRoundTrip) {
 
 class NearestPageModelTest : public NearestSearchTest {
  protected:
-  void Refresh(int rows = 6) { model.Refresh(db, kHere, rows, {false, false, 0}, nullptr, Same); }
+  void Refresh(int rows = 6) { model.Refresh(db, kHere, rows, {false, false, 0}, nullptr, Same, DistanceUnit::kNauticalMiles); }
   NearestPageModel model;
 };
 

@@ -151,19 +151,16 @@ TEST(InfoBoxTest, NamesIdentifiersAndMorse) {
 }
 
 TEST(DmeLabelsTest, TextsPlacesAndClicks) {
-  const int was = GetDistanceUnit();
-  SetDistanceUnit(0);
+  constexpr DistanceUnit kNm = DistanceUnit::kNauticalMiles;
   bool radial = true;
   EXPECT_EQ(DmeLabels::KeyOf("a.KHPN", radial), "a.KHPN");
   EXPECT_FALSE(radial);
   EXPECT_EQ(DmeLabels::KeyOf("v.HFD@", radial), "v.HFD");
   EXPECT_TRUE(radial);
-  EXPECT_EQ(DmeLabels::Text("KHPN", false, 12.34, 0), "KHPN 12.3");
-  EXPECT_EQ(DmeLabels::Text("HFD", true, 0, 45.4), "HFD 045");
-  EXPECT_EQ(DmeLabels::Text("HFD", true, 0, 0.2), "HFD 360");  // north reads 360
-  SetDistanceUnit(2);
-  EXPECT_EQ(DmeLabels::Text("KHPN", false, 10, 0), "KHPN 18.5");
-  SetDistanceUnit(was);
+  EXPECT_EQ(DmeLabels::Text("KHPN", false, 12.34, 0, kNm), "KHPN 12.3");
+  EXPECT_EQ(DmeLabels::Text("HFD", true, 0, 45.4, kNm), "HFD 045");
+  EXPECT_EQ(DmeLabels::Text("HFD", true, 0, 0.2, kNm), "HFD 360");  // north reads 360
+  EXPECT_EQ(DmeLabels::Text("KHPN", false, 10, 0, DistanceUnit::kKilometres), "KHPN 18.5");
 
   // Two labels stack upward from the bottom-right corner.
   EXPECT_EQ(DmeLabels::DrawRect(0, 60, 20, 1000, 600), (PixelRect{937, 560, 997, 580}));

@@ -144,6 +144,47 @@ TEST_F(FixStateTest, ThreeDimensionalFixNeedsGsaAndThreeSatellites) {
   EXPECT_EQ(fix.HasFix(true), 1) << "the simulator always has a fix";
 }
 
+// Every sentence type is read whatever its talker: GPS, any multi-constellation receiver, the
+// single-constellation receivers and talkers not yet assigned. What is no talker is not read.
+TEST_F(FixStateTest, EverySentenceTypeIsReadWhateverTheTalker) {
+  const char* const talkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "QZ", "ZZ"};
+  for (const char* talker : talkers) {
+    const std::string t = talker;
+    FakeHost h;
+    ManualTickClock c(50000);
+    FixState f(h, c);
+    f.RequestSatellites();
+    // One line per type; each leaves its own mark on the fix state.
+    f.AcceptLine(Nmea(t + "VTG,054.7,T,034.4,M,005.5,N,010.2,K"));
+    f.ProcessGpsInput();
+    EXPECT_DOUBLE_EQ(f.GroundSpeedKt(), 5.5) << t << "VTG";
+    f.AcceptLine(Nmea(t + "RMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
+    f.AcceptLine(Nmea(t + "GGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    f.AcceptLine(Nmea(t + "GSA,A,3,12,,,,,,,,,,,,2.5,1.3,2.1"));
+    f.AcceptLine(Nmea(t + "GSV,1,1,01,12,45,100,30"));
+    f.ProcessGpsInput();
+    EXPECT_DOUBLE_EQ(f.GroundSpeedKt(), 22.4) << t << "RMC";
+    EXPECT_NEAR(Deg(f.GpsPosition().lat), 48.1173, 1e-9) << t << "RMC";
+    EXPECT_EQ(f.FixQuality(), 1) << t << "GGA";
+    EXPECT_EQ(f.GpsAltitudeFt(), 1789) << t << "GGA";
+    EXPECT_TRUE(f.Fix3D()) << t << "GSA";
+    EXPECT_EQ(SatelliteWord::Prn(f.RequestSatellites()[0]), 12) << t << "GSV";
+    EXPECT_TRUE(SatelliteWord::Used(f.RequestSatellites()[0])) << t << "GSA";
+  }
+  // Not a talker and a type: digits, one letter too many or too few, a proprietary sentence
+  // no table line names.
+  for (const char* id : {"G1RMC", "GPRMCX", "GRMC", "PGRMC", "PGRME"}) {
+    test::TempFolder folder;
+    folder.Write("kestra.txt", "");
+    FixState f(host, clock, folder.Path());
+    const std::string line = Nmea(std::string(id) + ",123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    f.AcceptLine(line);
+    EXPECT_TRUE(f.QueuedSentences().empty()) << id;
+    f.WriteTrace();
+    EXPECT_THAT(folder.Read("kestra1.txt"), ::testing::EndsWith(": not used\r\n")) << id;
+  }
+}
+
 TEST_F(FixStateTest, LineChecks) {
   std::string badChecksum = kRmc;
   badChecksum.back() = 'B';

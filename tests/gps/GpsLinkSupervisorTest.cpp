@@ -229,6 +229,7 @@ TEST_F(GpsLinkSupervisorTest, AReceiverWiredThroughTheAttitudeModuleIsWatchedThe
   settings.SetString("Options", "PortGyro", pty.SlavePath(), true);
   settings.SetString("Options", "BaudGyro", "9600", true);
   settings.SetInt("Options", "ViaGyro", 1, true);
+  settings.SetInt("Options", "GyroConn", 1, true);
   GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
 
   host.versionError = "Vanta version 1 needs 2";
@@ -249,10 +250,11 @@ TEST_F(GpsLinkSupervisorTest, AReceiverWiredThroughTheAttitudeModuleIsWatchedThe
 }
 
 TEST_F(GpsLinkSupervisorTest, AnAttitudeModuleThatCannotBeUsedLeavesTheReceiverAlone) {
-  // The attitude library is beside the program and the module switched on, as by default, but
-  // no module is set up or plugged in; the receiver has its own port.
+  // The attitude library is beside the program and the module switched on, but no module is
+  // set up or plugged in; the receiver has its own port.
   test::PseudoTerminal pty;
   host.moduleLoaded = true;
+  settings.SetInt("Options", "GyroConn", 1, true);
   MapPort(1, pty);
   for (const char* modulePort : {"", "/nope"}) {
     settings.SetString("Options", "PortGyro", modulePort, true);
@@ -275,6 +277,32 @@ TEST_F(GpsLinkSupervisorTest, AnAttitudeModuleThatCannotBeUsedLeavesTheReceiverA
     gps.Close();
     fix.Reset();
   }
+}
+
+TEST_F(GpsLinkSupervisorTest, TheAttitudeModuleIsOffUntilSwitchedOnAndNamedWhenItHoldsThePort) {
+  test::PseudoTerminal pty;
+  host.moduleLoaded = true;
+  MapPort(1, pty);
+  settings.SetString("Options", "PortGyro", "COM1", true);
+  settings.SetString("Options", "BaudGyro", "115200", true);
+  {
+    // Out of the box the module's port is not opened, so the receiver on COM1 gets it.
+    GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
+    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800\nNo Gps Rcvr Activity");
+    EXPECT_FALSE(module.IsOpen());
+    EXPECT_TRUE(gps.IsOpen());
+    supervisor.reset();
+    gps.Close();
+  }
+  // Switched on over the receiver's port, the module takes it; the status says who holds it.
+  settings.SetInt("Options", "GyroConn", 1, true);
+  GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
+  EXPECT_EQ(link.ConnectionStatus(true),
+            "COM1 4800\nPort already open!\nCOM1 is the attitude module's port: choose another in "
+            "Preferences, Plug-In");
+  EXPECT_TRUE(module.IsOpen());
+  EXPECT_FALSE(gps.IsOpen());
+  module.Close();
 }
 
 }  // namespace

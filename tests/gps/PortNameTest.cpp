@@ -43,6 +43,11 @@ TEST(PortNameTest, NamesOfEveryKindAndTheirMistakes) {
       {"udp://:65536", false, Kind::kUdp, "", 0, "", ""},
       {"udp://:port", false, Kind::kUdp, "", 0, "", ""},
       {"gpsd://[::1", false, Kind::kGpsd, "", 0, "", ""},
+      {"gdl90", true, Kind::kGdl90, "", 4000, "", "gdl90://:4000"},
+      {"GDL90:,4800,N,8,1", true, Kind::kGdl90, "", 4000, "", "gdl90://:4000"},
+      {"gdl90://:4001", true, Kind::kGdl90, "", 4001, "", "gdl90://:4001"},
+      {"gdl90://192.168.10.2", true, Kind::kGdl90, "192.168.10.2", 4000, "", "gdl90://192.168.10.2:4000"},
+      {"gdl90://:0", false, Kind::kGdl90, "", 0, "", ""},
       {"tcp://a/b:20", false, Kind::kTcp, "", 0, "", ""},
   };
   for (const Case& c : cases) {

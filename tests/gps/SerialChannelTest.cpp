@@ -190,8 +190,11 @@ TEST_F(SerialChannelTest, SettingStringsAndTheirErrors) {
       {pty.SlavePath() + ":,14400,N,8,1", "", 14400},
       {pty.SlavePath() + ":,1200,N,8,1", "", 1200},
       {pty.SlavePath() + ":,300,N,8,1", "Unsupported baud", 0},
-      {"COM1:4800", "Bad setting!", 0},
-      {"COM123456789012:,4800", "Bad setting!", 0},
+      {"COM1:4800", "Bad setting!\nexpected COM1:,4800,N,8,1 or /dev/ttyUSB0:,4800,N,8,1", 0},
+      {"COM123456789012:,4800",
+       "Bad setting!\nthe device name COM123456789012 is too long for a port setting (13 characters at most): "
+       "add the line Ports.COM1=COM123456789012 to kestra.ini and give COM1 instead",
+       0},
       {"/dev/nope:,4800", "Invalid Port", 0},
       {"COM99:,4800,N,8,1", "Invalid Port", 0},
       {"LPT1:,4800,N,8,1", "Invalid Port", 0},
@@ -219,7 +222,9 @@ TEST_F(SerialChannelTest, APortIsNeverShared) {
   OpenAndListen();
   EXPECT_EQ(channel.Open(pty.Setting()), "Port already open!");
   SerialChannel other(&settings, clock);
-  EXPECT_EQ(other.Open(pty.Setting()), "Port already open!");
+  // Another holder of the device is named, with what to do.
+  EXPECT_EQ(other.Open(pty.Setting()), "Port already open!\n" + pty.SlavePath() +
+                                           " is in use by another program: close it or choose another port");
   channel.Close();
   EXPECT_EQ(other.Open(pty.Setting()), "") << "free again once closed";
 }

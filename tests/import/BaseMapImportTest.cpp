@@ -241,7 +241,9 @@ TEST(BaseMapBuild, WaterIsTheRegionMinusTheLandWhenNoWaterIsGiven) {
     std::string error;
     ASSERT_TRUE(BuildBaseMap(sources, sheet, summary, error)) << error;
     std::vector<const MapFeatureData*> water, land;
-    for (const auto& f : sheet.features) (f.featureClass == (hiMap ? 8 : 1) ? water : land).push_back(&f);
+    // The sea is of the water-area class in both files, drawn at every range and whatever the
+    // lakes' switch says.
+    for (const auto& f : sheet.features) (f.featureClass == 8 ? water : land).push_back(&f);
     ASSERT_FALSE(water.empty());
     auto wet = [&](LonLat p) {
       return std::any_of(water.begin(), water.end(), [&](const MapFeatureData* f) { return InFeature(p, *f); });
@@ -279,7 +281,7 @@ TEST(BaseMapBuild, EveryLayerGoesToAClassItsFileKindDraws) {
     classes.insert(f.featureClass);
     EXPECT_TRUE(mapdetail::DrawnInPass(f.featureClass, 0)) << "class " << f.featureClass << " in a .map";
   }
-  EXPECT_EQ(classes, (std::set<int>{1, 4, 5, 6, 14}));
+  EXPECT_EQ(classes, (std::set<int>{4, 5, 6, 8, 14}));  // the sea made from the land is 8
   // A ".map" draws boundaries as the flagged outlines of its land class: the line goes out and
   // back along itself, so it fills nothing.
   int boundaries = 0;

@@ -10,6 +10,8 @@ info=$(dpkg-deb -I "$deb")
 grep -q '^ Package: kestra$' <<<"$info" || { echo "$info"; exit 1; }
 grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "$info"; echo "the Qt libraries are not among the dependencies"; exit 1; }
 grep -q '^ Depends:.*fonts-liberation' <<<"$info" || { echo "$info"; exit 1; }
+# Qt's test library is for the tests only; the shipped program presses its scripted keys itself.
+if grep -q '^ Depends:.*libqt6test6' <<<"$info"; then echo "$info"; echo "the package depends on Qt Test"; exit 1; fi
 contents=$(dpkg-deb -c "$deb")
 grep -q './usr/bin/kestra$' <<<"$contents" || { echo "the program is not in the package"; exit 1; }
 grep -q './usr/share/kestra/kestra-demo.ng2$' <<<"$contents" || { echo "the demo region is not in the package"; exit 1; }

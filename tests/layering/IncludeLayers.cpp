@@ -15,7 +15,8 @@ namespace {
 constexpr std::array kLayers = {
     Layer{"platform", 0},
     Layer{"core", 1},
-    Layer{"gps", 2},
+    Layer{"traffic", 2},
+    Layer{"gps", 3},
     Layer{"terrain", 2},
     Layer{"terrain/import", 2, true, true},
     Layer{"plugins", 2},

@@ -20,7 +20,10 @@ TEST(IncludeLayers, RefusesUpwardPeerQtAndGdalIncludes) {
       {"core/Units.cpp", "  #  include \"gps/FixState.h\"", true},
       {"navdb/airspace/AirspaceLayer.h", "#include \"nav/CKestraDoc.h\"", true},
       {"navdb/airspace/AirspaceLayer.h", "#include \"navdb/AreaBox.h\"", false},
-      {"gps/FixState.h", "#include \"terrain/MapArea.h\"", true},  // peers
+      {"gps/FixState.h", "#include \"navdb/NavRecord.h\"", true},  // peers
+      {"traffic/TrafficTable.h", "#include \"terrain/MapArea.h\"", true},
+      {"traffic/TrafficTable.h", "#include \"gps/FixState.h\"", true},
+      {"gps/FixState.cpp", "#include \"traffic/TrafficFeed.h\"", false},
       {"terrain/import/GdalLibrary.cpp", "#include \"terrain/MapWriter.h\"", false},
       {"display/model/PageController.h", "#include \"display/map/MapEngine.h\"", true},
       {"display/view/CKestraView.cpp", "#include \"display/map/MapEngine.h\"", false},

@@ -152,6 +152,40 @@ TEST_F(MapFrameTest, RotatedPageStillShowsTheLakeWhereTheProjectionSaysAndTheCro
   EXPECT_EQ(ColourAt(*frame, *image, Deg(45.03, 6.85)), test::Scheme(colours, "geo.water"));
 }
 
+TEST_F(MapFrameTest, TheSeaIsWaterAtEveryRangeAndWithTheLakesSwitchedOff) {
+  // Sea (the water areas made from the land) over the west half of a region, land east.
+  MapSheetData sheet;
+  sheet.region = MapArea{4, 10, 42, 48};
+  sheet.features.push_back(test::Feature(8, test::Box(4, 42, 7, 48)));
+  sheet.features.push_back(test::Feature(14, test::Box(7, 42, 10, 48)));
+  sheet.gridColumns = 6;
+  sheet.gridRows = 6;
+  sheet.maxElevation.assign(36, 0);
+  std::string error;
+  ASSERT_TRUE(WriteMapFiles(folder.File("coast.map"), sheet, error)) << error;
+  BaseMapSet coast;
+  StringReportSink report;
+  ASSERT_TRUE(coast.Add(folder.File("coast.map"), report, error)) << error;
+  sources.baseMap = &coast;
+  const int lakesOff = 0x7FE07FE & ~(1 << 1) & ~(1 << 17);
+  for (int range : {25, 100, 250, 500, 1000}) {
+    for (int mask : {0x7FE07FE, lakesOff}) {
+      SCOPED_TRACE(::testing::Message() << range << " nm, mask " << std::hex << mask);
+      auto frame = Build(mask, range, {0, 14, 38, 52});
+      ASSERT_TRUE(frame->HasBaseMap());
+      const QImage& bitmap = frame->BaseMap()->Bitmap();
+      auto value = [&](double lat, double lon) {
+        IntPoint p = frame->Projection().GeoToFrame(Deg(lat, lon));
+        return qGray(bitmap.pixel(p.x, p.y));
+      };
+      // A point either side of the coast, a good part of the range away.
+      const double offset = std::min(2.5, range * 0.3 / 42.4);
+      EXPECT_EQ(value(45, 7 - offset), MapPalette::kWater);
+      EXPECT_EQ(value(45, 7 + offset), MapPalette::kRampFirst);
+    }
+  }
+}
+
 TEST_F(MapFrameTest, StatusTexts) {
   struct Case {
     int mask;

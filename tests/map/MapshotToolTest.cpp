@@ -45,6 +45,16 @@ TEST(MapshotTool, RealFoldersArePicturedAndTimed) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("kestra load status.txt"))) << "the pilot's report is left alone";
 }
 
+TEST(MapshotTool, OnlyTheFoldersGivenAreLoaded) {
+  // A folder without a base map draws none, whatever the program's own folders hold (the
+  // demo region beside the tool).
+  test::TempFolder empty;
+  Result r = RunTool("'" + empty.File("page.png") + "' --folders '" + empty.Path() +
+                     "' --centre 41.07 -73.71 --range 25 --size 320x240");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("no base-map files in " + empty.Path()), std::string::npos) << r.output;
+}
+
 TEST(MapshotTool, WrongArgumentsAreUsageErrors) {
   for (const char* args : {"", "/tmp/x.png --folders /tmp", "/tmp/x.png --repeat 3", "/tmp/x.png --centre 95 0 --folders /tmp",
                            "/tmp/x.png --size 0x10", "/tmp/x.png --bogus"}) {

@@ -17,13 +17,15 @@ class DocumentOptionsTest : public ::testing::Test {
     store->Open("kestra.ini", dir.Path());
     return store;
   }
-  void TearDown() override { SetDistanceUnit(0); }
   test::TempFolder dir;
 };
 
 TEST_F(DocumentOptionsTest, DefaultsWhenNothingIsStored) {
   SettingsStore store(std::make_unique<ProfileStore>(dir.File("profile.ini")));
+  ProcessState::Get().gyroConnected.store(1);
   DocumentOptions o = DocumentOptions::Read(store);
+  // The attitude module is off until a pilot switches it on: its port would hold a receiver's.
+  EXPECT_EQ(ProcessState::Get().gyroConnected.load(), 0);
   EXPECT_EQ(o.port, "");
   EXPECT_TRUE(o.autozoom);
   EXPECT_EQ(o.viewMask, 11);
@@ -42,17 +44,17 @@ TEST_F(DocumentOptionsTest, DefaultsWhenNothingIsStored) {
 TEST_F(DocumentOptionsTest, StoredValuesFlagsAndProcessWideSwitches) {
   auto store = Store(
       "Options.Port=COM2:,4800,N,8,1\r\nOptions:Autozoom=5\r\nOptions:ShowHints2=0\r\n"
-      "Options:GsUnit=2\r\nOptions.SimLat=47.25\r\nOptions.SimLon=east\r\nOptions:GyroConn=0\r\n");
+      "Options:GsUnit=2\r\nOptions.SimLat=47.25\r\nOptions.SimLon=east\r\nOptions:GyroConn=1\r\n");
   DocumentOptions o = DocumentOptions::Read(*store);
   EXPECT_EQ(o.port, "COM2:,4800,N,8,1");
   EXPECT_TRUE(o.autozoom) << "any non-zero value turns a flag on";
   EXPECT_FALSE(ProcessState::Get().showHints.load());
-  EXPECT_EQ(ProcessState::Get().gyroConnected.load(), 0);
-  EXPECT_EQ(GetDistanceUnit(), 2);
+  EXPECT_EQ(ProcessState::Get().gyroConnected.load(), 1);
+  EXPECT_EQ(o.Unit(), DistanceUnit::kKilometres);
   EXPECT_EQ(o.simLat, 47.25);
   EXPECT_EQ(o.simLon, 1000.0);
   ProcessState::Get().showHints.store(true);
-  ProcessState::Get().gyroConnected.store(1);
+  ProcessState::Get().gyroConnected.store(0);
 }
 
 TEST_F(DocumentOptionsTest, ApproachSpeedFallsBackForUnusableValues) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "core/StringTable.h"
 #include "nav/CommandIds.h"
@@ -86,6 +88,29 @@ TEST_F(DocumentTest, PlanRecordsAddTheDirectToRecordOnce) {
   EXPECT_STREQ(records[2]->GetKey(), "v.VVV");
   ASSERT_EQ(doc->DirectTo("f.BBB", "", kNoAltitude), "");
   EXPECT_EQ(doc->PlanRecords().size(), 2u) << "the direct-to waypoint is in the plan";
+}
+
+TEST_F(DocumentTest, ACopyOfAPlanRecordIsTakenWhileThePlanChanges) {
+  // The map's thread copies records while the pilot edits the plan; a copy is whole and of
+  // the key asked for (the sanitizer builds catch a copy made after the plan lock is gone).
+  MakeDoc();
+  Plan({"f.AAA", "f.BBB"});
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::thread map([&] {
+    while (!stop.load()) {
+      std::unique_ptr<NavRecord> copy = doc->CopyOfRecord("f.AAA");
+      if (!copy || std::string(copy->GetKey()) != "f.AAA") wrong.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    doc->RemoveFromPlan("f.AAA");
+    doc->AppendToPlan("f.AAA");
+  }
+  stop = true;
+  map.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(doc->CopyOfRecord("x.NONE"), nullptr);
 }
 
 TEST_F(DocumentTest, UserFixesThatCannotBeWrittenSayWhy) {

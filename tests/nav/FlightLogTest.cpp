@@ -15,8 +15,8 @@ class FlightLogTest : public ::testing::Test {
  protected:
   void SetUp() override { tzset(); }
   void TearDown() override { tzset(); }
-  FlightLog Log(int start, int end) {
-    return FlightLog(dir.File("kestra-log.txt"), {true, start, end},
+  FlightLog Log(int start, int end, DistanceUnit unit = DistanceUnit::kNauticalMiles) {
+    return FlightLog(dir.File("kestra-log.txt"), {true, start, end, unit},
                      [this](const GeoPoint&) { return place; }, [this] { return now; });
   }
   test::ScopedEnv tz{"TZ", "UTC"};
@@ -75,11 +75,12 @@ TEST_F(FlightLogTest, AnUnfinishedLineAndAFileThatIsNotAtALineStart) {
 }
 
 TEST_F(FlightLogTest, SpeedIsComparedInTheDisplayUnit) {
-  SetDistanceUnit(2);  // km/h: 30 kt is 56 km/h
-  FlightLog log = Log(50, 50);
-  log.Update(false, 30, kField, false);
-  EXPECT_TRUE(log.Airborne());
-  SetDistanceUnit(0);
+  FlightLog inKnots = Log(50, 50);
+  inKnots.Update(false, 30, kField, false);
+  EXPECT_FALSE(inKnots.Airborne());
+  FlightLog inKmh = Log(50, 50, DistanceUnit::kKilometres);  // 30 kt is 56 km/h
+  inKmh.Update(false, 30, kField, false);
+  EXPECT_TRUE(inKmh.Airborne());
 }
 
 }  // namespace

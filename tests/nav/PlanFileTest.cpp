@@ -152,6 +152,47 @@ TEST_F(PlanFileTest, FliteStarFailures) {
   std::string junk(20000, 'A');
   dir.Write("junk.txt", "FPL 0\r\nFWP p a " + junk + " N 1 1 W 1 1 0\r\n");
   EXPECT_EQ(Load(dir.File("junk.txt")), "Invalid format!") << "an identifier too long to read";
+  // Places off the earth, minutes of 60 or more.
+  for (const char* waypoint : {"u ? X N 91 0.0 W 74 0.0 0", "u ? X N 41 0.0 W 181 0.0 0", "u ? X N 41 60.0 W 74 0.0 0",
+                               "u ? X N 41 1e308 W 74 0.0 0", "u ? X N 41 -5 W 74 0.0 0"}) {
+    dir.Write("far.txt", std::string("FPL 0\r\nFWP ") + waypoint + "\r\n");
+    EXPECT_EQ(Load(dir.File("far.txt")), "Invalid format!") << waypoint;
+  }
+}
+
+// A plan's own fixes and altitudes are checked: a place off the earth or an altitude no
+// aircraft flies at is refused with what the value may be, and nothing of the plan is kept.
+TEST_F(PlanFileTest, ImpossiblePositionsAndAltitudesAreRefusedWithTheirRange) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"f.F-1 91.000000 -73.000000", "F-1: Latitude must be from -90 to 90 degrees."},
+      {"f.F-1 1e308 -73.000000", "F-1: Latitude must be from -90 to 90 degrees."},
+      {"f.F-1 41.000000 -181.000000", "F-1: Longitude must be from -180 to 180 degrees."},
+      {"f.F-1 nan -73.000000", "F-1: Latitude must be from -90 to 90 degrees."},
+      {"f.F-1 north west", "F-1: Invalid position 'north west'."},
+      {"a.KXYZ@1e308", "KXYZ: Altitude must be from -2000 to 60000 ft."},
+      {"a.KXYZ@999999", "KXYZ: Altitude must be from -2000 to 60000 ft."},
+      {"f.F-1@-100 41.000000 -73.000000", "F-1: Altitude must be from -2000 to 60000 ft."},
+  };
+  for (const Case& c : cases) {
+    dir.Write("bad.fp", std::string("a.KHPN\r\n") + c.line + "\r\n");
+    EXPECT_EQ(Load(dir.File("bad.fp")), c.error) << c.line;
+    EXPECT_EQ(plan, nullptr) << c.line;
+  }
+  dir.Write("edges.fp", "f.F-1@600 90.000000 -180.000000\r\na.KXYZ@-20\r\n");
+  EXPECT_EQ(Load(dir.File("edges.fp")), "");
+}
+
+// An identifier from a file is quoted short and printable: not 3 MB of it, not raw binary,
+// and not cut at a NUL byte.
+TEST_F(PlanFileTest, AnUnknownIdentifierIsQuotedShortAndPrintable) {
+  dir.Write("huge.fp", "a." + std::string(3 << 20, 'Q') + "\r\n");
+  EXPECT_EQ(Load(dir.File("huge.fp")), "Q" + std::string(31, 'Q') + "... navaid not found!");
+  dir.Write("binary.fp", std::string("a.AB\0\x01\xff\x1b[2JCD\r\n", 14));
+  EXPECT_EQ(Load(dir.File("binary.fp")), "AB????[2JCD navaid not found!");
 }
 
 }  // namespace

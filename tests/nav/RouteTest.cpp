@@ -51,13 +51,14 @@ class RouteTest : public ::testing::Test, public RecordService {
   double TrackMagnetic(double t) const override { return t; }
   double TrueFromMagnetic(double m) const override { return m; }
 
-  std::string Expand(const std::string& text, std::string* joined = nullptr) {
+  std::string Expand(const std::string& text, std::string* joined = nullptr, bool dataExpired = false) {
     RouteExpander expander([this](std::string_view k) { return LookupRecord(k); },
                            [this](std::string_view name) {
                              auto it = airways.find(std::string(name));
                              return it == airways.end() ? std::vector<std::string>{} : it->second;
                            },
                            planFixes);
+    expander.SetDataExpired(dataExpired);
     std::vector<std::string> result;
     std::string error = expander.ExpandRoute(text, result);
     if (joined) {
@@ -104,7 +105,7 @@ TEST_F(RouteTest, ErrorsNameTheAirwayOrFix) {
   } cases[] = {
       {"V1 AAA", "No leading fix found for V1 airway!"},
       {"AAA V1", "No trailing fix found for V1 airway!"},
-      {"AAA V9 CCC", "V9 navaid/airway not found or data expired!"},
+      {"AAA V9 CCC", "V9 navaid/airway not found!"},
       {"NNN V1 CCC", "Fix NNN of V1 airway not found!"},
       {"KABC V5 EEE", "Fix KABC of V5 airway not found!"},
       {"AAA@4x5 BBB", ""},
@@ -114,6 +115,29 @@ TEST_F(RouteTest, ErrorsNameTheAirwayOrFix) {
   for (const Case& c : cases) EXPECT_EQ(Expand(c.route), c.error) << c.route;
   airways["V6"] = {"AAA MISSING CCC"};
   EXPECT_EQ(Expand("AAA V6 CCC"), "Fix MISSING of V6 airway not found!");
+  // Only expired data may be the reason.
+  EXPECT_EQ(Expand("AAA V9 CCC", nullptr, true), "V9 navaid/airway not found or data expired!");
+}
+
+TEST_F(RouteTest, IdentifiersAndAirwaysInAnyLetterCase) {
+  Fix("home", 40.5, -74.5);  // a user's own fix named in lower case keeps its name
+  struct Case {
+    const char* route;
+    const char* expanded;
+  } cases[] = {
+      {"aaa v1 eee", "AAA BBB CCC DDD EEE"},
+      {"Aaa@45 bBb", "AAA@45 BBB"},
+      {"bbb @v23 xyz", "BBB XYZ"},
+      {"f.aaa", "f.AAA"},
+      {"home aaa", "home AAA"},
+  };
+  records["f.AAA"] = records["AAA"]->Clone();  // typed with its key prefix
+  for (const Case& c : cases) {
+    std::string joined;
+    EXPECT_EQ(Expand(c.route, &joined), "") << c.route;
+    EXPECT_EQ(joined, c.expanded) << c.route;
+  }
+  EXPECT_EQ(Expand("aaa nowhere"), "nowhere navaid/airway not found!");
 }
 
 TEST_F(RouteTest, AirwayToAirwayAtAJunctionAndAtACrossing) {

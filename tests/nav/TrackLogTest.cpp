@@ -60,7 +60,10 @@ TEST_F(TrackLogTest, SegmentsSurviveASaveAndLoad) {
 TEST_F(TrackLogTest, MalformedFilesLeaveNoTrack) {
   for (const char* bad : {"20240101,1200,40,-74,1,2,3\r\n", "2024011,120000,40,-74,1,2,3\r\n",
                           "20240101,120000,40,-74,1,2\r\n", "garbage\r\n",
-                          "20240101,120000,40,-74,1,2,3\r\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,1\r\n"}) {
+                          "20240101,120000,40,-74,1,2,3\r\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,1\r\n",
+                          // Points off the earth would draw a line to nowhere.
+                          "20240101,120000,91,-74,1,2,3\r\n", "20240101,120000,40,-181,1,2,3\r\n",
+                          "20240101,120000,1e308,-74,1,2,3\r\n", "20240101,120000,nan,-74,1,2,3\r\n"}) {
     TrackLog loaded;
     EXPECT_FALSE(loaded.FromText(bad)) << bad;
     EXPECT_TRUE(loaded.Entries().empty());

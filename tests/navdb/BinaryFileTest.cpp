@@ -74,30 +74,35 @@ TEST(BinaryFileOpen, HeaderErrors) {
   EXPECT_EQ(folder.Open(dir.MakeFolder("sub.ng2")), "File Open Error");
 }
 
-TEST(BinaryFileOpen, VerifiedFileHasItsFullChecksumClearedFrom45On) {
+// A verified file keeps its full checksum, so that a record changed after the first use (a
+// bit flipped on the card) is still found at the next start.
+TEST(BinaryFileOpen, AVerifiedFileKeepsItsFullCheckAndAChangedRecordIsFoundLater) {
   test::TempFolder dir;
-  std::string path = dir.Write("a.ng2", SmallFile("4.7"));
+  const std::string original = SmallFile("4.7");
+  std::string path = dir.Write("a.ng2", original);
   Percent progress;
   BinaryDatabaseFile file;
   ASSERT_EQ(file.Open(path, &progress, "Checking x"), "");
   EXPECT_EQ(file.Version(), 4.7);
   EXPECT_EQ(file.Date(), 20261203u);
-  std::string after = dir.Read("a.ng2");
-  EXPECT_EQ(ng2::ReadU32(reinterpret_cast<const uint8_t*>(after.data()) + 10), 0u);
+  EXPECT_EQ(dir.Read("a.ng2"), original) << "the file is not written";
   ASSERT_GE(progress.steps.size(), 3u);
   EXPECT_EQ(progress.steps.back(), 100);
   EXPECT_LE(progress.steps.front(), 50);
 
-  Percent second;  // the quick path reports 50 at once
+  std::string flipped = original;
+  flipped[flipped.size() - 20] ^= 0x04;  // inside the records, outside what the quick check covers
+  dir.Write("a.ng2", flipped);
   BinaryDatabaseFile again;
-  ASSERT_EQ(again.Open(path, &second, "Checking x"), "");
-  EXPECT_EQ(second.steps, (std::vector<int>{50, 70, 85, 100}));
+  EXPECT_EQ(again.Open(path), "Corrupted file");
 
-  std::string old = SmallFile("4.4");
-  std::string oldPath = dir.Write("old.ng2", old);
-  BinaryDatabaseFile older;
-  ASSERT_EQ(older.Open(oldPath), "");
-  EXPECT_EQ(dir.Read("old.ng2"), old);  // below 4.5 the file is left alone
+  // A file whose full checksum an earlier version cleared still gets the quick check, which
+  // reports 50 at once.
+  std::string cleared = SmallFile("4.7", false);
+  Percent quick;
+  BinaryDatabaseFile quickly;
+  ASSERT_EQ(quickly.Open(dir.Write("cleared.ng2", cleared), &quick, "Checking x"), "");
+  EXPECT_EQ(quick.steps, (std::vector<int>{50, 70, 85, 100}));
 }
 
 TEST(BinaryFileOpen, HeaderValuesAndDirectories) {

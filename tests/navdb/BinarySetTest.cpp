@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Ng2Fixture.h"
 #include "navdb/BinaryDatabaseFile.h"
 #include "navdb/CurrencyStatus.h"
@@ -408,18 +410,29 @@ TEST_F(BinarySet, ReplacedAirportsAreHiddenFromEveryLookup) {
 TEST_F(BinarySet, OpenAllReportsEveryFileAndSkipsUnderscoreNames) {
   test::TempFolder docs, program;
   NavDbWriter w;
-  w.header.date = 20261203;
+  w.header.date = test::Today();
   docs.Write("USA_East.ng2", w.Build());
   docs.Write("_old.ng2", w.Build());
+  NavDbWriter old;
+  old.header.date = 20000101;
+  docs.Write("Old_Cycle.ng2", old.Build());
   program.Write("broken.ng2", "NavDb4.7");
   program.Write("usa_east.ng2", "hidden by the documents folder");
   BinaryDatabaseSet all;
   OpenAllResult result = all.OpenAll(nullptr, docs.Path() + ";" + program.Path());
-  EXPECT_EQ(result.opened, 1);
-  EXPECT_EQ(all.FileCount(), 1u);
-  EXPECT_EQ(result.report, docs.File("USA_East.ng2") + "\r\n\tVersion: 4.7\r\n" +
-                               program.File("broken.ng2") + "\r\n\tInvalid Format\r\n");
-  EXPECT_EQ(result.summary, "usa_east : 2026.12.03\nbroken : Invalid Format");
+  EXPECT_EQ(result.opened, 2);
+  EXPECT_EQ(all.FileCount(), 2u);
+  char today[16];
+  std::snprintf(today, sizeof today, "%04u.%02u.%02u", w.header.date / 10000, (w.header.date / 100) % 100,
+                w.header.date % 100);
+  // Directory order is the system's: each file's lines are checked on their own.
+  for (const std::string& piece : {docs.File("USA_East.ng2") + "\r\n\tVersion: 4.7\r\n",
+                                   docs.File("Old_Cycle.ng2") + "\r\n\tVersion: 4.7\r\n\tEXPIRED\r\n",
+                                   program.File("broken.ng2") + "\r\n\tInvalid Format\r\n"})
+    EXPECT_NE(result.report.find(piece), std::string::npos) << piece;
+  EXPECT_NE(result.summary.find("usa_east : " + std::string(today) + "\n"), std::string::npos) << result.summary;
+  EXPECT_NE(result.summary.find("old_cycle : 2000.01.01 EXPIRED"), std::string::npos) << result.summary;
+  EXPECT_NE(result.summary.find("broken : Invalid Format"), std::string::npos) << result.summary;
 
   test::TempFolder empty;
   BinaryDatabaseSet none;

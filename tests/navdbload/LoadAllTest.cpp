@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -162,6 +164,22 @@ TEST_F(LoadAllTest, AlternateAirportKeyFollowsTheLetter) {
   }
 }
 
+TEST(LoadReportPlace, AReportThatCannotBeWrittenIsToldInTheSummary) {
+  test::TempFolder folder;
+  folder.Write("v.NDB", "ABC!Vor!!VOR!1!2!!113.1\r\n");
+  NavDatabase db;
+  DatabaseLoader::Options options;
+  options.searchPath = folder.Path();
+  options.reportPath = folder.File("no-such-folder/report.txt");
+  RecordingSink quiet;
+  const std::string summary = DatabaseLoader(db, options).LoadAll('K', quiet);
+  EXPECT_TRUE(db.HoldsKey("v.ABC")) << "the loading goes on";
+  EXPECT_THAT(summary, HasSubstr("The load report could not be written to " + options.reportPath + "."));
+  // A report that was written is not mentioned.
+  options.reportPath = folder.File("report.txt");
+  EXPECT_THAT(DatabaseLoader(db, options).LoadAll('K', quiet), Not(HasSubstr("could not be written")));
+}
+
 TEST(AlternateAirportKeyTest, DropsOrAddsTheLetter) {
   EXPECT_EQ(AlternateAirportKey("KXYZ", 'K'), "a.XYZ");
   EXPECT_EQ(AlternateAirportKey("XYZ", 'K'), "a.KXYZ");
@@ -229,6 +247,19 @@ TEST_F(LoadAllTest, LoadingThreadFillsTheUserFixListApart) {
   EXPECT_THAT(Report(), HasSubstr("UserFix.NDB\r\n  Done\r\n"));
 }
 
+// A UserFix.NDB that is not a regular file (here a FIFO, which would block the loading) is
+// named in the report with the reader's error, as the other text files are.
+TEST_F(LoadAllTest, AUserFixFileThatCannotBeOpenedIsReported) {
+  ASSERT_EQ(::mkfifo(docs.File("UserFix.NDB").c_str(), 0644), 0);
+  UserFixList fixes;
+  LoadingThread thread(database, fixes, sink, Options());
+  thread.Start('K');
+  thread.Wait();
+  EXPECT_TRUE(thread.Loaded());
+  EXPECT_EQ(fixes.Count(), 0u);
+  EXPECT_THAT(Report(), HasSubstr("UserFix.NDB\r\n  File open error.\r\n"));
+}
+
 // Counts what a query finds; the records offered are copied, as callers must.
 class CountingVisitor : public AreaVisitor {
  public:
@@ -252,7 +283,7 @@ TEST_F(LoadAllTest, QueriesRunSafelyWhileTheDatabaseLoads) {
     std::string id = "W" + std::to_string(i);
     double lon = -75.0 + (i % 300) * 0.01;
     ndb += id + "!Point!!FIX!40:" + std::to_string(i % 60) + "!" + std::to_string(lon) + "!!\r\n";
-    obs += "T!100!" + std::to_string(i) + "!40.5!" + std::to_string(lon) + "\r\n";
+    obs += "T!100!" + std::to_string(i % 1000) + "!40.5!" + std::to_string(lon) + "\r\n";
   }
   for (int i = 0; i < 300; ++i) udb += UdbAirport("U" + std::to_string(i), "User");
   // Simple airports that the merge removes again (the binary file has them without the

@@ -19,7 +19,7 @@ TEST(ObstacleTextReaderTest, ReadsFiveFieldLines) {
   EXPECT_EQ(ReadBytes<ObstacleTextReader>(target,
                                           "T1!1200!350!40:30!-73:15\n"
                                           "; comment\n"
-                                          "T2\tlow\t\t12.5\tjunk\n"
+                                          "T2\t\t\t12.5\t7\n"
                                           "T3!1!2!3\n"
                                           "T4!1!2!3!4!5\n"),
             "  Line 4: ERROR Invalid number of fields.\r\n"
@@ -30,13 +30,41 @@ TEST(ObstacleTextReaderTest, ReadsFiveFieldLines) {
   EXPECT_NEAR(tower.position.lat, 40.5 * kRadPerDeg, 1e-9);
   EXPECT_NEAR(tower.position.lon, -73.25 * kRadPerDeg, 1e-9);
   EXPECT_EQ(tower.TopFt(), 1550);
-  // Unreadable numbers are 0, an unreadable coordinate 0 degrees; the line is kept.
-  const ObstacleRecord& odd = target.obstacles[1];
-  EXPECT_EQ(odd.groundElevationFt, 0);
-  EXPECT_EQ(odd.heightFt, 0);
-  EXPECT_NEAR(odd.position.lat, 12.5 * kRadPerDeg, 1e-9);
-  EXPECT_EQ(odd.position.lon, 0.0);
+  // Empty heights are 0.
+  const ObstacleRecord& low = target.obstacles[1];
+  EXPECT_EQ(low.groundElevationFt, 0);
+  EXPECT_EQ(low.heightFt, 0);
+  EXPECT_NEAR(low.position.lat, 12.5 * kRadPerDeg, 1e-9);
+  EXPECT_NEAR(low.position.lon, 7 * kRadPerDeg, 1e-9);
   EXPECT_TRUE(target.records.empty());
+}
+
+// A number that is not one, or an impossible one, is reported and leaves the line out: a top
+// of 2147483647 ft once overflowed, and a place off the earth was filed somewhere else.
+TEST(ObstacleTextReaderTest, ImpossibleValuesLeaveTheLineOut) {
+  struct Case {
+    const char* line;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"T!2147483647!350!40:30!-73:15", "Elevation must be from -1500 to 30000 ft."},
+      {"T!100!2147483647!40:30!-73:15", "Height must be from 0 to 5000 ft."},
+      {"T!100!-20!40:30!-73:15", "Height must be from 0 to 5000 ft."},
+      {"T!low!350!40:30!-73:15", "Invalid Elevation 'low'."},
+      {"T!100!35O!40:30!-73:15", "Invalid Height '35O'."},
+      {"T!100!350!91!-73:15", "Latitude must be from -90 to 90 degrees."},
+      {"T!100!350!40:30!-181", "Longitude must be from -180 to 180 degrees."},
+      {"T!100!350!nan!-73:15", "Invalid Latitude 'nan'."},
+      {"T!100!350!40:99!-73:15", "Invalid Latitude '40:99'."},
+      {"T!100!350!40:30!", "Invalid Longitude ''."},
+  };
+  for (const Case& c : cases) {
+    RecordingTarget target;
+    EXPECT_EQ(ReadBytes<ObstacleTextReader>(target, std::string(c.line) + "\n"),
+              "  Line 1: ERROR " + std::string(c.report) + "\r\n")
+        << c.line;
+    EXPECT_TRUE(target.obstacles.empty()) << c.line;
+  }
 }
 
 class ObstacleCollector : public AreaVisitor {

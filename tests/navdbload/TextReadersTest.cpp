@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
 
 #include "core/Geodesy.h"
 #include "navdb/AirportRecord.h"
@@ -132,19 +134,49 @@ TEST(LineFileReaderTest, HostileBytesNeverStopTheReading) {
   EXPECT_EQ(report.text, "  Line 2: ERROR Line too long.\r\n  Line 3: ERROR Bad line.\r\n");
 }
 
-TEST(ParseCoordinateTest, DegreesAndMinutesOrDecimalDegrees) {
+TEST(ReadCoordinateTest, DegreesMinutesAndSecondsOrDecimalDegrees) {
   struct Case {
     const char* text;
-    double degrees;
+    std::optional<double> degrees;  // nothing: not a coordinate
   };
   const Case cases[] = {
-      {"40:30", 40.5},   {"-73:15", -73.25}, {"-0:30", -0.5}, {"0:30", 0.5},
-      {"12.5", 12.5},    {"-12.25", -12.25}, {"", 0.0},       {"abc", 0.0},
-      {"nan", 0.0},      {"inf", 0.0},       {"+5", 5.0},     {"40:", 40.0},
-      {" 40:30", 40.5},  {"10:90", 11.5},
+      {"40:30", 40.5},      {"-73:15", -73.25},       {"-0:30", -0.5},         {"0:30", 0.5},
+      {"12.5", 12.5},       {"-12.25", -12.25},       {"+5", 5.0},             {" 40:30 ", 40.5},
+      {"40:30:36", 40.51},  {"-73:15:18", -73.255},   {"1e1", 10.0},           {"40:30.5", 40.0 + 30.5 / 60},
+      // What the readers once took as something else, or as 0 degrees.
+      {"", std::nullopt},   {"abc", std::nullopt},    {"nan", std::nullopt},   {"inf", std::nullopt},
+      {"40:", std::nullopt}, {"10:90", std::nullopt}, {"41:99", std::nullopt}, {"41:1O:00", std::nullopt},
+      {"40.5N", std::nullopt}, {"--5", std::nullopt}, {"4 0", std::nullopt},   {"40:30:60", std::nullopt},
+      {"40.5:30", std::nullopt}, {"40:30:10:5", std::nullopt}, {"40:-30", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(ParseCoordinate(c.text), c.degrees * kRadPerDeg, kTol) << c.text;
+    std::optional<double> degrees = ReadCoordinateDegrees(c.text);
+    ASSERT_EQ(degrees.has_value(), c.degrees.has_value()) << c.text;
+    if (degrees) EXPECT_NEAR(*degrees, *c.degrees, 1e-9) << c.text;
+  }
+}
+
+TEST(ReadCoordinateTest, APlaceOffTheEarthIsRefusedWithTheRange) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const ValueRange& range;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Latitude", "91", ranges::kLatitude, "Latitude must be from -90 to 90 degrees."},
+      {"POSN.LAT", "1e308", ranges::kLatitude, "POSN.LAT must be from -90 to 90 degrees."},
+      {"Longitude", "-181", ranges::kLongitude, "Longitude must be from -180 to 180 degrees."},
+      {"Latitude", "41:1O:00", ranges::kLatitude, "Invalid Latitude '41:1O:00'."},
+      {"Latitude", "90", ranges::kLatitude, ""},
+      {"Longitude", "-180:00", ranges::kLongitude, ""},
+  };
+  for (const Case& c : cases) {
+    double radians = 99.0;
+    EXPECT_EQ(ReadCoordinate(c.name, c.text, c.range, radians), c.error) << c.text;
+    if (*c.error != 0) {
+      EXPECT_EQ(radians, 99.0) << "left as it was";
+    }
   }
 }
 
@@ -292,7 +324,7 @@ TEST(UdbTextReaderTest, EveryProblemHasItsTextAndLine) {
       {airport + "ID=A\nRWY1.LEN=-5\nRWY1.WIDTH=5\nRWY2.LEN=5\nRWY3.LEN=5\nRWY3.WIDTH=x\n"
                  "RWY4.LEN=5\nRWY4.WIDTH=5\nRWY4.LO.ID=1\nRWY4.HI.ID=2\nRWY4.HI.PATTERN=up\n"
                  "ARPT_END\n",
-       "  Line 16: ERROR Invalid RWY.LEN.\r\n  Line 16: ERROR Invalid RWY.WIDTH.\r\n"
+       "  Line 16: ERROR RWY1.LEN must be from 0 to 30000 ft.\r\n  Line 16: ERROR Invalid RWY.WIDTH.\r\n"
        "  Line 16: ERROR Invalid RWY.WIDTH.\r\n  Line 16: ERROR Invalid PATTERN field.\r\n",
        1},
       {navaid + "ID=ABCDEFGHIJKL\nNAVAID_END\n", "  Line 8: ERROR ID field too long.\r\n", 0},
@@ -321,6 +353,64 @@ TEST(UdbTextReaderTest, EveryProblemHasItsTextAndLine) {
     RecordingTarget target;
     EXPECT_EQ(ReadBytes<UdbTextReader>(target, c.text), c.report) << c.text;
     EXPECT_EQ(target.records.size(), c.records) << c.text;
+  }
+}
+
+// Impossible values: a position is an error that leaves the record out; a bad variation or
+// elevation is a warning that leaves the value out; a bad runway or frequency goes alone.
+TEST(UdbTextReaderTest, ImpossibleValuesAreReportedAndLeftOut) {
+  const std::string airport = "ARPT_BEGIN\nID=XYZ\nNAME=N\n";
+  const std::string at = "POSN.LAT=40:30\nPOSN.LON=-73:15\n";
+  const std::string runway = "RWY1.LEN=5000\nRWY1.WIDTH=100\nRWY1.LO.ID=01\nRWY1.HI.ID=19\n";
+  const std::string navaid = "NAVAID_BEGIN\nID=ABC\nNAME=N\nTYPE=VOR\nFREQ=113.1\n";
+  struct Case {
+    std::string text;
+    const char* report;  // after "  Line n: "
+    size_t records;
+    size_t runways;       // of the airport, when there is one
+    size_t frequencies;
+  };
+  const Case cases[] = {
+      {airport + "POSN.LAT=1e308\nPOSN.LON=1\n", "ERROR POSN.LAT must be from -90 to 90 degrees.", 0},
+      {airport + "POSN.LAT=nan\nPOSN.LON=1\n", "ERROR Invalid POSN.LAT 'nan'.", 0},
+      {airport + "POSN.LAT=inf\nPOSN.LON=1\n", "ERROR Invalid POSN.LAT 'inf'.", 0},
+      {airport + "POSN.LAT=91\nPOSN.LON=1\n", "ERROR POSN.LAT must be from -90 to 90 degrees.", 0},
+      {airport + "POSN.LAT=41:99\nPOSN.LON=1\n", "ERROR Invalid POSN.LAT '41:99'.", 0},
+      {airport + "POSN.LAT=1\nPOSN.LON=-181\n", "ERROR POSN.LON must be from -180 to 180 degrees.", 0},
+      {airport + at + "ELEV=2147483647\n", "WARNING ELEV must be from -1500 to 30000 ft.", 1},
+      {airport + at + "ELEV=9200\nELEV.UNITS=M\n", "WARNING ELEV must be from -457.2 to 9144 m.", 1},
+      {airport + at + "ELEV=12O\n", "WARNING Invalid ELEV.", 1},
+      {airport + at + "MAG_VAR=1e308\n", "WARNING MAG_VAR must be from -180 to 180 degrees.", 1},
+      {airport + at + "RWY1.LEN=99999999\nRWY1.WIDTH=100\n", "ERROR RWY1.LEN must be from 0 to 30000 ft.", 1, 0},
+      {airport + at + "RWY1.LEN=5000\nRWY1.WIDTH=1e308\n", "ERROR RWY1.WIDTH must be from 0 to 2000 ft.", 1, 0},
+      {airport + at + "RWY1.LEN=9500\nRWY1.WIDTH=100\nRWY1.UNITS=M\n",
+       "ERROR RWY1.LEN must be from 0 to 9144 m.", 1, 0},
+      {airport + at + runway + "RWY1.LO.POSN.LAT=95\nRWY1.LO.POSN.LON=1\n",
+       "ERROR RWY1.LO.POSN.LAT must be from -90 to 90 degrees.", 1, 0},
+      {airport + at + runway + "RWY1.HI.MAG_HDG=400\n", "ERROR RWY1.HI.MAG_HDG must be from 0 to 360 degrees.", 1, 0},
+      {airport + at + runway + "RWY1.HI.ELEV=-99999\n", "ERROR RWY1.HI.ELEV must be from -1500 to 30000 ft.", 1, 0},
+      {airport + at + "COM1.TYPE=TWR\nCOM1.FREQ=1e308\n", "ERROR COM1.FREQ must be from 108 to 400 MHz.", 1, 0, 0},
+      {airport + at + "COM1.TYPE=TWR\nCOM1.FREQ=118.3x\n", "ERROR Invalid COM.FREQ.", 1, 0, 0},
+      {navaid + "POSN.LAT=40:30\nPOSN.LON=inf\n", "ERROR Invalid POSN.LON 'inf'.", 0},
+      {"NAVAID_BEGIN\nID=ABC\nNAME=N\nTYPE=VOR\nFREQ=1130\n" + at,
+       "ERROR FREQ must be from 108 to 118 MHz.", 0},
+      {"NAVAID_BEGIN\nID=ABC\nNAME=N\nTYPE=NDB\nFREQ=113.1\n" + at,
+       "ERROR FREQ must be from 190 to 1750 kHz.", 0},
+  };
+  for (const Case& c : cases) {
+    const bool isAirport = c.text.rfind("ARPT", 0) == 0;
+    const std::string text = c.text + (isAirport ? "ARPT_END\n" : "NAVAID_END\n");
+    const int endLine = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    RecordingTarget target;
+    EXPECT_EQ(ReadBytes<UdbTextReader>(target, text),
+              "  Line " + std::to_string(endLine) + ": " + c.report + "\r\n")
+        << c.text;
+    ASSERT_EQ(target.records.size(), c.records) << c.text;
+    if (isAirport && c.records == 1) {
+      ASSERT_EQ(target.details.size(), 1u);
+      EXPECT_EQ(target.details[0]->runways.size(), c.runways) << c.text;
+      EXPECT_EQ(target.details[0]->frequencies.size(), c.frequencies) << c.text;
+    }
   }
 }
 
@@ -434,6 +524,41 @@ TEST(NdbTextReaderTest, AirportLineWithElevationAndVariation) {
   EXPECT_EQ(dynamic_cast<const ElevatedSiteRecord&>(*target.records[0]).elevation, kNoAltitude);
 }
 
+// The user's own UserFix.NDB is read the same way: "41:1O:00" (a letter O) once read as 41 01'.
+TEST(NdbTextReaderTest, ImpossibleValuesLeaveTheLineOut) {
+  struct Case {
+    const char* line;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"U.HOME\t\t\tFIX\t41:1O:00\t-73:15\t\t", "Invalid Latitude '41:1O:00'."},
+      {"U.HOME\t\t\tFIX\t1e308\t-73:15\t\t", "Latitude must be from -90 to 90 degrees."},
+      {"U.HOME\t\t\tFIX\tnan\t-73:15\t\t", "Invalid Latitude 'nan'."},
+      {"U.HOME\t\t\tFIX\t40\t-181\t\t", "Longitude must be from -180 to 180 degrees."},
+      {"U.HOME\t\t\tFIX\t41:99\t-73\t\t", "Invalid Latitude '41:99'."},
+      {"U.HOME\t\t\tFIX\t\t-73\t\t", "Invalid Latitude ''."},
+      {"V1!Vor!!VOR!40!-73!!1e308", "Frequency must be from 108 to 118 MHz."},
+      {"N1!Ndb!!NDB!40!-73!!113.1", "Frequency must be from 190 to 1750 kHz."},
+      {"N1!Ndb!!NDB!40!-73!!34O", "Invalid Frequency '34O'."},
+      {"KXYZ!Site!!!40:30!-73!2147483647!13W!!", "Elevation must be from -1500 to 30000 ft."},
+      {"KXYZ!Site!!!40:30!-73!high!13W!!", "Invalid Elevation 'high'."},
+      // A hostile field is quoted short and printable, never whole.
+      {"U.HOME\t\t\tFIX\t\x01\x02xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\t-73\t\t",
+       "Invalid Latitude '??xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'."},
+  };
+  for (const Case& c : cases) {
+    RecordingTarget target;
+    EXPECT_EQ(ReadBytes<NdbTextReader>(target, std::string(c.line) + "\n"),
+              "  Line 1: ERROR " + std::string(c.report) + "\r\n")
+        << c.line;
+    EXPECT_TRUE(target.records.empty()) << c.line;
+  }
+  // A frequency of 0 means none, as an empty field does.
+  RecordingTarget target;
+  EXPECT_EQ(ReadBytes<NdbTextReader>(target, "V1!Vor!!VOR!40!-73!!0\n"), "");
+  EXPECT_EQ(target.records.size(), 1u);
+}
+
 TEST(NdbTextReaderTest, LinesThatGiveNoRecord) {
   struct Case {
     const char* text;
@@ -444,7 +569,7 @@ TEST(NdbTextReaderTest, LinesThatGiveNoRecord) {
       {"A\tB\tC\n", "  Line 1: ERROR Invalid number of fields.\r\n"},
       {"\n\nA!B!!DME!1!2!!3\n", "  Line 3: ERROR Invalid type 'DME'.\r\n"},
       // An identifier that does not fit a key is dropped without a word.
-      {"ABCDEFGHIJKLMN!B!!VOR!1!2!!3\n", ""},
+      {"ABCDEFGHIJKLMN!B!!VOR!1!2!!113.1\n", ""},
   };
   for (const Case& c : cases) {
     RecordingTarget target;

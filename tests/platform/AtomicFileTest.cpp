@@ -79,6 +79,43 @@ TEST(AtomicFile, NextWriteRemovesTemporariesLeftByAKilledWriter) {
   EXPECT_EQ(dir.Read("settings.ini"), "x=1");
 }
 
+TEST(AtomicFile, ASymbolicLinkIsWrittenThroughToItsTarget) {
+  test::TempFolder dir;
+  namespace fs = std::filesystem;
+  dir.MakeFolder("shared");
+  const std::string target = dir.Write("shared/kestra.ini", "old");
+  // An absolute link, and a relative one to that link (read from the link's own folder).
+  fs::create_symlink(target, dir.File("kestra.ini"));
+  dir.MakeFolder("elsewhere");
+  fs::create_symlink("../kestra.ini", dir.File("elsewhere/chained.ini"));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("kestra.ini"), "first"));
+  EXPECT_TRUE(fs::is_symlink(dir.File("kestra.ini"))) << "the link stays a link";
+  EXPECT_EQ(dir.Read("shared/kestra.ini"), "first");
+  ASSERT_TRUE(WriteFileAtomically(dir.File("elsewhere/chained.ini"), "second"));
+  EXPECT_TRUE(fs::is_symlink(dir.File("elsewhere/chained.ini")));
+  EXPECT_EQ(dir.Read("shared/kestra.ini"), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("shared")), {}), 1) << "no temporary left";
+  // A link to a file not yet there creates the target.
+  fs::create_symlink("shared/new.fp", dir.File("new.fp"));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("new.fp"), "plan"));
+  EXPECT_EQ(dir.Read("shared/new.fp"), "plan");
+  // A loop of links fails with the system's reason and writes nothing.
+  fs::create_symlink(dir.File("loop-b"), dir.File("loop-a"));
+  fs::create_symlink(dir.File("loop-a"), dir.File("loop-b"));
+  std::error_code error;
+  EXPECT_FALSE(WriteFileAtomically(dir.File("loop-a"), "x", error));
+  EXPECT_TRUE(error);
+}
+
+TEST(AtomicFile, StaleTemporariesAreRemovedWithoutAWrite) {
+  test::TempFolder dir;
+  namespace fs = std::filesystem;
+  const std::string stale = dir.Write("kestra.ini.Ab3dE9.kestra-tmp", "half");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  RemoveStaleTemporaries(dir.Path());
+  EXPECT_FALSE(fs::exists(stale));
+}
+
 TEST(AtomicFile, RecognisesOnlyItsOwnTemporaryNames) {
   EXPECT_TRUE(IsAtomicWriteTemporary("plan.fp.Ab3dE9.kestra-tmp"));
   EXPECT_FALSE(IsAtomicWriteTemporary("plan.fp"));

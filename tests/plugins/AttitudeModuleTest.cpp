@@ -44,7 +44,7 @@ class AttitudeModuleTest : public ::testing::Test {
   AttitudeModuleTest() : settings_(std::make_unique<ProfileStore>(dir_.File("profile.ini"))) {}
   ~AttitudeModuleTest() override {
     doc_.reset();
-    ProcessState::Get().gyroConnected.store(1);
+    ProcessState::Get().gyroConnected.store(0);
   }
 
   // `modulePort`: the module's port; empty for the pseudo-terminal.

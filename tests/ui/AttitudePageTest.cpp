@@ -39,6 +39,7 @@ class AttitudePageTest : public ::testing::Test {
     settings_->SetString("Options", "PortGyro", pty_.SlavePath(), false);
     settings_->SetString("Options", "BaudGyro", "115200", false);
     settings_->SetInt("Options", "ViaGyro", 1, false);
+    settings_->SetInt("Options", "GyroConn", 1, false);
   }
   void TearDown() override {
     app_.reset();

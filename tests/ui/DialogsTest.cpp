@@ -263,6 +263,29 @@ TEST_F(DialogsTest, PortComboBoxesFollowAutoSetAndAPageWithoutPagesCannotBeLeft)
   EXPECT_EQ(pageAfterRefusal, kPrefPages);
 }
 
+// Typed numbers and places are checked when OK is pressed, and the message says what the
+// field takes: an unknown start place and a speed that is no number keep the sheet open.
+TEST_F(DialogsTest, UnknownStartPlaceAndAWordForASpeedAreRefused) {
+  RunCommand(cmd::kPreferences,
+             {[&](QWidget* sheet) {
+                Control<QTabWidget>(sheet, "preferencePages")->setCurrentIndex(kPrefAdvanced);
+                Control<QComboBox>(sheet, "c1008")->setCurrentText("XYZZY");
+                Press(sheet, "c1");
+              },
+              [&](QWidget* sheet) {
+                Control<QComboBox>(sheet, "c1008")->setCurrentText("");
+                Control<QTabWidget>(sheet, "preferencePages")->setCurrentIndex(kPrefPort);
+                Control<QCheckBox>(sheet, "c1143")->setChecked(false);
+                Control<QComboBox>(sheet, "c1015")->setCurrentText("COM1");
+                Control<QComboBox>(sheet, "c1016")->setCurrentText("abc");
+                Press(sheet, "c1");
+              },
+              [&](QWidget* sheet) { Press(sheet, "c2"); }});
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], "XYZZY navaid not found!");
+  EXPECT_EQ(messages_[1], "Invalid Speed 'abc'.");
+}
+
 TEST_F(DialogsTest, UserFixesAreMadeInTheEditorAndWrittenWhenTheListCloses) {
   ASSERT_TRUE(ShownAction(cmd::kEditUserFixes)->isEnabled());
   bool editEnabledWhenEmpty = true;

@@ -26,7 +26,7 @@ TEST(PluginPreferencesTest, ShowsTheModuleSettingsAndGreysThemWithoutItsLibrary)
   v.viaGyro = 0;
   page.Fill(v);
   // Empty settings show the module's usual port and speed.
-  EXPECT_EQ(Control<QComboBox>(page, 1234)->currentText(), "COM1");
+  EXPECT_EQ(Control<QComboBox>(page, 1234)->currentText(), "COM2");
   EXPECT_EQ(Control<QComboBox>(page, 1235)->currentText(), "115200");
   EXPECT_EQ(Control<QLabel>(page, 1236)->text(), "Plug-In Version: 1.0");
   EXPECT_TRUE(Control<QCheckBox>(page, 1230)->isChecked());

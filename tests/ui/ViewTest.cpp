@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "app/DocumentFileCommands.h"
+#include "app/RecentFileList.h"
 #include "app/ScreenshotRun.h"
 #include "app/StartOptions.h"
 #include "core/DataFolders.h"
@@ -345,6 +349,18 @@ TEST_F(ViewTest, KestraTxtInTheFirstDataFolderSwitchesTheReceiverTraceOn) {
   EXPECT_TRUE(Doc().Fix().TraceOn());
 }
 
+TEST_F(ViewTest, TheLoadReportsQuestionMarkSaysWhereTheFileIsWithoutATextViewer) {
+  // The offscreen platform opens no files, as a machine without a text viewer.
+  ASSERT_EQ(Start(false), "");
+  View().SetQuiet(true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
+  testing::internal::CaptureStderr();
+  View().OpenLoadStatusFile();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("The load report is " + folder_.File("documents/") + "kestra load status.txt"), std::string::npos)
+      << told;
+}
+
 TEST_F(ViewTest, TheLoadingHintGoesWithTheLoading) {
   ASSERT_EQ(Start(false), "");
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
@@ -386,6 +402,26 @@ TEST_F(ViewTest, PlanFileThatFailsEndsTheStart) {
 TEST_F(ViewTest, MissingPlanFileIsToldAsMissing) {
   std::string missing = folder_.File("gone.fp");
   EXPECT_EQ(Start(true, missing), "Cannot open " + missing + ": No such file or directory");
+  // The start that never showed a window keeps the last window size and lists no file.
+  app_.reset();
+  settings_.reset();
+  const std::string profile = folder_.Read("profile.ini");
+  EXPECT_EQ(profile.find("Window"), std::string::npos) << profile;
+  EXPECT_EQ(profile.find("gone.fp"), std::string::npos) << profile;
+}
+
+TEST_F(ViewTest, APlanOpenedByARelativeAndAnAbsolutePathIsOneRecentFile) {
+  const std::string plan = folder_.Write("trip.fp", "a.KXYZ\r\n");
+  const std::string saved = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder_.Path());
+  ASSERT_EQ(Start(true, "trip.fp"), "");
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(app_->Files().PlanPath(), plan);
+  EXPECT_EQ(app_->Files().OpenPlanFile(folder_.Path() + "./trip.fp"), "");
+  EXPECT_EQ(app_->Files().OpenPlanFile(plan), "");
+  const std::vector<std::string> recent = RecentFileList(settings_->Profile()).Files();
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), plan), 1) << testing::PrintToString(recent);
+  EXPECT_EQ(recent.size(), 1u) << testing::PrintToString(recent);
 }
 
 TEST_F(ViewTest, DeclinedDisclaimerClosesTheWindow) {
@@ -547,10 +583,13 @@ TEST_F(ViewTest, ScriptedKeysReachADialogAndTheWindowAfterIt) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] { dialogSeen = dialogSeen || qobject_cast<AlarmDialog*>(QApplication::activeModalWidget()); });
   watch.start(20);
-  new ScreenshotRun(*app_, options);
+  std::optional<int> exitCode;
+  new ScreenshotRun(*app_, options, [&](int code) { exitCode = code; });
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
   View().AcknowledgeLoad();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 20000));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(options.screenshot)));
   EXPECT_TRUE(dialogSeen);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(View().Pages().CurrentPage(), kPageMapHsi);
@@ -586,6 +625,22 @@ TEST(ScriptTest, KeyNamesAreQtsPortableNames) {
   }
 }
 
+TEST(ScriptKeys, KeysTypeTheTextOfAKeyboard) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"G", "g"}, {"Shift+G", "G"}, {"7", "7"}, {"+", "+"}, {"Space", " "},
+      {"Return", "\r"}, {"Backspace", "\b"},
+      {"Up", ""}, {"F1", ""}, {"Ctrl+A", ""}, {"Alt+N", ""},
+  };
+  for (const auto& c : cases) {
+    std::optional<QKeyCombination> key = KeyFromName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(KeyText(*key), c.text) << c.name;
+  }
+}
+
 TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
   ASSERT_EQ(Start(false), "");
   EXPECT_NE(CheckScript({{"Bogus", 0}}, app_->Router()), "");
@@ -601,18 +656,16 @@ TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
   options.windowHeight = 500;
   // Z is a menu shortcut, P the next-page key; the command then moves one page on again.
   options.steps = {{"Z", 0}, {"P", 0}, {"", cmd::kNextPage}};
-  new ScreenshotRun(*app_, options);
+  std::optional<int> exitCode;
+  new ScreenshotRun(*app_, options, [&](int code) { exitCode = code; });
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
   View().AcknowledgeLoad();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(options.screenshot)); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 20000));
+  EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(View().Pages().CurrentRange(), 40);  // one step in from 65 nm
   EXPECT_EQ(View().Pages().CurrentPage(), kPageHsi);
   QImage picture(QString::fromStdString(options.screenshot));
   EXPECT_EQ(picture.size(), QSize(800, 500));
-  // The run ended the application (QApplication::exit), which leaves every later event loop,
-  // a modal dialog's among them, ending at once: one short run of the main loop clears it.
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
 }
 
 }  // namespace

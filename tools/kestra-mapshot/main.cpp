@@ -14,11 +14,11 @@
 #include "display/map/MapFrame.h"
 #include "display/map/StillMapDocument.h"
 #include "display/map/PngFile.h"
+#include "display/map/WorkerPool.h"
 #include "core/Numbers.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/airspace/AirspaceFinder.h"
-#include "navdb/loading/DatabaseLoader.h"
-#include "navdb/loading/MapFileLoader.h"
+#include "navdb/loading/FolderLoad.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
@@ -114,7 +114,8 @@ constexpr const char* kUsage =
     "  the databases and base maps of those \";\"-separated folders, loaded as Kestra loads them,\n"
     "  around LAT LON (degrees). The page turns with the track (default 0). --repeat N builds the\n"
     "  frame and renders the page N more times and prints, last, the median wall times:\n"
-    "  \"frame build median X ms, page render median Y ms\" (after one warm-up).\n"
+    "  \"frame build median X ms, page render median Y ms\" (after one warm-up); a page render is\n"
+    "  one more page from the frame already built, as the moving map draws it between frames.\n"
     "  Defaults: --range 15 (demo) or 25 (folders), --size 800x600.\n";
 
 int Usage(const std::string& problem) {
@@ -195,7 +196,8 @@ struct Shot {
   double buildMs = 0, renderMs = 0;
 };
 
-Shot TakeShot(const MapSources& sources, const GeoPoint& position, const ShotOptions& o, int centreY) {
+Shot TakeShot(const MapSources& sources, ManualTickClock& clock, const GeoPoint& position, const ShotOptions& o,
+              int centreY) {
   using Clock = std::chrono::steady_clock;
   Shot shot;
   FrameRequest request;
@@ -219,9 +221,14 @@ Shot TakeShot(const MapSources& sources, const GeoPoint& position, const ShotOpt
   IntPoint at;
   int flags = 0;
   shot.page = shot.frame->Render(args, at, flags);
+  // The next page of the same frame, past the frame's page cache.
+  clock.Advance(100);
+  args.forceRedraw = false;
+  auto again = Clock::now();
+  shot.page = shot.frame->Render(args, at, flags);
   auto rendered = Clock::now();
   shot.buildMs = std::chrono::duration<double, std::milli>(built - started).count();
-  shot.renderMs = std::chrono::duration<double, std::milli>(rendered - built).count();
+  shot.renderMs = std::chrono::duration<double, std::milli>(rendered - again).count();
   return shot;
 }
 
@@ -232,31 +239,10 @@ bool Save(const QImage* page, const std::string& out) {
   return false;
 }
 
-// Loading prints nothing: only the load's end matters here.
-class QuietSink : public LoadProgressSink {
- public:
-  bool Progress(const std::string&, int, int) override { return true; }
-  void Finish(const std::string& text, int) override { summary = text; }
-  std::string summary;
-};
-
 int ShotOfFolders(const ShotOptions& o) {
   NavDatabase database;
-  MapFileLoader maps(database.BaseMap());
-  DatabaseLoader::Options loadOptions;
-  loadOptions.searchPath = o.folders;
-  loadOptions.baseMap = &maps;
-  // This is a look, not a start of the program: the load report goes to a folder of its own,
-  // removed afterwards, and the pilot's report stays as it is.
-  const std::filesystem::path reportFolder =
-      std::filesystem::temp_directory_path() / ("kestra-mapshot-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(reportFolder);
-  loadOptions.reportPath = (reportFolder / "kestra load status.txt").string();
-  DatabaseLoader loader(database, loadOptions);
-  QuietSink sink;
-  loader.LoadAll(0, sink);
-  std::error_code ignored;
-  std::filesystem::remove_all(reportFolder, ignored);
+  // The databases and base maps of the folders given, not the default data folders'.
+  LoadFoldersQuietly(database, o.folders);
   if (database.BaseMap().FileCount() == 0)
     std::fprintf(stderr, "kestra-mapshot: no base-map files in %s; the page has no base map\n", o.folders.c_str());
 
@@ -270,17 +256,21 @@ int ShotOfFolders(const ShotOptions& o) {
   sources.baseMap = &database.BaseMap();
   sources.database = &database;
   sources.airspace = &airspace;
+  // The frames and pages are drawn on every core the program may use, as in Kestra.
+  sources.workers = std::make_shared<WorkerPool>(WorkerPool::ThreadsForThisProcess());
   // The track-up pages put the aircraft 30 pixels below the middle.
   const int centreY = o.height / 2 + 30;
 
-  Shot shot = TakeShot(sources, document.position, o, centreY);
+  ManualTickClock clock;
+  sources.clock = &clock;
+  Shot shot = TakeShot(sources, clock, document.position, o, centreY);
   if (!Save(shot.page, o.out)) return 1;
   std::printf("%s: %dx%d, range %d nm, track %d, centre %.4f %.4f\n", o.out.c_str(), o.width, o.height, o.range,
               o.track, o.latDeg, o.lonDeg);
   if (o.repeat > 0) {
     std::vector<double> builds, renders;
     for (int i = 0; i < o.repeat; ++i) {
-      Shot again = TakeShot(sources, document.position, o, centreY);
+      Shot again = TakeShot(sources, clock, document.position, o, centreY);
       builds.push_back(again.buildMs);
       renders.push_back(again.renderMs);
     }
@@ -331,7 +321,9 @@ int ShotOfDemo(const ShotOptions& o) {
   sources.baseMap = &set;
   sources.database = &database;
 
-  Shot shot = TakeShot(sources, document.position, o, o.height * 2 / 3);
+  ManualTickClock clock;
+  sources.clock = &clock;
+  Shot shot = TakeShot(sources, clock, document.position, o, o.height * 2 / 3);
   std::filesystem::remove_all(folder);
   if (!Save(shot.page, o.out)) return 1;
   std::printf("%s: %dx%d, range %d nm, track %d\n", o.out.c_str(), o.width, o.height, o.range, o.track);

@@ -11,12 +11,15 @@ namespace kestra::nmeatool {
 const char* const kUsage =
     "usage: kestra-nmea [--port NAME [--baud N]] [--csv] [--ticks N] [--trace FOLDER]\n"
     "       kestra-nmea --replay FILE [--tick-every-line] [--csv] [--trace FOLDER]\n"
+    "       kestra-nmea --traffic [--port NAME [--baud N]] [--ticks N]\n"
+    "       kestra-nmea --traffic --replay FILE\n"
     "\n"
     "Reads a GPS receiver the way Kestra does and prints, every 500 ms, the receiver status\n"
     "when it changes and the fix.\n"
     "  --port NAME        COM1 ... COM9 (see Ports.COMn in kestra.ini), a device such as\n"
-    "                     /dev/ttyUSB0, gpsd, gpsd://HOST[:PORT], tcp://HOST:PORT, udp://[HOST]:PORT\n"
-    "                     or file:RECORDING; without it the ports are scanned as Kestra scans them\n"
+    "                     /dev/ttyUSB0, gpsd, gpsd://HOST[:PORT], tcp://HOST:PORT, udp://[HOST]:PORT,\n"
+    "                     gdl90://[HOST][:PORT] (an ADS-B box, default port 4000) or file:RECORDING;\n"
+    "                     without it the ports are scanned as Kestra scans them\n"
     "  --baud N           speed of --port: 1200, 2400, 4800 (default), 9600, 14400, 19200,\n"
     "                     38400, 57600 or 115200\n"
     "  --replay FILE      feed a recorded NMEA file line by line instead of a port\n"
@@ -25,7 +28,11 @@ const char* const kUsage =
     "                     track_true_deg,gps_alt_ft,fix_quality,sats_used\n"
     "  --ticks N          stop after N ticks (default: run until Ctrl-C)\n"
     "  --trace FOLDER     write Kestra's receiver trace (every line with what became of it) to\n"
-    "                     the first free FOLDER/kestra1.txt, kestra2.txt, ... at the end\n";
+    "                     the first free FOLDER/kestra1.txt, kestra2.txt, ... at the end\n"
+    "  --traffic          print the traffic (FLARM sentences, GDL 90 traffic reports) instead:\n"
+    "                     per tick one row per target, address,callsign,lat_deg,lon_deg,alt_ft,\n"
+    "                     track_deg,speed_kt,vs_fpm,age_s; with --replay FILE a capture of GDL 90\n"
+    "                     datagrams or an NMEA recording, one tick per second of it\n";
 
 namespace {
 
@@ -77,6 +84,8 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& options
       if (!value(options.replayFile)) return false;
     } else if (a == "--tick-every-line") {
       options.tickEveryLine = true;
+    } else if (a == "--traffic") {
+      options.traffic = true;
     } else if (a == "--csv") {
       options.csv = true;
     } else if (a == "--trace") {
@@ -99,6 +108,10 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& options
   if (options.help) return true;
   if (!options.replayFile.empty() && (!options.port.empty() || baudGiven || options.ticks >= 0)) {
     error = "--replay reads a file; it takes no --port, --baud or --ticks";
+    return false;
+  }
+  if (options.traffic && (options.csv || options.tickEveryLine || !options.traceFolder.empty())) {
+    error = "--traffic prints its own rows; it takes no --csv, --tick-every-line or --trace";
     return false;
   }
   if (options.replayFile.empty() && options.tickEveryLine) {

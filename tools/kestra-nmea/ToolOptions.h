@@ -13,6 +13,7 @@ struct ToolOptions {
   bool csv = false;
   long ticks = -1;         // live: stop after this many ticks; -1 runs until interrupted
   std::string traceFolder;  // set: the receiver trace is written there as kestra%d.txt
+  bool traffic = false;     // print the traffic instead of the fix
   bool help = false;
 };
 

@@ -12,11 +12,13 @@
 
 #include "FixPrinter.h"
 #include "ToolOptions.h"
+#include "TrafficMode.h"
 #include "core/ProcessState.h"
 #include "gps/FixState.h"
 #include "gps/GpsHost.h"
 #include "gps/GpsLinkSupervisor.h"
 #include "gps/PortName.h"
+#include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -62,6 +64,14 @@ std::string_view IdentifierOf(std::string_view line) {
   return line.substr(0, std::min(line.find(','), line.size()));
 }
 
+// A sentence of a kind of which the queue keeps only the newest: a second one means the
+// receiver has begun its next cycle.
+bool StartsNextCycle(std::string_view queued, std::string_view line) {
+  const SentenceType* type = FindSentenceType(IdentifierOf(line), true);
+  const SentenceType* queuedType = FindSentenceType(IdentifierOf(queued), true);
+  return type && type == queuedType && type->queue == QueuePolicy::kNewest;
+}
+
 int Replay(const ToolOptions& options) {
   std::string bytes;
   if (std::error_code error; !ReadWholeFile(options.replayFile, bytes, error)) {
@@ -95,7 +105,7 @@ int Replay(const ToolOptions& options) {
     if (!options.tickEveryLine && fedSinceTick) {
       // The receiver has begun its next cycle: the display would have ticked in between.
       for (const std::string& queued : fix.QueuedSentences()) {
-        if (IdentifierOf(queued) == IdentifierOf(line) && IdentifierOf(line) != "$GPGSV") {
+        if (StartsNextCycle(queued, line)) {
           --lineNumber;
           tick();
           ++lineNumber;
@@ -176,5 +186,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestra-nmea: --trace %s: no such folder\n", options.traceFolder.c_str());
     return 1;
   }
+  if (options.traffic) return options.replayFile.empty() ? RunTrafficLive(options) : RunTrafficReplay(options);
   return options.replayFile.empty() ? Live(options) : Replay(options);
 }

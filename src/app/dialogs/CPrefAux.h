@@ -13,8 +13,8 @@ class CPrefAux : public PreferencePageWidget {
   Q_OBJECT
 
  public:
-  // Shown for an empty port or speed.
-  static constexpr const char* kDefaultPort = "COM1";
+  // Shown for an empty port or speed; COM1 is the receiver's usual port.
+  static constexpr const char* kDefaultPort = "COM2";
   static constexpr const char* kDefaultSpeed = "115200";
 
   explicit CPrefAux(QWidget* parent = nullptr);

@@ -72,7 +72,8 @@ void FindResultButton::paintEvent(QPaintEvent*) {
 
 // --- dialog ---------------------------------------------------------------------------------
 
-FindByNameDialog::FindByNameDialog(NameSearch::Searcher searcher, std::function<GeoPoint()> position, QWidget* parent)
+FindByNameDialog::FindByNameDialog(NameSearch::Searcher searcher, std::function<GeoPoint()> position,
+                                   DistanceUnit unit, QWidget* parent)
     : QDialog(parent), position_(std::move(position)) {
   setObjectName("FindByNameDialog");
   setWindowTitle("Find By Name...");
@@ -98,7 +99,8 @@ FindByNameDialog::FindByNameDialog(NameSearch::Searcher searcher, std::function<
                                          [this](const std::string& text, const std::vector<NameMatch>& matches) {
                                            // From the search thread to the dialog's own.
                                            results_->Post([this, text, matches] { ShowResults(text, matches); });
-                                         });
+                                         },
+                                         unit);
   edit_->selectAll();
   edit_->setFocus();
 }
@@ -147,7 +149,7 @@ std::string FindByName(CKestraDoc& doc, QWidget* parent) {
                                              std::vector<std::unique_ptr<NavRecord>>& out, const Event* stop) {
     if (database) database->BinarySet().FindByName(prefix, maxCount, out, stop);
   };
-  FindByNameDialog dialog(searcher, [&doc] { return doc.CurrentPosition(); }, parent);
+  FindByNameDialog dialog(searcher, [&doc] { return doc.CurrentPosition(); }, doc.Options().Unit(), parent);
   touch::FitToScreen(&dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.ResultKey();

@@ -42,7 +42,8 @@ class FindByNameDialog : public QDialog {
 
  public:
   // `position`: where the aircraft is now, for the distances shown.
-  FindByNameDialog(NameSearch::Searcher searcher, std::function<GeoPoint()> position, QWidget* parent = nullptr);
+  FindByNameDialog(NameSearch::Searcher searcher, std::function<GeoPoint()> position, DistanceUnit unit,
+                   QWidget* parent = nullptr);
   ~FindByNameDialog() override;
 
   // The key of the chosen candidate; empty until one is chosen.

@@ -6,15 +6,13 @@
 #include <cstdio>
 
 #include "core/Numbers.h"
+#include "core/ProcessState.h"
+#include "core/TextCase.h"
 #include "core/Units.h"
 
 namespace kestra {
 
 namespace {
-
-// Set once a search has shown a result in this run: from then on an empty result is no
-// reason to suspect an old database.
-std::atomic<bool> resultShownOnce{false};
 
 bool IsNavaid(const NavRecord& record) {
   const int type = record.GetType();
@@ -55,17 +53,17 @@ const char* CompassPoint(double bearingDeg) {
   return kPoints[0];
 }
 
-NameMatch MatchOf(const NavRecord& record, const GeoPoint& from) {
+NameMatch MatchOf(const NavRecord& record, const GeoPoint& from, DistanceUnit unit) {
   NameMatch m;
   m.key = record.GetKey();
   m.ident = record.GetKey(true);
   m.kind = KindText(record);
   m.name = record.GetName();
   if (from.IsValid() && record.position.IsValid()) {
-    std::string unit;
-    const int distance = RoundHalfAway(ToDisplayUnit(DistanceNm(from, record.position), &unit));
+    std::string label;
+    const int distance = RoundHalfAway(ToDisplayUnit(DistanceNm(from, record.position), unit, &label));
     char text[64];
-    std::snprintf(text, sizeof text, "%d %s %s", distance, unit.c_str(),
+    std::snprintf(text, sizeof text, "%d %s %s", distance, label.c_str(),
                   CompassPoint(BearingDeg(from, record.position)));
     m.distance = text;
   } else {
@@ -75,14 +73,15 @@ NameMatch MatchOf(const NavRecord& record, const GeoPoint& from) {
 }
 
 std::vector<std::string> NameSpellings(std::string_view typed) {
-  std::string upper(typed), lower(typed), words(typed);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // ASCII letters only, whatever the process locale: the names are Windows-1252 bytes, which a
+  // single-byte locale of another script would turn into other letters.
+  const std::string upper = AsciiUpper(typed), lower = AsciiLower(typed);
+  std::string words(typed);
   bool wordStart = true;
   for (char& c : words) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    c = static_cast<char>(wordStart ? std::toupper(u) : std::tolower(u));
-    wordStart = !std::isalnum(u);
+    c = wordStart ? AsciiUpper(c) : AsciiLower(c);
+    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    wordStart = !letterOrDigit;
   }
   std::vector<std::string> spellings;
   for (const std::string& s : {std::string(typed), upper, words, lower})
@@ -91,14 +90,15 @@ std::vector<std::string> NameSpellings(std::string_view typed) {
 }
 
 bool NoMatchHintDue(const std::string& text, size_t resultCount) {
-  if (resultCount > 0) resultShownOnce = true;
-  return resultCount == 0 && !resultShownOnce && text.size() > 2;
+  std::atomic<bool>& foundOnce = ProcessState::Get().nameSearchFoundOnce;
+  if (resultCount > 0) foundOnce = true;
+  return resultCount == 0 && !foundOnce && text.size() > 2;
 }
 
-void ResetNoMatchHint() { resultShownOnce = false; }
+void ResetNoMatchHint() { ProcessState::Get().nameSearchFoundOnce = false; }
 
-NameSearch::NameSearch(Searcher searcher, Report report)
-    : searcher_(std::move(searcher)), report_(std::move(report)), thread_([this] { Run(); }) {}
+NameSearch::NameSearch(Searcher searcher, Report report, DistanceUnit unit)
+    : searcher_(std::move(searcher)), report_(std::move(report)), unit_(unit), thread_([this] { Run(); }) {}
 
 NameSearch::~NameSearch() {
   {
@@ -166,7 +166,7 @@ std::vector<NameMatch> NameSearch::Find(const std::string& text, const GeoPoint&
   // Navaids before airports, each in the order the search found them.
   std::stable_partition(found.begin(), found.end(), [](const auto& r) { return IsNavaid(*r); });
   std::vector<NameMatch> matches;
-  for (size_t i = 0; i < found.size() && i < kMaxResults; ++i) matches.push_back(MatchOf(*found[i], position));
+  for (size_t i = 0; i < found.size() && i < kMaxResults; ++i) matches.push_back(MatchOf(*found[i], position, unit_));
   return matches;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 #include "navdb/NavRecord.h"
 #include "platform/Event.h"
 
@@ -30,8 +31,9 @@ struct NameMatch {
 
 // The compass point of a bearing in degrees: "N", "NE", "E", ... "NW".
 const char* CompassPoint(double bearingDeg);
-// The candidate's button fields, with distance and direction from `from` (may be invalid).
-NameMatch MatchOf(const NavRecord& record, const GeoPoint& from);
+// The candidate's button fields, with distance (in `unit`) and direction from `from` (may be
+// invalid).
+NameMatch MatchOf(const NavRecord& record, const GeoPoint& from, DistanceUnit unit);
 
 // The spellings of a typed name the search tries, since names are indexed with their own
 // letter case: as typed, in capitals, with each word capitalised, and in small letters,
@@ -59,7 +61,8 @@ class NameSearch {
   // The results of one text, on the search thread: at most four candidates, navaids first.
   using Report = std::function<void(const std::string& text, const std::vector<NameMatch>& matches)>;
 
-  NameSearch(Searcher searcher, Report report);
+  // `unit`: of the candidates' distances.
+  NameSearch(Searcher searcher, Report report, DistanceUnit unit);
   // Stops a running search and ends the thread before returning.
   ~NameSearch();
   NameSearch(const NameSearch&) = delete;
@@ -75,6 +78,7 @@ class NameSearch {
 
   Searcher searcher_;
   Report report_;
+  const DistanceUnit unit_;
   // Guards the text, the position and the two flags; the thread waits on `wake_` for them.
   std::mutex searchLock_;
   std::condition_variable wake_;

@@ -269,6 +269,8 @@ void CAdvancedPrefDialog::Read(PreferenceValues& v) const {
   if (scheme_->currentIndex() >= 0) v.scheme = ToEngine(scheme_->currentText());
   v.simLat = ToEngine(simLat_->text().trimmed());
   v.simLon = ToEngine(simLon_->text().trimmed());
+  v.simPlace = ToEngine(startPlace_->currentText().trimmed());
+  v.simPlaceFound = v.simPlace.empty() || !findPosition_ || findPosition_(v.simPlace).has_value();
   v.fontFace = ToEngine(fontFace_->currentText());
   v.fontSize = fontSize_->currentIndex() - 1;
 }

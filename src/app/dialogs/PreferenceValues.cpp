@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/StringTable.h"
 #include "core/TextCase.h"
+#include "core/ValueRange.h"
 
 namespace kestra {
 
@@ -16,10 +17,15 @@ std::string CheckNumber(int value, int low, int high) {
   return InRange(value, low, high) ? std::string() : NumberRangeMessage(low, high);
 }
 
-std::string CheckCoordinate(const std::string& text, double limit) {
+std::string CheckValue(const char* name, const std::string& text, const ValueRange& range) {
   double value = 0;
-  if (!TryParseDouble(text, value) || value < -limit || value > limit) return LoadString(strings::kInvalidFormat);
-  return {};
+  return ReadValue(name, text, range, value);
+}
+
+// A port with a speed: both chosen, and the speed a number a serial line can run at.
+std::string CheckPortAndSpeed(const std::string& port, const std::string& speed) {
+  if (NormalisePortName(port).empty() || speed.empty()) return LoadString(strings::kSelectPortAndBaud);
+  return CheckValue("Speed", speed, ranges::kSerialSpeedBaud);
 }
 
 }  // namespace
@@ -57,11 +63,16 @@ std::string NumberRangeMessage(int low, int high) {
   return "Please enter a number from " + std::to_string(low) + " to " + std::to_string(high) + ".";
 }
 
+std::string SharedPortMessage(const std::string& port) {
+  return "The attitude module cannot use " + port +
+         ", the GPS receiver's port: choose another port for the module.";
+}
+
 std::string CheckPreferencePage(int page, const PreferenceValues& v) {
   switch (page) {
     case kPrefPort:
-      if (!v.autoSetPort && (NormalisePortName(v.port).empty() || v.speed.empty()))
-        return LoadString(strings::kSelectPortAndBaud);
+      if (!v.autoSetPort)
+        if (auto e = CheckPortAndSpeed(v.port, v.speed); !e.empty()) return e;
       if (v.obstaclesShown) return CheckNumber(v.minObsHt, prefs::kMinObsMin, prefs::kMinObsMax);
       return {};
     case kPrefSwitches:
@@ -70,15 +81,21 @@ std::string CheckPreferencePage(int page, const PreferenceValues& v) {
         if (auto e = CheckNumber(v.intelliAltitude, prefs::kIntelliMin, prefs::kIntelliMax); !e.empty()) return e;
       return CheckNumber(v.flightLogSpeed, prefs::kLogSpeedMin, prefs::kLogSpeedMax);
     case kPrefAdvanced:
-      if (auto e = CheckCoordinate(v.simLat, 90.0); !e.empty()) return e;
-      return CheckCoordinate(v.simLon, 180.0);
+      // An identifier typed for the start place must be one the data knows.
+      if (!v.simPlace.empty() && !v.simPlaceFound) return FormatString(strings::kNavaidNotFound, Excerpt(v.simPlace));
+      if (auto e = CheckValue("Latitude", v.simLat, ranges::kLatitude); !e.empty()) return e;
+      return CheckValue("Longitude", v.simLon, ranges::kLongitude);
     case kPrefPages:
       for (const prefs::Choice& page : prefs::kViewablePages)
         if ((v.displayPages & (1 << page.value)) == 0) return {};
       return LoadString(strings::kSelectOnePage);
     case kPrefPlugIn:
-      if (v.pluginLoaded && v.gyroConn != 0 && (NormalisePortName(v.portGyro).empty() || v.baudGyro.empty()))
-        return LoadString(strings::kSelectPortAndBaud);
+      if (!v.pluginLoaded || v.gyroConn == 0) return {};
+      if (auto e = CheckPortAndSpeed(v.portGyro, v.baudGyro); !e.empty()) return e;
+      // One port cannot serve two readers; a receiver wired through the module uses none of
+      // its own.
+      if (v.viaGyro == 0 && !v.autoSetPort && NormalisePortName(v.portGyro) == NormalisePortName(v.port))
+        return SharedPortMessage(NormalisePortName(v.port));
       return {};
     default:
       return {};

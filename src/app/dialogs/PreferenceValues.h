@@ -53,6 +53,8 @@ struct PreferenceValues {
   std::string scheme;  // the entry chosen from the scheme list
   std::string simLat;  // decimal degrees as typed
   std::string simLon;
+  std::string simPlace;       // the database or identifier typed for the start, empty for none
+  bool simPlaceFound = true;  // and whether it names a place
   std::string fontFace;
   int fontSize = 0;  // -1 Small, 0 Normal, 1 Large
 
@@ -67,7 +69,7 @@ struct PreferenceValues {
   // "Plug-In": the attitude module; its values count only while its library is loaded.
   bool pluginLoaded = false;
   std::string pluginVersion;  // "1.0", "proc-err" or "n/a"
-  int gyroConn = 1;
+  int gyroConn = 0;
   int viaGyro = 0;
   std::string portGyro;
   std::string baudGyro;
@@ -147,5 +149,7 @@ int FirstFailingPage(const PreferenceValues& values, std::string* error = nullpt
 
 // The sheet's "framework range message" for a number field.
 std::string NumberRangeMessage(int low, int high);
+// The Plug-In page's refusal of the receiver's own port for the attitude module.
+std::string SharedPortMessage(const std::string& port);
 
 }  // namespace kestra

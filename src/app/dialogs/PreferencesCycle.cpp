@@ -48,7 +48,7 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.ignoreMagVar = o.ignoreMagVar != 0;
   v.obstaclesShown = o.minObsHt != -1;
   v.minObsHt = v.obstaclesShown ? o.minObsHt : 5;
-  v.gsUnit = GetDistanceUnit();
+  v.gsUnit = o.gsUnit;
   v.altUnit = o.altUnit;
   v.defaultPage = -1;
   for (const prefs::Choice& page : prefs::kDefaultPages)
@@ -163,7 +163,6 @@ void PreferencesCycle::Apply(const PreferenceValues& v, int activePage) {
   o.ignoreMagVar = v.ignoreMagVar ? 1 : 0;
   o.minObsHt = v.obstaclesShown ? v.minObsHt : -1;
   o.gsUnit = v.gsUnit;
-  SetDistanceUnit(v.gsUnit);
   o.altUnit = v.altUnit;
 
   const bool autoSequenceChanged = o.autoSequence != v.autoSequence;
@@ -184,7 +183,7 @@ void PreferencesCycle::Apply(const PreferenceValues& v, int activePage) {
   o.logEnable = v.flightLog ? 1 : 0;
   o.logStartVal = v.flightLogSpeed;
   o.logEndVal = v.flightLogSpeed;
-  doc_.Recorder().Log().SetSettings({o.logEnable != 0, o.logStartVal, o.logEndVal});
+  doc_.Recorder().Log().SetSettings({o.logEnable != 0, o.logStartVal, o.logEndVal, o.Unit()});
   const bool mapChanged = o.mapMask != v.mapMask;
   o.mapMask = v.mapMask;
   o.mapPref = v.mapPref;

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/StringTable.h"
 #include "core/TextCase.h"
+#include "core/ValueRange.h"
 #include "nav/CKestraDoc.h"
 #include "navdb/FixRecord.h"
 
@@ -70,8 +71,8 @@ std::string UserFixFields::Check() const {
     if (f.value < f.low || f.value > f.high) return NumberRangeMessage(f.low, f.high);
   // 90 degrees and some minutes passes each field's range but lies off the globe.
   const GeoPoint p = Position();
-  if (std::fabs(p.lat * kDegPerRad) > 90.0 || std::fabs(p.lon * kDegPerRad) > 180.0)
-    return LoadString(strings::kInvalidFormat);
+  if (std::string e = CheckRange("Latitude", std::fabs(p.lat * kDegPerRad), ranges::kLatitude); !e.empty()) return e;
+  if (std::string e = CheckRange("Longitude", std::fabs(p.lon * kDegPerRad), ranges::kLongitude); !e.empty()) return e;
 
   const std::string stored = NameToStore();
   for (char c : stored)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/StringTable.h"
+#include "core/ValueRange.h"
 #include "navdb/ElevatedSiteRecord.h"
 
 namespace kestra {
@@ -41,6 +42,10 @@ bool ShortAirportKey(const std::string& key) {
     if (key[i] < 'A' || key[i] > 'Z') return false;
   return true;
 }
+
+// The altitude field's range, in its own unit.
+constexpr ValueRange kAltitudeHundredsFt{ranges::kAltitudeFt.low / 100, ranges::kAltitudeFt.high / 100,
+                                         "hundreds of feet"};
 
 }  // namespace
 
@@ -108,6 +113,8 @@ std::string GotoForm::Accept() {
   altitudeText = TrimmedText(altitudeText);
   double altitude = 0;
   if (!altitudeText.empty() && !ReadNumber(altitudeText, altitude)) return LoadString(strings::kInvalidAltitudeShort);
+  // The field is in hundreds of feet; an altitude no aircraft flies at is refused, not dropped.
+  if (!altitudeText.empty()) return CheckRange("Altitude", altitude, kAltitudeHundredsFt);
   return {};
 }
 
@@ -120,7 +127,8 @@ std::string GotoForm::AcceptLookup() {
 
 int GotoForm::AltitudeFt() const {
   double hundreds = 0;
-  if (altitudeText.empty() || !ReadNumber(altitudeText, hundreds) || std::fabs(hundreds) > 1.0e6) return kNoAltitude;
+  if (altitudeText.empty() || !ReadNumber(altitudeText, hundreds) || !kAltitudeHundredsFt.Contains(hundreds))
+    return kNoAltitude;
   return static_cast<int>(std::trunc(hundreds * 100));
 }
 

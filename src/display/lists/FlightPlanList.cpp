@@ -72,7 +72,8 @@ void FlightPlanList::Scroll(const std::vector<RouteRow>& rows, int dataRows) {
   if (firstPick && firstVisible_ == 0 && n > 0) firstVisible_ = n;
 }
 
-PlanSlot FlightPlanList::MakeSlot(const RouteRow& row, int index, int number, const std::tm& nowLocal) const {
+PlanSlot FlightPlanList::MakeSlot(const RouteRow& row, int index, int number, const std::tm& nowLocal,
+                                  DistanceUnit unit) const {
   PlanSlot slot;
   slot.key = row.key;
   slot.passed = row.flag != 0;
@@ -84,14 +85,15 @@ PlanSlot FlightPlanList::MakeSlot(const RouteRow& row, int index, int number, co
   slot.ident = row.key.size() > 2 ? row.key.substr(2) : std::string();
   if (slot.passed) return slot;
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", ToDisplayUnit(row.distanceNm));
+  std::snprintf(text, sizeof text, "%.1f", ToDisplayUnit(row.distanceNm, unit));
   slot.distance = text;
   slot.ete = EteText(row.eteSeconds);
   slot.eta = EtaText(nowLocal, row.eteSeconds);
   return slot;
 }
 
-std::vector<PlanSlot> FlightPlanList::Layout(const std::vector<RouteRow>& rows, int dataRows, const std::tm& nowLocal) {
+std::vector<PlanSlot> FlightPlanList::Layout(const std::vector<RouteRow>& rows, int dataRows, const std::tm& nowLocal,
+                                             DistanceUnit unit) {
   dataRows = std::max(0, dataRows);
   const int count = static_cast<int>(rows.size());
   Scroll(rows, dataRows);
@@ -104,7 +106,7 @@ std::vector<PlanSlot> FlightPlanList::Layout(const std::vector<RouteRow>& rows, 
   for (int i = firstVisible_; i < count && i <= lastShown; ++i) {
     // The last slot shows the destination when the route goes on below the screen.
     const int shown = i == lastShown ? count - 1 : i;
-    PlanSlot slot = MakeSlot(rows[shown], shown, shown + 1, nowLocal);
+    PlanSlot slot = MakeSlot(rows[shown], shown, shown + 1, nowLocal, unit);
     if (i == selectedIndex_) {
       slot.highlighted = true;
       selectionKey_ = slot.key;

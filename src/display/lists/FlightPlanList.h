@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 #include "nav/Navigator.h"
 
 namespace kestra {
@@ -40,8 +41,9 @@ class FlightPlanList {
 
   // Up and Down move the highlight at the next layout; other keys are not the page's.
   bool OnKey(int code);
-  // Lays the rows out into `dataRows` slots (distances in the display unit).
-  std::vector<PlanSlot> Layout(const std::vector<RouteRow>& rows, int dataRows, const std::tm& nowLocal);
+  // Lays the rows out into `dataRows` slots (distances in `unit`).
+  std::vector<PlanSlot> Layout(const std::vector<RouteRow>& rows, int dataRows, const std::tm& nowLocal,
+                               DistanceUnit unit);
   // A pick of data slot `slot` of the last layout: highlights it. False on an empty slot.
   bool Pick(int slot);
 
@@ -58,7 +60,7 @@ class FlightPlanList {
   };
   // Steps 4 to 6 of a layout: the default highlight, the clamp, the move and the scroll.
   void Scroll(const std::vector<RouteRow>& rows, int dataRows);
-  PlanSlot MakeSlot(const RouteRow& row, int index, int number, const std::tm& nowLocal) const;
+  PlanSlot MakeSlot(const RouteRow& row, int index, int number, const std::tm& nowLocal, DistanceUnit unit) const;
 
   int selectedIndex_ = -1;
   int firstVisible_ = 0;

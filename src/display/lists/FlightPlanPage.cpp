@@ -40,7 +40,7 @@ void FlightPlanPage::Draw(QPainter& p) {
   const int dataRows = FlightPlanList::DataRows(panel_.height, metrics_.lineHeight);
   p.setFont(headerFont_);
   DrawRow(p, panel_.top, nullptr);
-  const std::vector<PlanSlot> lines = list_.Layout(route, dataRows, LocalNow());
+  const std::vector<PlanSlot> lines = list_.Layout(route, dataRows, LocalNow(), host_.Unit());
   int highlightTop = -1;
   for (size_t s = 0; s < lines.size(); ++s) {
     const int top = panel_.top + (metrics_.lineHeight - 2) * static_cast<int>(s + 1);

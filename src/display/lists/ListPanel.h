@@ -8,6 +8,7 @@
 
 #include "core/Geodesy.h"
 #include "core/SettingsStore.h"
+#include "core/Units.h"
 #include "display/lists/ListLayout.h"
 #include "display/model/ColorTable.h"
 #include "display/model/DisplayFonts.h"
@@ -31,6 +32,8 @@ class PanelHost {
   virtual NavDatabase* Database() const = 0;
   virtual const UserFixes* UserFixList() const = 0;
   virtual double TrackMagnetic(double trueDeg) const = 0;
+  // The display unit of distances.
+  virtual DistanceUnit Unit() const = 0;
   // Where a panel's own controls live.
   virtual QWidget* ControlParent() = 0;
   virtual SettingsStore& Settings() = 0;

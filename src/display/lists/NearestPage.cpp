@@ -186,7 +186,7 @@ void NearestPage::DrawList(QPainter& p, QRect area, const AirportFilter& filter)
   rows_ = ListRows::Fit(area.height(), metrics_.lineHeight);
   if (NavDatabase* database = host_.Database()) {
     model_.Refresh(*database, host_.CurrentPosition(), rows_.count, filter, host_.UserFixList(),
-                   [this](double trueDeg) { return host_.TrackMagnetic(trueDeg); });
+                   [this](double trueDeg) { return host_.TrackMagnetic(trueDeg); }, host_.Unit());
   }
   const ColorTable& colors = host_.Colors();
   const QColor background = SchemeColor(colors, "nav.background");

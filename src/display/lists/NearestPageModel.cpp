@@ -63,10 +63,10 @@ bool NearestPageModel::ClickStrip(int x) {
 
 void NearestPageModel::Refresh(NavDatabase& database, const GeoPoint& reference, int visibleRows,
                                const AirportFilter& filter, const UserFixes* userFixes,
-                               const NearestSearch::ToMagnetic& toMagnetic) {
+                               const NearestSearch::ToMagnetic& toMagnetic, DistanceUnit unit) {
   if (selectedTab_ < 0) SelectTab(0);
   visibleRows_ = std::max(0, visibleRows);
-  search_->Run(database, reference, visibleRows_, filter, userFixes, toMagnetic);
+  search_->Run(database, reference, visibleRows_, filter, userFixes, toMagnetic, unit);
   const int shown = std::min(static_cast<int>(search_->Rows().size()), visibleRows_);
   selectedRow_ = std::clamp(selectedRow_ + pendingMove_, 0, std::max(0, shown - 1));
   pendingMove_ = 0;

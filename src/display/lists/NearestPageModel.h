@@ -49,7 +49,7 @@ class NearestPageModel {
 
   // The search and the selection step of a draw with `visibleRows` rows on screen.
   void Refresh(NavDatabase& database, const GeoPoint& reference, int visibleRows, const AirportFilter& filter,
-               const UserFixes* userFixes, const NearestSearch::ToMagnetic& toMagnetic);
+               const UserFixes* userFixes, const NearestSearch::ToMagnetic& toMagnetic, DistanceUnit unit);
   const NearestSearch* Search() const { return search_.get(); }
   const std::vector<NearestRow>& Rows() const;
   int SelectedRow() const { return selectedRow_; }

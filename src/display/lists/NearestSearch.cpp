@@ -72,6 +72,7 @@ struct NearestSearch::Pass {
   int visibleRows = 0;
   AirportFilter filter;
   const ToMagnetic* toMagnetic = nullptr;
+  DistanceUnit unit = DistanceUnit::kNauticalMiles;
 };
 
 NearestSearch::NearestSearch(int tab)
@@ -80,11 +81,11 @@ NearestSearch::NearestSearch(int tab)
       stepNm_(LayoutForTab(tab_).radiusStepNm) {}
 
 void NearestSearch::Run(NavDatabase& database, const GeoPoint& reference, int visibleRows, const AirportFilter& filter,
-                        const UserFixes* userFixes, const ToMagnetic& toMagnetic) {
+                        const UserFixes* userFixes, const ToMagnetic& toMagnetic, DistanceUnit unit) {
   rows_.clear();
   candidates_ = 0;
   if (!reference.IsValid() || visibleRows <= 0) return;
-  Pass pass{&database, reference, visibleRows, filter, &toMagnetic};
+  Pass pass{&database, reference, visibleRows, filter, &toMagnetic, unit};
   database.SearchArea(AreaBoxAround(reference, radiusNm_), *this, &pass, true, tab_ + 1);
   if (userFixes && (tab_ == kTabFix || tab_ == kTabVrp)) {
     for (const auto& [key, fix] : userFixes->All()) Visit(*fix, &pass);
@@ -135,7 +136,7 @@ int NearestSearch::Visit(const NavRecord& record, void* context) {
   if (!Accepts(record, userCreated)) return 0;
   if (userCreated && !pass->filter.includeUser) return 0;
   ++candidates_;
-  const double distance = ToDisplayUnit(DistanceNm(pass->reference, record.position));
+  const double distance = ToDisplayUnit(DistanceNm(pass->reference, record.position), pass->unit);
   // After the rows of the same distance, so equal distances keep the order they came in.
   auto at = std::upper_bound(rows_.begin(), rows_.end(), distance,
                              [](double d, const NearestRow& row) { return d < row.distance; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 #include "core/SettingsStore.h"
 #include "navdb/AirportDetails.h"
 #include "navdb/AreaVisitor.h"
@@ -69,9 +70,10 @@ class NearestSearch : public AreaVisitor {
   explicit NearestSearch(int tab);
 
   // One search around `reference` (nothing when it is not valid), then the radius for the
-  // next one. The FIX and VRP tabs also look at the pilot's user fixes.
+  // next one; the rows' distances in `unit`. The FIX and VRP tabs also look at the pilot's
+  // user fixes.
   void Run(NavDatabase& database, const GeoPoint& reference, int visibleRows, const AirportFilter& filter,
-           const UserFixes* userFixes, const ToMagnetic& toMagnetic);
+           const UserFixes* userFixes, const ToMagnetic& toMagnetic, DistanceUnit unit);
 
   int Tab() const { return tab_; }
   const std::vector<NearestRow>& Rows() const { return rows_; }

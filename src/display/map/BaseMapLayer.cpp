@@ -5,6 +5,7 @@
 
 #include "core/Geodesy.h"
 #include "display/map/BaseMapMask.h"
+#include "display/map/FramePixels.h"
 #include "display/map/MapText.h"
 #include "display/model/MapPalette.h"
 #include "terrain/MapDetail.h"
@@ -14,17 +15,6 @@
 namespace kestra {
 
 namespace {
-// The bitmap is drawn with an identity grey palette: colour (v, v, v) stores pixel value v.
-QColor Index(int v) { return QColor(v, v, v); }
-
-QPen LinePen(int index, int width) {
-  QPen pen(Index(index));
-  pen.setWidth(width);
-  pen.setCapStyle(Qt::SquareCap);
-  pen.setJoinStyle(Qt::BevelJoin);
-  return pen;
-}
-
 bool IsFilled(int c) { return c == 1 || c == 4 || c == 5 || c == 8 || c == 9 || c == 10 || c == 14; }
 
 int FillIndex(int c) {
@@ -36,15 +26,20 @@ int FillIndex(int c) {
   }
 }
 
-QPen ClassPen(int c, double k) {
+struct Pen {
+  int index;
+  int width;
+};
+
+Pen ClassPen(int c, double k) {
   switch (c) {
-    case 2: return LinePen(MapPalette::kRoad, k >= 11 ? 5 : k >= 7 ? 3 : 1);
-    case 3: return LinePen(MapPalette::kRoad, 1);
-    case 6: return LinePen(MapPalette::kRailroad, k >= 11 ? 2 : 1);
-    case 7: return LinePen(MapPalette::kWater, k >= 11 ? 2 : 1);
-    case 12: return LinePen(MapPalette::kPoliticalBoundary, 2);
-    case 13: return LinePen(MapPalette::kPoliticalBoundary, k >= 7 ? 2 : 1);
-    default: return LinePen(MapPalette::kWater, 1);
+    case 2: return {MapPalette::kRoad, k >= 11 ? 5 : k >= 7 ? 3 : 1};
+    case 3: return {MapPalette::kRoad, 1};
+    case 6: return {MapPalette::kRailroad, k >= 11 ? 2 : 1};
+    case 7: return {MapPalette::kWater, k >= 11 ? 2 : 1};
+    case 12: return {MapPalette::kPoliticalBoundary, 2};
+    case 13: return {MapPalette::kPoliticalBoundary, k >= 7 ? 2 : 1};
+    default: return {MapPalette::kWater, 1};
   }
 }
 
@@ -52,14 +47,15 @@ bool AlwaysDrawn(int c) { return c == 8 || c == 9 || c == 12 || c == 13 || c == 
 }  // namespace
 
 BaseMapLayer::BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
-                           const QFont& labelFont, const QColor& labelColour, bool metres)
+                           const QFont& labelFont, const QColor& labelColour, bool metres, WorkerPool* workers)
     : projection_(projection),
       set_(set),
       cancel_(cancel),
       labelFont_(labelFont),
       labelColour_(labelColour),
       metres_(metres),
-      labels_(set) {}
+      labels_(set),
+      workers_(workers) {}
 
 bool BaseMapLayer::Build(uint32_t mask) {
   if (mask == 0 || Cancelled()) return false;
@@ -68,18 +64,17 @@ bool BaseMapLayer::Build(uint32_t mask) {
   if (!BaseMapSet::HasFiles(selection, 0) && !BaseMapSet::HasFiles(selection, 1)) return false;
   maxElevation_ = selection.maxElevation;
   ramp_ = std::make_unique<RampColour>(maxElevation_);
-  bitmap_ = QImage(projection_.Width(), projection_.Height(), QImage::Format_Grayscale8);
+  bitmap_ = NewFramePixels(projection_.Width(), projection_.Height());
   if (bitmap_.isNull()) return false;
-  bitmap_.fill(0);
-  painter_ = std::make_unique<QPainter>(&bitmap_);
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setRenderHint(QPainter::TextAntialiasing, false);
+  raster_ = RasterList(bitmap_.height());
   for (int pass = 0; pass < 2 && !Cancelled(); ++pass) {
     if (BaseMapSet::HasFiles(selection, pass)) DrawPass(selection, pass, mask);
   }
-  if (!Cancelled()) DrawLabels();
-  painter_->end();
-  painter_.reset();
+  if (Cancelled()) return false;
+  raster_.Draw(bitmap_.bits(), static_cast<int>(bitmap_.bytesPerLine()), 0, 0, bitmap_.width(), bitmap_.height(),
+               workers_);
+  raster_ = RasterList(0);
+  DrawLabels();
   return !Cancelled();
 }
 
@@ -114,51 +109,36 @@ void BaseMapLayer::BeginClass(int c, int pass, uint32_t mask) {
   labelled_ = (mask & basemapmask::LabelBit(c)) && k >= t[pass == 0 ? mapdetail::kLabel1 : mapdetail::kLabel3];
   collectBoundaries_ = pass == 0 && (c == 10 || c == 4 || c == 1 || c == 5 || c == 14);
   if (filled_) {
-    painter_->setPen(Qt::NoPen);
-    brush_ = QBrush(Index(FillIndex(c)));
+    value_ = static_cast<uint8_t>(FillIndex(c));
   } else {
-    pen_ = ClassPen(c, k);
-    painter_->setPen(pen_);
-    painter_->setBrush(Qt::NoBrush);
+    const Pen pen = ClassPen(c, k);
+    value_ = static_cast<uint8_t>(pen.index);
+    lineWidth_ = pen.width;
   }
 }
 
-void BaseMapLayer::Flush() {
-  if (!pathOpen_) return;
-  painter_->fillPath(path_, brush_);
-  path_ = QPainterPath();
-  pathOpen_ = false;
-}
+void BaseMapLayer::Flush() { shapeOpen_ = false; }
 
 void BaseMapLayer::OnFeature(const MapFeature& f) {
   const size_t n = f.values.size() / 2;
   if (n < 2) return;
-  QPolygon poly(static_cast<int>(n));
-  for (size_t i = 0; i < n; ++i) {
-    IntPoint p = Project(f.values[2 * i + 1], f.values[2 * i]);
-    poly.setPoint(static_cast<int>(i), p.x, p.y);
-  }
+  std::vector<IntPoint>& poly = points_;
+  poly.resize(n);
+  for (size_t i = 0; i < n; ++i) poly[i] = Project(f.values[2 * i + 1], f.values[2 * i]);
   if (filled_) {
-    bool sameFeature = pathOpen_ && f.part > 0 && f.recordIndex == pathRecord_ && f.regionWest == pathRegion_;
+    bool sameFeature = shapeOpen_ && f.part > 0 && f.recordIndex == shapeRecord_ && f.regionWest == shapeRegion_;
     if (!sameFeature) {
-      Flush();
-      path_.setFillRule(Qt::OddEvenFill);
-      if (class_ == 4) {
-        brush_ = QBrush([&] {
-          Rgb c = (*ramp_)(f.record.value);
-          return QColor(c.red, c.green, c.blue);
-        }());
-      }
-      pathOpen_ = true;
-      pathRecord_ = f.recordIndex;
-      pathRegion_ = f.regionWest;
+      // Elevation bands take the ramp index of their elevation (the grey (v, v, v) is v).
+      raster_.BeginShape(class_ == 4 ? (*ramp_)(f.record.value).red : value_);
+      shapeOpen_ = true;
+      shapeRecord_ = f.recordIndex;
+      shapeRegion_ = f.regionWest;
     }
-    path_.addPolygon(poly);
-    path_.closeSubpath();
+    raster_.AddRing(poly);
     // Boundaries follow the outlines that carry the drawing flag.
     if (collectBoundaries_ && f.flag) boundaries_.push_back(poly);
   } else {
-    painter_->drawPolyline(poly);
+    raster_.AddStroke(poly, lineWidth_, value_);
   }
   if (labelled_ && f.hasLabel && f.part == 0) {
     IntPoint anchor;
@@ -168,8 +148,8 @@ void BaseMapLayer::OnFeature(const MapFeature& f) {
       anchor = projection_.GeoToFrame(GeoPoint(lat, lon));
     } else {
       // The middle of the line: its middle vertex, or the middle of its middle segment.
-      QPoint a = poly.point(static_cast<int>((n - 1) / 2)), b = poly.point(static_cast<int>(n / 2));
-      anchor = {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2};
+      IntPoint a = poly[(n - 1) / 2], b = poly[n / 2];
+      anchor = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     }
     labels_.Offer(f.labelId, anchor.x, anchor.y);
   }
@@ -197,9 +177,8 @@ void BaseMapLayer::OnPointLabel(uint32_t labelId, double latDeg, double lonDeg) 
 
 void BaseMapLayer::DrawBoundaries() {
   if (boundaries_.empty()) return;
-  painter_->setPen(LinePen(MapPalette::kPoliticalBoundary, projection_.PixelsPerNm() >= 7 ? 2 : 1));
-  painter_->setBrush(Qt::NoBrush);
-  for (const QPolygon& p : boundaries_) painter_->drawPolygon(p);
+  const int width = projection_.PixelsPerNm() >= 7 ? 2 : 1;
+  for (const std::vector<IntPoint>& p : boundaries_) raster_.AddStroke(p, width, MapPalette::kPoliticalBoundary, true);
   boundaries_.clear();
 }
 

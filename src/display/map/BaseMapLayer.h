@@ -1,7 +1,7 @@
 #pragma once
+#include <QFont>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
+#include <QRect>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -9,18 +9,21 @@
 #include "display/map/FrameProjection.h"
 #include "display/map/LabelPicture.h"
 #include "display/map/MapStyle.h"
+#include "display/map/RasterList.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapLabelCollector.h"
 #include "terrain/TerrainRamp.h"
 
 namespace kestra {
 
+class WorkerPool;
+
 // The base map of one frame: an 8-bit bitmap of the frame's size whose pixel values are map
 // palette indexes, drawn on the render thread from the base-map files of the frame's area.
 class BaseMapLayer : public MapFeatureSink {
  public:
   BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
-               const QFont& labelFont, const QColor& labelColour, bool metres);
+               const QFont& labelFont, const QColor& labelColour, bool metres, WorkerPool* workers = nullptr);
 
   // Draws every class the internal mask allows; false when nothing was drawn (map off, no
   // files for the area, or cancelled).
@@ -60,7 +63,6 @@ class BaseMapLayer : public MapFeatureSink {
   bool metres_;
   std::vector<PlacedPicture> pictures_;
   QImage bitmap_;
-  std::unique_ptr<QPainter> painter_;
   std::unique_ptr<RampColour> ramp_;
   MapLabelCollector labels_;
   // Spot heights placed so far: one that would overlap an earlier one is left out, so a
@@ -75,14 +77,17 @@ class BaseMapLayer : public MapFeatureSink {
   bool filled_ = false;
   bool labelled_ = false;
   bool collectBoundaries_ = false;
-  QPen pen_;
-  QBrush brush_;
-  // Parts of one feature are gathered, so that holes cut their outline.
-  QPainterPath path_;
-  bool pathOpen_ = false;
-  uint32_t pathRecord_ = 0;
-  double pathRegion_ = 0;
-  std::vector<QPolygon> boundaries_;
+  // The drawing, recorded in order and drawn by the workers at the end. Parts of one filled
+  // feature form one shape, so that holes cut their outline.
+  WorkerPool* workers_;
+  RasterList raster_;
+  bool shapeOpen_ = false;
+  uint32_t shapeRecord_ = 0;
+  double shapeRegion_ = 0;
+  int lineWidth_ = 1;
+  uint8_t value_ = 0;
+  std::vector<IntPoint> points_;
+  std::vector<std::vector<IntPoint>> boundaries_;
 };
 
 }  // namespace kestra

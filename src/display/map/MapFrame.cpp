@@ -68,7 +68,7 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
     const RgbQuad& labelColour = absolute_[MapPalette::kTopoLabel];
     auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
                                                 QColor(labelColour.red, labelColour.green, labelColour.blue),
-                                                sources_.metres && sources_.metres->load());
+                                                sources_.metres && sources_.metres->load(), sources_.workers.get());
     bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
     baseMap_ = std::move(layer);
     if (drawn) baseMapReady_.store(true, std::memory_order_release);
@@ -135,7 +135,8 @@ bool MapFrame::DrawStandIn(const PageCorners& corners, const PageFrame& page) {
   const QImage& src = layer->Bitmap();
   RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()),
              reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
-             static_cast<int>(page_.bytesPerLine() / 4), mapped, lut, &lut[MapPalette::kBackground]);
+             static_cast<int>(page_.bytesPerLine() / 4), mapped, lut, &lut[MapPalette::kBackground],
+             sources_.workers.get());
   return true;
 }
 
@@ -181,7 +182,8 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
     const QImage& src = baseMap_->Bitmap();
     RotateCopy(src.constBits(), src.width(), src.height(), static_cast<int>(src.bytesPerLine()),
                reinterpret_cast<uint32_t*>(page_.bits()), page.width, page.height,
-               static_cast<int>(page_.bytesPerLine() / 4), corners, lut, &lut[MapPalette::kBackground]);
+               static_cast<int>(page_.bytesPerLine() / 4), corners, lut, &lut[MapPalette::kBackground],
+               sources_.workers.get());
     withoutBaseMap = false;
   } else if (!a.mapOff && DrawStandIn(corners, page)) {
     standIn = true;

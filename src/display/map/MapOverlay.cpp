@@ -287,7 +287,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
     for (const LegLabel& l : legLabels_) {
       IntPoint at = projection_.FrameToPage(l.frame.x, l.frame.y);
       char buf[32];
-      std::snprintf(buf, sizeof buf, "%.1lf", ToDisplayUnit(l.nm));
+      std::snprintf(buf, sizeof buf, "%.1lf", ToDisplayUnit(l.nm, document_.Options().Unit()));
       p.drawText(at.x, at.y, QString::fromLatin1(buf));
     }
   }
@@ -295,8 +295,9 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
 }
 
 void MapOverlay::DrawScale(QPainter& p, QSize page, const QColor& background) {
+  const DistanceUnit shownIn = document_.Options().Unit();
   std::string unit;
-  double value = ToDisplayUnit(rangeNm_, &unit);
+  double value = ToDisplayUnit(rangeNm_, shownIn, &unit);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.0lf %s", value, unit.c_str());
   p.setFont(style_.normalFont);
@@ -312,7 +313,7 @@ void MapOverlay::DrawScale(QPainter& p, QSize page, const QColor& background) {
   };
   drawRight(QString::fromLatin1(buf), page.height());
   if (document_.EditMode()) {
-    std::snprintf(buf, sizeof buf, "Total: %.1f %s", ToDisplayUnit(totalNm_), unit.c_str());
+    std::snprintf(buf, sizeof buf, "Total: %.1f %s", ToDisplayUnit(totalNm_, shownIn), unit.c_str());
     drawRight(QString::fromLatin1(buf), page.height() - m.height());
   }
   p.setBackgroundMode(Qt::TransparentMode);

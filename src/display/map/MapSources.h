@@ -13,6 +13,7 @@
 namespace kestra {
 
 class LabelPictureCache;
+class WorkerPool;
 
 // What the map engine builds its frames from. Everything but the document and the colours
 // may be absent: a frame then simply lacks that layer. All of it outlives the engine.
@@ -30,6 +31,9 @@ struct MapSources {
   const std::atomic<bool>* metres = nullptr;
   // Navaid label pictures shared by the frames (the engine makes one when none is given).
   std::shared_ptr<LabelPictureCache> labelPictures;
+  // Threads that share out the drawing of frames and pages (the engine makes a pool over the
+  // process's cores when none is given); null: everything on the calling thread.
+  std::shared_ptr<WorkerPool> workers;
 };
 
 }  // namespace kestra

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/map/WorkerPool.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define KESTRA_GATHER_COPY 1
@@ -125,9 +127,12 @@ void WalkSpan(const uint8_t* src, uint32_t stride, Pixel* out, SpanWalk w, Map m
     out[x] = map(src[(w.sy >> 16) * stride + (w.sx >> 16)]);
 }
 
-template <typename Pixel, typename Map, typename Spans>
+// Rows per task when the page is shared out over the workers.
+constexpr int kBand = 32;
+
+template <typename Pixel, typename Map, typename Spans, typename Runs>
 void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int dw, int dh, int dstride,
-               const PageCorners& pc, Map map, const Pixel* outside, Spans copySpan) {
+               const PageCorners& pc, Map map, const Pixel* outside, Spans copySpan, Runs copyRun, WorkerPool* pool) {
   // What lies outside the copied columns [from, to) of a page row.
   auto fillOutside = [&](Pixel* out, int from, int to) {
     if (!outside) return;
@@ -146,12 +151,12 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
   const int64_t rowX = (int64_t(c[3].x - c[0].x) * kOne) / dh;
   const int64_t rowY = (int64_t(c[3].y - c[0].y) * kOne) / dh;
   const int64_t limX = int64_t(sw) * kOne, limY = int64_t(sh) * kOne;
-  int64_t lineX = int64_t(c[0].x) * kOne, lineY = int64_t(c[0].y) * kOne;
+  const int64_t lineX = int64_t(c[0].x) * kOne, lineY = int64_t(c[0].y) * kOne;
   const bool straight = colY == 0 && rowX == 0 && colX == kOne && rowY == kOne;
-  if (straight) {
-    for (int y = 0; y < dh; ++y, lineY += rowY) {
-      // North-up at the frame's own scale: whole runs of a source row.
-      int sy = int(lineY >> 16);
+  // North-up at the frame's own scale: whole runs of a source row.
+  auto straightRows = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      int sy = int((lineY + int64_t(y) * rowY) >> 16);
       Pixel* out = dst + size_t(y) * dstride;
       if (sy < 0 || sy >= sh) {
         fillOutside(out, 0, 0);
@@ -160,21 +165,19 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
       int sx0 = int(lineX >> 16);
       int from = std::max(0, -sx0), to = std::min(dw, sw - sx0);
       fillOutside(out, from, to);
-      const uint8_t* row = src + size_t(sy) * sstride;
-      for (int x = from; x < to; ++x) out[x] = map(row[sx0 + x]);
+      if (from < to) copyRun(src + size_t(sy) * sstride + sx0 + from, out + from, to - from);
     }
-    return;
-  }
+  };
   // Turned pages read the frame across its rows; bands of rows walked in column blocks keep
   // the rows being read in the cache.
-  constexpr int kBand = 32, kBlock = 512;
+  constexpr int kBlock = 512;
   struct Span {
     int from, to;
     int64_t x, y;  // source position of column 0
   };
-  Span spans[kBand];
-  for (int y0 = 0; y0 < dh; y0 += kBand) {
-    const int rows = std::min(kBand, dh - y0);
+  auto turnedRows = [&](int y0, int y1) {
+    Span spans[kBand];
+    const int rows = y1 - y0;
     for (int r = 0; r < rows; ++r) {
       const int64_t lx = lineX + int64_t(y0 + r) * rowX, ly = lineY + int64_t(y0 + r) * rowY;
       // The columns whose source lies inside the frame, so the copy needs no test per pixel.
@@ -196,6 +199,16 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
                                       uint32_t(colX), uint32_t(colY), to - from});
       }
     }
+  };
+  const int bands = (dh + kBand - 1) / kBand;
+  auto band = [&](int i) {
+    const int y0 = i * kBand, y1 = std::min(dh, y0 + kBand);
+    if (straight) straightRows(y0, y1); else turnedRows(y0, y1);
+  };
+  if (pool) {
+    pool->Run(bands, band, true);
+  } else {
+    for (int i = 0; i < bands; ++i) band(i);
   }
 }
 
@@ -204,28 +217,38 @@ void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int 
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint8_t* dst, int dw, int dh, int dstride,
                 const PageCorners& pc) {
   auto same = [](uint8_t v) { return v; };
-  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, same, static_cast<uint8_t*>(nullptr),
-            [&](uint8_t* out, const SpanWalk& w) { WalkSpan(src, uint32_t(sstride), out, w, same); });
+  CopyAlong(
+      src, sw, sh, sstride, dst, dw, dh, dstride, pc, same, static_cast<uint8_t*>(nullptr),
+      [&](uint8_t* out, const SpanWalk& w) { WalkSpan(src, uint32_t(sstride), out, w, same); },
+      [](const uint8_t* row, uint8_t* out, int count) { std::copy_n(row, count, out); }, nullptr);
 }
 
 void RotateCopy(const uint8_t* src, int sw, int sh, int sstride, uint32_t* dst, int dw, int dh, int dstride,
-                const PageCorners& pc, const uint32_t* palette, const uint32_t* outside) {
+                const PageCorners& pc, const uint32_t* palette, const uint32_t* outside, WorkerPool* pool) {
   auto colour = [palette](uint8_t v) { return palette[v]; };
   const uint32_t stride = uint32_t(sstride);
+  // Straight runs stay one load per pixel: a gather does no better there.
+  auto plainRun = [&](const uint8_t* row, uint32_t* out, int count) {
+    for (int x = 0; x < count; ++x) out[x] = palette[row[x]];
+  };
 #ifdef KESTRA_GATHER_COPY
   if (HasGather() && reinterpret_cast<uintptr_t>(src) % 4 == 0 && sstride % 4 == 0) {
-    CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, colour, outside, [&](uint32_t* out, SpanWalk w) {
-      const int done = GatherSpan(src, stride, palette, out, w);
-      w.sx += uint32_t(done) * w.stepX;
-      w.sy += uint32_t(done) * w.stepY;
-      w.count -= done;
-      WalkSpan(src, stride, out + done, w, colour);
-    });
+    CopyAlong(
+        src, sw, sh, sstride, dst, dw, dh, dstride, pc, colour, outside,
+        [&](uint32_t* out, SpanWalk w) {
+          const int done = GatherSpan(src, stride, palette, out, w);
+          w.sx += uint32_t(done) * w.stepX;
+          w.sy += uint32_t(done) * w.stepY;
+          w.count -= done;
+          WalkSpan(src, stride, out + done, w, colour);
+        },
+        plainRun, pool);
     return;
   }
 #endif
-  CopyAlong(src, sw, sh, sstride, dst, dw, dh, dstride, pc, colour, outside,
-            [&](uint32_t* out, const SpanWalk& w) { WalkSpan(src, stride, out, w, colour); });
+  CopyAlong(
+      src, sw, sh, sstride, dst, dw, dh, dstride, pc, colour, outside,
+      [&](uint32_t* out, const SpanWalk& w) { WalkSpan(src, stride, out, w, colour); }, plainRun, pool);
 }
 
 }  // namespace kestra

@@ -8,6 +8,8 @@
 
 namespace kestra {
 
+class WorkerPool;
+
 // Where the page's corners fall in the frame bitmap: top left, top right, bottom right,
 // bottom left, for the aircraft at `aircraft` (frame pixels) and the page turned by
 // `rotationDeg` (0 or kNoRotation: north-up).
@@ -30,9 +32,10 @@ void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, 
 // The same into 32-bit pixels through a palette (256 entries), composing the page in one pass;
 // with `outside`, the page pixels whose source lies outside the frame take that value instead,
 // so the page needs no fill of its own first. Every row of the frame, the last one too, holds
-// `srcStride` bytes (as in a QImage).
+// `srcStride` bytes (as in a QImage). With a pool, bands of rows are shared out over its
+// threads ahead of other work, as the pilot waits for the page.
 void RotateCopy(const uint8_t* src, int srcWidth, int srcHeight, int srcStride, uint32_t* dst, int dstWidth,
                 int dstHeight, int dstStridePixels, const PageCorners& corners, const uint32_t* palette,
-                const uint32_t* outside = nullptr);
+                const uint32_t* outside = nullptr, WorkerPool* pool = nullptr);
 
 }  // namespace kestra

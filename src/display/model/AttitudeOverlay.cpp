@@ -27,7 +27,7 @@ double AttitudeCrossTrackNm(bool approach, double xtk, double courseDeviationDeg
 }
 
 AttitudeOverlay LayoutAttitudeOverlay(int w, int h, int fontHeight, double x, bool approach, int buttonWidth,
-                                      int buttonHeight) {
+                                      int buttonHeight, DistanceUnit unit) {
   AttitudeOverlay o;
   o.resetArea = {0, h - buttonHeight, buttonWidth, buttonHeight};
   o.fullScaleNm = approach ? 1 : 3;
@@ -56,7 +56,7 @@ AttitudeOverlay LayoutAttitudeOverlay(int w, int h, int fontHeight, double x, bo
       o.scale.push_back({xi, ys - 10, xi, ys + 10, 3});
     }
   }
-  o.text = SplitGlyph(CrossTrackText(x));
+  o.text = SplitGlyph(CrossTrackText(x, unit));
   o.textTop = ys + fontHeight / 2;
   return o;
 }

@@ -30,9 +30,10 @@ struct AttitudeOverlay {
 };
 
 // `crossTrackNm` positive when the aircraft is left of the course, kNoDistance for none;
-// `fontHeight` the normal font's line height; `buttonWidth` x `buttonHeight` the RESET button.
+// `fontHeight` the normal font's line height; `buttonWidth` x `buttonHeight` the RESET button;
+// `unit` that of the text.
 AttitudeOverlay LayoutAttitudeOverlay(int width, int height, int fontHeight, double crossTrackNm, bool approach,
-                                      int buttonWidth, int buttonHeight);
+                                      int buttonWidth, int buttonHeight, DistanceUnit unit);
 
 // The cross-track the page shows. Without approach guidance the navigation's own; with it,
 // the approach display's value in whole feet (none without a course deviation), in nm.

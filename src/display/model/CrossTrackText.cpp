@@ -12,7 +12,6 @@ namespace {
 // The guidance displays round cross-track with this factor (not the exact 6076.1155).
 constexpr double kCrossTrackFeetPerNm = 6076.115;
 constexpr double kMetresPerNm = 1852.0;
-constexpr int kKilometres = 2;
 
 std::string Format(const char* format, double value) {
   char text[64];
@@ -28,13 +27,13 @@ std::string Small(double value, const char* unit) {
 
 }  // namespace
 
-std::string CrossTrackText(double x) {
+std::string CrossTrackText(double x, DistanceUnit unit) {
   if (std::fabs(x) >= 0.1) {
     std::string label;
-    double shown = ToDisplayUnit(std::fabs(x), &label);
+    double shown = ToDisplayUnit(std::fabs(x), unit, &label);
     return Format("%.1lf ", shown) + label + (x >= 0 ? " >" : " <");
   }
-  if (GetDistanceUnit() == kKilometres) return Small(x * kMetresPerNm, "mt");
+  if (unit == DistanceUnit::kKilometres) return Small(x * kMetresPerNm, "mt");
   return Small(x * kCrossTrackFeetPerNm, "ft");
 }
 

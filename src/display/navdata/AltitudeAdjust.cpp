@@ -4,6 +4,8 @@
 
 #include "core/Geodesy.h"
 #include "core/Numbers.h"
+#include "core/StringTable.h"
+#include "core/ValueRange.h"
 
 namespace kestra {
 
@@ -13,6 +15,19 @@ int AltitudeCorrectionFor(double entered, bool metres, int uncorrectedFt, int sh
   const int base = uncorrectedFt != kNoAltitude ? uncorrectedFt : shownFt;
   if (base == kNoAltitude || !std::isfinite(feet) || std::fabs(feet) > 1.0e6) return kNoAltCorrection;
   return RoundHalfAway(feet) - base;
+}
+
+std::string CheckAltitudeEntry(const std::string& altitudeText, bool metres, bool enabled,
+                               const std::string& minutesText, double& altitude, int& minutes) {
+  // Up to a day between questions.
+  constexpr ValueRange kMinutes{0, 24 * 60, "minutes"};
+  if (std::string error = ReadValue("Time", minutesText, kMinutes, minutes); !error.empty())
+    return LoadString(strings::kInvalidTime) + "\n" + error;
+  if (!enabled) return {};
+  const ValueRange& range = metres ? ranges::kAltitudeM : ranges::kAltitudeFt;
+  if (std::string error = ReadValue("Altitude", altitudeText, range, altitude); !error.empty())
+    return LoadString(strings::kInvalidAltitudeShort) + "\n" + error;
+  return {};
 }
 
 int AltitudeShown(int feet, bool metres) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace kestra {
 
@@ -10,5 +11,11 @@ int AltitudeCorrectionFor(double entered, bool metres, int uncorrectedFt, int sh
 
 // The altitude as the dialog shows it: feet, or metres rounded.
 int AltitudeShown(int feet, bool metres);
+
+// The dialog's two fields as typed: the altimeter's reading (needed only while the adjustment
+// is enabled) in metres or feet, and the minutes until the next question. Empty when both
+// read and lie in range, else the message saying what is wrong.
+std::string CheckAltitudeEntry(const std::string& altitudeText, bool metres, bool enabled,
+                               const std::string& minutesText, double& altitude, int& minutes);
 
 }  // namespace kestra

@@ -8,12 +8,13 @@
 #include <QVBoxLayout>
 
 #include "core/StringTable.h"
+#include "display/navdata/AltitudeAdjust.h"
 #include "display/view/QtDisplay.h"
 
 namespace kestra {
 
 AltitudeDialog::AltitudeDialog(int shownAltitude, bool metres, bool enabled, int minutes, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), metres_(metres) {
   setObjectName("AltitudeDialog");
   setWindowTitle("Altitude Adjust");
   auto* form = new QFormLayout;
@@ -40,13 +41,10 @@ AltitudeDialog::AltitudeDialog(int shownAltitude, bool metres, bool enabled, int
 bool AltitudeDialog::AdjustEnabled() const { return enabled_->isChecked(); }
 
 void AltitudeDialog::accept() {
-  bool altitudeRead = false;
-  bool minutesRead = false;
-  altitude_ = altitudeField_->text().trimmed().toDouble(&altitudeRead);
-  minutes_ = minutesField_->text().trimmed().toInt(&minutesRead);
-  if ((!altitudeRead && enabled_->isChecked()) || !minutesRead || minutes_ < 0) {
-    const int message = !minutesRead || minutes_ < 0 ? strings::kInvalidTime : strings::kInvalidAltitudeShort;
-    QMessageBox::critical(this, FromEngine(LoadString(strings::kError)), FromEngine(LoadString(message)));
+  const std::string error = CheckAltitudeEntry(ToEngine(altitudeField_->text()), metres_, enabled_->isChecked(),
+                                               ToEngine(minutesField_->text()), altitude_, minutes_);
+  if (!error.empty()) {
+    QMessageBox::critical(this, FromEngine(LoadString(strings::kError)), FromEngine(error));
     return;
   }
   QDialog::accept();

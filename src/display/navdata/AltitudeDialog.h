@@ -24,6 +24,7 @@ class AltitudeDialog : public QDialog {
   QLineEdit* altitudeField_ = nullptr;
   QCheckBox* enabled_ = nullptr;
   QLineEdit* minutesField_ = nullptr;
+  bool metres_ = false;
   double altitude_ = 0;
   int minutes_ = 0;
 };

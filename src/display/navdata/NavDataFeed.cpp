@@ -21,6 +21,7 @@ NavDataInputs ReadNavData(CKestraDoc& doc, bool newFix) {
   }
   in.altitudeCorrected = doc.AltitudeCorrection() != kNoAltCorrection;
   in.altitudeInMetres = doc.Options().altUnit == 1;
+  in.unit = doc.Options().Unit();
   return in;
 }
 

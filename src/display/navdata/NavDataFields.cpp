@@ -27,14 +27,12 @@ std::string Whole(const char* format, int value) {
   return text;
 }
 
-std::string DistanceUnitLabel() {
+std::string DistanceUnitLabel(DistanceUnit unit) {
   std::string label;
-  ToDisplayUnit(0.0, &label);
+  ToDisplayUnit(0.0, unit, &label);
   return label;
 }
 
-// `due` has come (the tick counter may wrap).
-bool Reached(Tick now, Tick due) { return static_cast<int32_t>(now - due) >= 0; }
 
 }  // namespace
 
@@ -48,6 +46,7 @@ void NavDataFields::Update(const NavDataInputs& in, bool force) {
   v_.activeId = in.activeId;
   v_.altitudeCorrected = in.altitudeCorrected;
   v_.altitudeInMetres = in.altitudeInMetres;
+  v_.unit = in.unit;
   if (force || in.altitudeFt != kNoAltitude) v_.altitudeFt = in.altitudeFt;
   if (force || in.groundSpeedKt != kNoAngle) v_.groundSpeedKt = in.groundSpeedKt;
   if (force || in.trackDeg != kNoAngle) v_.trackDeg = in.trackDeg;
@@ -68,23 +67,28 @@ void NavDataFields::Update(const NavDataInputs& in, bool force) {
 
 void NavDataFields::SetAltPrompt(bool enabled, int minutes, Tick now) {
   altPromptEnabled_ = enabled;
-  if (minutes > 0) {
-    altPromptMinutes_ = minutes;
-    altPromptDue_ = now + static_cast<Tick>(minutes) * kMinuteMs;
-  } else {
-    altPromptMinutes_ = -minutes;
-    altPromptDue_ = now;
-  }
-  if (altPromptDue_ == 0) altPromptDue_ = 1;  // 0 means "not armed"
+  altPromptMinutes_ = minutes > 0 ? minutes : -minutes;
+  altPromptAtOnce_ = minutes <= 0;
+  altPromptArmed_ = true;
+  altPromptCountedTo_ = now;
+  altPromptWaitedMs_ = 0;
 }
 
 bool NavDataFields::AltPromptShown(Tick now) {
   if (!altPromptEnabled_) return false;
-  if (altPromptDue_ == 0) {
-    altPromptDue_ = now + static_cast<Tick>(altPromptMinutes_) * kMinuteMs;
-    if (altPromptDue_ == 0) altPromptDue_ = 1;
+  if (!altPromptArmed_) {
+    altPromptArmed_ = true;
+    altPromptCountedTo_ = now;
+    altPromptWaitedMs_ = 0;
   }
-  return Reached(now, altPromptDue_) || !v_.altitudeCorrected;
+  // A tick from before the last count adds nothing.
+  if (const int32_t step = static_cast<int32_t>(now - altPromptCountedTo_); step > 0) {
+    altPromptWaitedMs_ += static_cast<uint64_t>(step);
+    altPromptCountedTo_ = now;
+  }
+  const bool due = altPromptAtOnce_ ||
+                   altPromptWaitedMs_ >= static_cast<uint64_t>(altPromptMinutes_) * kMinuteMs;
+  return due || !v_.altitudeCorrected;
 }
 
 std::string NavDataFields::PositionText(const GeoPoint& p) {
@@ -92,17 +96,18 @@ std::string NavDataFields::PositionText(const GeoPoint& p) {
   return FormatDegMin(p, true) + "\n" + FormatDegMin(p, false);
 }
 
-std::string NavDataFields::SpeedUnit() {
-  switch (GetDistanceUnit()) {
-    case 1: return "mph";
-    case 2: return "kph";
-    default: return "kt";
+std::string NavDataFields::SpeedUnit(DistanceUnit unit) {
+  switch (unit) {
+    case DistanceUnit::kStatuteMiles: return "mph";
+    case DistanceUnit::kKilometres: return "kph";
+    case DistanceUnit::kNauticalMiles: break;
   }
+  return "kt";
 }
 
-std::string NavDataFields::SpeedText(double kt) {
+std::string NavDataFields::SpeedText(double kt, DistanceUnit unit) {
   if (kt == kNoAngle) return kNoValue;
-  return Whole("%03d", static_cast<int>(RoundHalfAway(ToDisplayUnit(kt)))) + " " + SpeedUnit();
+  return Whole("%03d", static_cast<int>(RoundHalfAway(ToDisplayUnit(kt, unit)))) + " " + SpeedUnit(unit);
 }
 
 std::string NavDataFields::DirectionText(double deg) {
@@ -110,9 +115,9 @@ std::string NavDataFields::DirectionText(double deg) {
   return Whole("%03d", static_cast<int>(RoundHalfAway(deg)));
 }
 
-std::string NavDataFields::DistanceText(double nm, bool wide) {
+std::string NavDataFields::DistanceText(double nm, bool wide, DistanceUnit unit) {
   if (nm == kNoDistance) return kNoValue;
-  const double shown = ToDisplayUnit(nm);
+  const double shown = ToDisplayUnit(nm, unit);
   return Printf(wide || shown < 100.0 ? "%.1f" : "%.0f", shown);
 }
 
@@ -137,12 +142,12 @@ std::string NavDataFields::EteText(int seconds, bool wide) {
   return text;
 }
 
-std::string NavDataFields::CrossTrackText(double nm, int& arrow) {
+std::string NavDataFields::CrossTrackText(double nm, int& arrow, DistanceUnit unit) {
   arrow = -1;
   if (nm == kNoDistance) return kNoValue;
   if (nm == 0.0) return {};
   arrow = nm > 0 ? 1 : 0;  // steer right toward a course on the right, left otherwise
-  return Printf("%.1f  ", ToDisplayUnit(std::fabs(nm)));
+  return Printf("%.1f  ", ToDisplayUnit(std::fabs(nm), unit));
 }
 
 std::string NavDataFields::AltitudeText(int feet, bool metres) {
@@ -183,23 +188,23 @@ std::vector<NavBox> NavDataFields::Compose(const NavBoxMetrics& m, int pageWidth
     alt->swapCaption = (paintCount_ & 1) != 0;
   }
   altBoxRect_ = alt->rect;
-  add(NavBox::kSpeed, LoadString(strings::kGsHeader), value(SpeedText(v_.groundSpeedKt)), left, right, h);
+  add(NavBox::kSpeed, LoadString(strings::kGsHeader), value(SpeedText(v_.groundSpeedKt, v_.unit)), left, right, h);
   add(NavBox::kTrack, LoadString(strings::kTrackHeader), value(DirectionText(v_.trackDeg)), left, right, h);
 
   if (v_.bearingDeg == kNoAngle) return boxes;
   // Right column: arrival, time, cross-track, distance and bearing to the active waypoint.
   const int x1 = pageWidth - kMargin;
   const int x0 = x1 - m.boxWidth;
-  const std::string unit = DistanceUnitLabel();
+  const std::string unit = DistanceUnitLabel(v_.unit);
   top = anchorY - 4 * h;
   add(NavBox::kEta, LoadString(strings::kEtaHeader), value(v_.etaText.empty() ? kNoValue : v_.etaText), x0, x1, h);
   add(NavBox::kEte, LoadString(strings::kEteHeader), value(EteText(v_.eteSeconds, m.wide)), x0, x1, h);
   int arrow = -1;
-  std::string xtk = CrossTrackText(v_.crossTrackNm, arrow);
+  std::string xtk = CrossTrackText(v_.crossTrackNm, arrow, v_.unit);
   NavBox* cross = add(NavBox::kCrossTrack, LoadString(strings::kCrossTrackHeader) + " - " + unit, value(xtk), x0, x1, h);
   cross->arrow = valuesShown ? arrow : -1;
   add(NavBox::kDistance, LoadString(strings::kDistHeader) + (m.wide ? " - " + unit : std::string()),
-      value(DistanceText(v_.distanceNm, m.wide)), x0, x1, h);
+      value(DistanceText(v_.distanceNm, m.wide, v_.unit)), x0, x1, h);
   add(NavBox::kBearing, LoadString(m.wide ? strings::kBearingLongHeader : strings::kBearingHeader),
       value(DirectionText(v_.bearingDeg)), x0, x1, h);
   return boxes;

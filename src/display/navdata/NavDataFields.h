@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 #include "display/model/instruments/InstrumentShapes.h"
 #include "platform/Clock.h"
 
@@ -25,6 +27,7 @@ struct NavDataInputs {
   std::string etaText;
   bool altitudeCorrected = false;  // the pilot has synchronised the altitude once
   bool altitudeInMetres = false;
+  DistanceUnit unit = DistanceUnit::kNauticalMiles;  // of distances and speeds
 };
 
 // Sizes of the boxes, measured by the painter from its fonts.
@@ -77,22 +80,27 @@ class NavDataFields {
   bool Navigating() const { return v_.bearingDeg != kNoAngle; }
   int PaintCount() const { return paintCount_; }
 
-  // The value texts, in the display unit.
+  // The value texts, distances and speeds in `unit`.
   static std::string PositionText(const GeoPoint& p);
-  static std::string SpeedText(double kt);
+  static std::string SpeedText(double kt, DistanceUnit unit);
   static std::string DirectionText(double deg);
-  static std::string DistanceText(double nm, bool wide);
+  static std::string DistanceText(double nm, bool wide, DistanceUnit unit);
   static std::string EteText(int seconds, bool wide);
-  static std::string CrossTrackText(double nm, int& arrow);
+  static std::string CrossTrackText(double nm, int& arrow, DistanceUnit unit);
   static std::string AltitudeText(int feet, bool metres);
   // The unit after a speed: "kt", "mph" or "kph".
-  static std::string SpeedUnit();
+  static std::string SpeedUnit(DistanceUnit unit);
 
  private:
   NavDataInputs v_;
   bool altPromptEnabled_;
   int altPromptMinutes_;
-  Tick altPromptDue_ = 0;  // 0: not armed yet
+  // The prompt's wait is counted tick by tick in 64 bits, so that a wait longer than the
+  // 32-bit tick counter's half range (about 24 days) does not wrap.
+  bool altPromptArmed_ = false;
+  bool altPromptAtOnce_ = false;
+  Tick altPromptCountedTo_ = 0;
+  uint64_t altPromptWaitedMs_ = 0;
   int paintCount_ = 0;
   PixelRect altBoxRect_;
 };

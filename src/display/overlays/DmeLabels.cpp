@@ -12,14 +12,15 @@ std::string DmeLabels::KeyOf(const std::string& entry, bool& radial) {
   return radial ? entry.substr(0, entry.size() - 1) : entry;
 }
 
-std::string DmeLabels::Text(const std::string& identifier, bool radial, double distanceNm, double radialMagDeg) {
+std::string DmeLabels::Text(const std::string& identifier, bool radial, double distanceNm, double radialMagDeg,
+                            DistanceUnit unit) {
   char text[64];
   if (radial) {
     int deg = static_cast<int>(PositiveModulo(RoundHalfAway(radialMagDeg), 360.0));
     if (deg == 0) deg = 360;
     std::snprintf(text, sizeof text, " %03d", deg);
   } else {
-    std::snprintf(text, sizeof text, " %.1lf", ToDisplayUnit(distanceNm));
+    std::snprintf(text, sizeof text, " %.1lf", ToDisplayUnit(distanceNm, unit));
   }
   return identifier + text;
 }

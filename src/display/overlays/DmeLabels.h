@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Units.h"
 #include "display/model/instruments/InstrumentShapes.h"
 
 namespace kestra {
@@ -12,8 +13,9 @@ class DmeLabels {
  public:
   // The key without its "@", and whether the radial is shown.
   static std::string KeyOf(const std::string& entry, bool& radial);
-  // "HFD 12.3" (distance in the display unit) or "HFD 045" (the magnetic radial, 0 as 360).
-  static std::string Text(const std::string& identifier, bool radial, double distanceNm, double radialMagDeg);
+  // "HFD 12.3" (distance in `unit`) or "HFD 045" (the magnetic radial, 0 as 360).
+  static std::string Text(const std::string& identifier, bool radial, double distanceNm, double radialMagDeg,
+                          DistanceUnit unit);
   // Label `index` as drawn (right-aligned 3 px from the right edge) and as clicked (a fixed
   // 80 px wide strip), `textHeight` high.
   static PixelRect DrawRect(int index, int textWidth, int textHeight, int pageWidth, int pageHeight);

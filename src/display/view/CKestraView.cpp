@@ -245,9 +245,10 @@ void CKestraView::AcknowledgeLoad() {
 }
 
 void CKestraView::OpenLoadStatusFile() {
-  // Failures are not reported: the report is also on the screen.
-  QString path = QString::fromLocal8Bit(DataFolder(true).c_str()) + "kestra load status.txt";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // Without a text viewer the pilot learns where the file is, as with the help page.
+  const std::string path = DataFolder(true) + "kestra load status.txt";
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str()))))
+    ShowError(FormatString(strings::kLoadReportNoViewer, path));
 }
 
 void CKestraView::OpenHelp() {
@@ -407,7 +408,8 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
         const NavRecord* record = doc_.LookupRecord(DmeLabels::KeyOf(entry, radial));
         if (!record || !here.IsValid()) continue;
         texts.push_back(DmeLabels::Text(record->GetKey(true), radial, DistanceNm(record->position, here),
-                                        doc_.TrackMagnetic(BearingDeg(record->position, here))));
+                                        doc_.TrackMagnetic(BearingDeg(record->position, here)),
+                                        doc_.Options().Unit()));
       }
       dmeLabelHeight_ = overlayPainter_.DrawDmeLabels(p, pageSize, texts);
       ShowHint(strings::kHintDmeLabels);
@@ -418,7 +420,7 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
     const GeoPoint here = doc_.CurrentPosition();
     if (here.IsValid()) {
       std::string unit;
-      const double shown = ToDisplayUnit(DistanceNm(here, selectedRecord_->position), &unit);
+      const double shown = ToDisplayUnit(DistanceNm(here, selectedRecord_->position), doc_.Options().Unit(), &unit);
       char text[48];
       std::snprintf(text, sizeof text, "%.1f %s", shown, unit.c_str());
       distance = text;
@@ -573,7 +575,8 @@ void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewF
 void CKestraView::DrawAttitudePage(QPainter& p) {
   const bool approach = approachActive_;
   const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
-  attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach);
+  attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach,
+                     doc_.Options().Unit());
 }
 
 void CKestraView::CheckVantaAlive() {

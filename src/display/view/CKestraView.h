@@ -152,6 +152,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   NavDatabase* Database() const override { return doc_.Database(); }
   const UserFixes* UserFixList() const override { return &doc_.UserFixList(); }
   double TrackMagnetic(double trueDeg) const override { return doc_.TrackMagnetic(trueDeg); }
+  DistanceUnit Unit() const override { return doc_.Options().Unit(); }
   QWidget* ControlParent() override { return this; }
   SettingsStore& Settings() override { return settings_; }
   const ColorTable& Colors() const override { return colors_; }

@@ -14,6 +14,7 @@ InstrumentReadings ReadInstruments(const CKestraDoc& doc, const ApproachGuide& a
   r.track = trackMag;
   r.bearing = nav.bearingToActiveMag;
   r.crossTrackNm = doc.SignedCrossTrack();
+  r.unit = doc.Options().Unit();
   const int altitude = doc.Altitude();
   if (approachActive) {
     if (const ApproachRunway* runway = approach.Runway()) {
@@ -25,6 +26,7 @@ InstrumentReadings ReadInstruments(const CKestraDoc& doc, const ApproachGuide& a
       if (position.IsValid() && runway->threshold.IsValid())
         r.approach.distanceToThresholdNm = DistanceNm(position, runway->threshold);
       r.approach.pageUnit = pageUnit;
+      r.approach.unit = r.unit;
     }
   }
   r.vnav.targetAltitudeFt = nav.vnavTargetAlt;

@@ -54,8 +54,7 @@ GeoPoint MapDocumentAdapter::ActivePosition() const { return doc_.Leg().ActiveWa
 
 std::unique_ptr<NavRecord> MapDocumentAdapter::LookupRecord(const std::string& key) const {
   std::lock_guard lock(lookupLock_);
-  const NavRecord* record = doc_.LookupRecord(key);
-  return record ? record->Clone() : nullptr;
+  return doc_.CopyOfRecord(key);
 }
 
 std::unique_ptr<AirportDetails> MapDocumentAdapter::AirportDetailsFor(const std::string& airportId) const {

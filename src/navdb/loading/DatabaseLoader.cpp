@@ -3,6 +3,7 @@
 #include "core/DataFolders.h"
 #include "core/FileFinder.h"
 #include "core/PathName.h"
+#include "core/StringTable.h"
 #include "core/TextCase.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"
@@ -65,6 +66,11 @@ std::string DatabaseLoader::LoadAll(char letter, LoadProgressSink& sink) {
   if (!maps.empty() && !summary.empty() && summary.back() != '\n') summary += "\n";
   summary += maps;
   Merge(letter);
+  // The pilot learns on the screen that the file "?" would open is not there.
+  if (!report_.Healthy()) {
+    if (!summary.empty() && summary.back() != '\n') summary += "\n";
+    summary += FormatString(strings::kLoadReportNotWritten, report_.Path());
+  }
   sink.Finish(summary, 1);
   return summary;
 }

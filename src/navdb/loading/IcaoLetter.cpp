@@ -1,21 +1,18 @@
 #include "navdb/loading/IcaoLetter.h"
 
-#include <atomic>
-
+#include "core/ProcessState.h"
 #include "core/SettingsStore.h"
 
 namespace kestra {
 namespace {
-
-std::atomic<char> processLetter{0};
 
 constexpr const char* kOptions = "Options";
 constexpr const char* kIcaoPrefix = "IcaoPrefix";
 
 }  // namespace
 
-char IcaoLetter() { return processLetter.load(); }
-void SetIcaoLetter(char letter) { processLetter.store(letter); }
+char IcaoLetter() { return ProcessState::Get().icaoLetter.load(); }
+void SetIcaoLetter(char letter) { ProcessState::Get().icaoLetter.store(letter); }
 
 std::string AlternateAirportKey(std::string_view ident, char letter) {
   if (letter == 0) return {};

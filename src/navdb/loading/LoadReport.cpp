@@ -8,6 +8,7 @@
 
 #include "core/DataFolders.h"
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 namespace kestra {
 namespace {
@@ -44,7 +45,8 @@ void LoadReport::Restart(std::string_view title) {
 
 void LoadReport::Append(std::string_view text) {
   std::lock_guard guard(ReportLock());
-  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::error_code error;
+  int fd = OpenRegularFileForAppending(path_, 0644, error);
   if (fd < 0) {
     healthy_ = false;
     return;

@@ -26,7 +26,11 @@ void LoadingThread::Run(char letter) {
   databaseLetter_.store(database_.GetIcaoLetter());
   FileFinder finder(loader_.SearchPath(), "UserFix.NDB");
   std::string path;
-  if (finder.Next(path, true)) userFixes_.Load(path, loader_.Report());
+  if (finder.Next(path, true)) {
+    // As for the other text files, a file that cannot be opened says so in the report.
+    if (std::string error = userFixes_.Load(path, loader_.Report()); !error.empty())
+      loader_.Report().Append("  " + error + "\r\n\r\n");
+  }
   loaded_.store(true);
 }
 

@@ -15,9 +15,22 @@
 namespace kestra {
 namespace {
 
-// Latitude and longitude fields.
-GeoPoint PositionOf(std::string_view lat, std::string_view lon) {
-  return GeoPoint(ParseCoordinate(lat), ParseCoordinate(lon));
+// Latitude and longitude fields; an error text when either is not a place on the earth.
+std::string PositionOf(std::string_view lat, std::string_view lon, GeoPoint& position) {
+  double latRad = 0.0, lonRad = 0.0;
+  if (std::string error = ReadCoordinate("Latitude", lat, ranges::kLatitude, latRad); !error.empty()) return error;
+  if (std::string error = ReadCoordinate("Longitude", lon, ranges::kLongitude, lonRad); !error.empty()) return error;
+  position = GeoPoint(latRad, lonRad);
+  return {};
+}
+
+// A navaid's frequency field: empty (or 0) for none, else a number in the navaid's band.
+std::string FrequencyOf(std::string_view text, const ValueRange& band, float& frequency) {
+  double value = 0.0;
+  if (text.empty() || (ReadWholeNumber(text, value) && value == 0.0)) return {};
+  if (std::string error = ReadValue("Frequency", text, band, value); !error.empty()) return error;
+  frequency = static_cast<float>(value);
+  return {};
 }
 
 // Gives the record its key; false (record to be dropped silently) when it does not fit.
@@ -68,7 +81,7 @@ void NdbTextReader::ProcessFields(std::string& errorOut, std::string_view* field
   if (count == 8) {
     ReadNavaid(errorOut, fields);
   } else if (count == 10) {
-    ReadAirport(fields);
+    ReadAirport(errorOut, fields);
   } else {
     errorOut = "Invalid number of fields.";
   }
@@ -79,19 +92,20 @@ void NdbTextReader::ReadNavaid(std::string& errorOut, std::string_view* fields) 
   for (char& c : type) c = AsciiLower(c);
   std::string_view name = fields[1];
   std::string_view freq = fields[7];
+  GeoPoint position;
   std::unique_ptr<NavRecord> record;
   if (type.find("ndb") != std::string::npos) {
     auto ndb = std::make_unique<NdbRecord>();
     ndb->usage = kUsageLow;
     ndb->SetName(name);
-    if (!freq.empty()) ndb->frequency = static_cast<float>(ParseTextDoubleOrZero(freq));
+    if (errorOut = FrequencyOf(freq, ranges::kNdbFrequencyKhz, ndb->frequency); !errorOut.empty()) return;
     if (!Keyed(*ndb, "n.", fields[0])) return;
     record = std::move(ndb);
   } else if (type.find("vor") != std::string::npos) {
     auto vor = std::make_unique<VorRecord>();
     vor->usage = kUsageLow;
     vor->SetName(name);
-    if (!freq.empty()) vor->frequency = static_cast<float>(ParseTextDoubleOrZero(freq));
+    if (errorOut = FrequencyOf(freq, ranges::kVorFrequencyMhz, vor->frequency); !errorOut.empty()) return;
     if (!Keyed(*vor, "v.", fields[0])) return;
     record = std::move(vor);
   } else if (type.find("vrp") != std::string::npos || type.find("fix") != std::string::npos) {
@@ -105,16 +119,20 @@ void NdbTextReader::ReadNavaid(std::string& errorOut, std::string_view* fields) 
     errorOut = "Invalid type '" + std::string(fields[3]) + "'.";
     return;
   }
-  record->position = PositionOf(fields[4], fields[5]);
+  if (errorOut = PositionOf(fields[4], fields[5], position); !errorOut.empty()) return;
+  record->position = position;
   Target().AddNav(std::move(record), true);
 }
 
-void NdbTextReader::ReadAirport(std::string_view* fields) {
+void NdbTextReader::ReadAirport(std::string& errorOut, std::string_view* fields) {
   auto site = std::make_unique<ElevatedSiteRecord>();
   site->SetName(fields[1]);
-  site->position = PositionOf(fields[4], fields[5]);
-  int elevation = 0;
-  if (TryParseTextInt(fields[6], elevation)) site->elevation = elevation;
+  if (errorOut = PositionOf(fields[4], fields[5], site->position); !errorOut.empty()) return;
+  if (!fields[6].empty()) {
+    int elevation = 0;
+    if (errorOut = ReadValue("Elevation", fields[6], ranges::kElevationFt, elevation); !errorOut.empty()) return;
+    site->elevation = elevation;
+  }
   site->magVar = MagneticVariation(fields[7]);
   if (!Keyed(*site, "a.", fields[0])) return;
   Target().AddNav(std::move(site), true);

@@ -19,7 +19,7 @@ class NdbTextReader : public LineFileReader {
 
  private:
   void ReadNavaid(std::string& errorOut, std::string_view* fields);
-  void ReadAirport(std::string_view* fields);
+  void ReadAirport(std::string& errorOut, std::string_view* fields);
 };
 
 // The identifier of a .NDB line as a key part: upper case, blanks and apostrophes as '-'.

@@ -1,6 +1,7 @@
 #include "navdb/text/UdbTextReader.h"
 
 #include <cctype>
+#include <type_traits>
 
 #include "core/Numbers.h"
 #include "core/TextCase.h"
@@ -39,6 +40,40 @@ int MetresToFeet(int metres) {
 }
 
 bool IsMetres(const std::string* units) { return units && *units == "M"; }
+
+// A number field of the file: `invalid` (the reader's own text) when it does not read as a
+// number, the range's text when it is out of range; empty when `value` was set.
+template <typename Number>
+std::string NumberField(const char* invalid, std::string_view key, std::string_view text, const ValueRange& range,
+                        Number& value) {
+  double parsed = 0.0;
+  if (!ReadWholeNumber(text, parsed)) return invalid;
+  if (!range.Contains(parsed)) return RangeText(key, range);
+  value = static_cast<Number>(std::is_integral_v<Number> ? RoundHalfAway(parsed) : parsed);
+  return {};
+}
+
+// An elevation field in feet, or in metres with units "M"; checked in feet.
+std::string ElevationField(const char* invalid, std::string_view key, std::string_view text, bool metres,
+                           int& feet) {
+  const ValueRange range = metres ? ValueRange{ranges::kElevationFt.low / kFileFeetPerMetre,
+                                               ranges::kElevationFt.high / kFileFeetPerMetre, "m"}
+                                  : ranges::kElevationFt;
+  int value = 0;
+  std::string error = NumberField(invalid, key, text, range, value);
+  if (error.empty()) feet = metres ? MetresToFeet(value) : value;
+  return error;
+}
+
+// A position from its two fields; false (with the error reported) when either is bad.
+std::string PositionFields(std::string_view latKey, const std::string& lat, std::string_view lonKey,
+                           const std::string& lon, GeoPoint& position) {
+  double latRad = 0.0, lonRad = 0.0;
+  if (std::string error = ReadCoordinate(latKey, lat, ranges::kLatitude, latRad); !error.empty()) return error;
+  if (std::string error = ReadCoordinate(lonKey, lon, ranges::kLongitude, lonRad); !error.empty()) return error;
+  position = GeoPoint(latRad, lonRad);
+  return {};
+}
 
 }  // namespace
 
@@ -136,24 +171,23 @@ void UdbTextReader::BuildAirport() {
   }
   airport->airportId = "SG_" + *id;
   airport->SetName(*name);
-  airport->position = GeoPoint(ParseCoordinate(*lat), ParseCoordinate(*lon));
+  if (std::string error = PositionFields("POSN.LAT", *lat, "POSN.LON", *lon, airport->position); !error.empty()) {
+    return ReportError(error);
+  }
   airport->flags = kAirportUserEntry;
   if (const std::string* info = Find("INFO")) airport->info = ExpandRemarkEscapes(*info);
+  // A bad variation or elevation is left out with a warning; the airport is kept.
   if (const std::string* magVar = Find("MAG_VAR")) {
-    double value = 0.0;
-    if (TryParseTextDouble(*magVar, value)) {
-      airport->magVar = static_cast<float>(value);
-    } else {
-      ReportWarning("Invalid MAG-VAR.");
-    }
+    if (std::string error = NumberField("Invalid MAG-VAR.", "MAG_VAR", *magVar, ranges::kMagneticVariation,
+                                        airport->magVar);
+        !error.empty())
+      ReportWarning(error);
   }
   if (const std::string* elev = Find("ELEV")) {
-    int value = 0;
-    if (TryParseTextInt(*elev, value)) {
-      airport->elevation = IsMetres(Find("ELEV.UNITS")) ? MetresToFeet(value) : value;
-    } else {
-      ReportWarning("Invalid ELEV.");
-    }
+    if (std::string error =
+            ElevationField("Invalid ELEV.", "ELEV", *elev, IsMetres(Find("ELEV.UNITS")), airport->elevation);
+        !error.empty())
+      ReportWarning(error);
   }
 
   auto details = std::make_unique<AirportDetails>();
@@ -173,18 +207,27 @@ void UdbTextReader::ReadRunways(AirportDetails& details) {
     const std::string* lengthText = Find(prefix + ".LEN");
     if (!lengthText) break;
     RunwayRecord runway;
+    const bool metres = IsMetres(Find(prefix + ".UNITS"));
+    // Lengths are checked in feet, whichever unit the file gives them in.
+    auto inUnits = [metres](const ValueRange& feet) {
+      return metres ? ValueRange{feet.low, feet.high / kFileFeetPerMetre, "m"} : feet;
+    };
     int length = 0;
-    if (!TryParseTextInt(*lengthText, length) || length < 0) {
-      ReportError("Invalid RWY.LEN.");
+    if (std::string error = NumberField("Invalid RWY.LEN.", prefix + ".LEN", *lengthText,
+                                        inUnits(ranges::kRunwayLengthFt), length);
+        !error.empty()) {
+      ReportError(error);
       continue;
     }
     int width = 0;
     const std::string* widthText = Find(prefix + ".WIDTH");
-    if (!widthText || !TryParseTextInt(*widthText, width) || width < 0) {
-      ReportError("Invalid RWY.WIDTH.");
+    if (std::string error = widthText ? NumberField("Invalid RWY.WIDTH.", prefix + ".WIDTH", *widthText,
+                                                    inUnits(ranges::kRunwayWidthFt), width)
+                                      : "Invalid RWY.WIDTH.";
+        !error.empty()) {
+      ReportError(error);
       continue;
     }
-    bool metres = IsMetres(Find(prefix + ".UNITS"));
     runway.length = metres ? MetresToFeet(length) : length;
     runway.width = metres ? MetresToFeet(width) : width;
     if (const std::string* surface = Find(prefix + ".SURFACE")) {
@@ -193,23 +236,31 @@ void UdbTextReader::ReadRunways(AirportDetails& details) {
     if (const std::string* info = Find(prefix + ".INFO")) runway.info = ExpandRemarkEscapes(*info);
 
     bool badPattern = false;
+    bool badEnd = false;
     if (Find(prefix + ".LO.ID") && Find(prefix + ".HI.ID")) {
       for (bool high : {false, true}) {
         const std::string end = prefix + (high ? ".HI." : ".LO.");
         (high ? runway.highEndIdent : runway.lowEndIdent) = *Find(end + "ID");
-        int value = 0;
-        if (const std::string* heading = Find(end + "MAG_HDG"); heading && TryParseTextInt(*heading, value)) {
-          (high ? runway.highEndHeading : runway.lowEndHeading) = value;
+        // A heading, threshold or elevation that is there must be a possible one; a bad one
+        // is reported and leaves the runway out.
+        std::string error;
+        if (const std::string* heading = Find(end + "MAG_HDG")) {
+          error = NumberField("Invalid MAG_HDG.", end + "MAG_HDG", *heading, ranges::kHeadingDeg,
+                              high ? runway.highEndHeading : runway.lowEndHeading);
         }
         const std::string* lat = Find(end + "POSN.LAT");
         const std::string* lon = Find(end + "POSN.LON");
-        if (lat && lon) {
-          (high ? runway.highEndPos : runway.lowEndPos) =
-              GeoPoint(ParseCoordinate(*lat), ParseCoordinate(*lon));
+        if (lat && lon && error.empty()) {
+          error = PositionFields(end + "POSN.LAT", *lat, end + "POSN.LON", *lon,
+                                 high ? runway.highEndPos : runway.lowEndPos);
         }
-        if (const std::string* elev = Find(end + "ELEV"); elev && TryParseTextInt(*elev, value)) {
-          (high ? runway.highEndElev : runway.lowEndElev) =
-              IsMetres(Find(end + "ELEV.UNITS")) ? MetresToFeet(value) : value;
+        if (const std::string* elev = Find(end + "ELEV"); elev && error.empty()) {
+          error = ElevationField("Invalid ELEV.", end + "ELEV", *elev, IsMetres(Find(end + "ELEV.UNITS")),
+                                 high ? runway.highEndElev : runway.lowEndElev);
+        }
+        if (!error.empty()) {
+          ReportError(error);
+          badEnd = true;
         }
         if (const std::string* pattern = Find(end + "PATTERN")) {
           char side = pattern->front();
@@ -224,7 +275,7 @@ void UdbTextReader::ReadRunways(AirportDetails& details) {
         }
       }
     }
-    if (!badPattern) details.runways.push_back(std::move(runway));
+    if (!badPattern && !badEnd) details.runways.push_back(std::move(runway));
   }
 }
 
@@ -236,10 +287,16 @@ void UdbTextReader::ReadFrequencies(AirportDetails& details) {
     int type = FrequencyTypeFromShortName(typeText->c_str());
     if (type < 0) type = kFrequencyTypeUnknown;
     const std::string* freqText = Find(prefix + ".FREQ");
-    double freq = 0.0;
-    if (!freqText || !TryParseTextDouble(*freqText, freq)) continue;
+    if (!freqText) continue;
     const std::string* units = Find(prefix + ".UNITS");
     bool khz = units && units->front() == 'K';
+    double freq = 0.0;
+    if (std::string error = NumberField("Invalid COM.FREQ.", prefix + ".FREQ", *freqText,
+                                        khz ? ranges::kComFrequencyKhz : ranges::kComFrequencyMhz, freq);
+        !error.empty()) {
+      ReportError(error);
+      continue;
+    }
 
     FrequencyRecord* same = nullptr;
     for (FrequencyRecord& existing : details.frequencies) {
@@ -300,7 +357,14 @@ void UdbTextReader::BuildNavaid() {
   if (*type != "FIX") {
     const std::string* freqText = Find("FREQ");
     if (!freqText) return ReportError("FREQ field not found.");
-    if (!TryParseTextDouble(*freqText, freq)) return ReportError("Invalid FREQ field.");
+    const ValueRange& band = *type == "VOR" ? ranges::kVorFrequencyMhz : ranges::kNdbFrequencyKhz;
+    if (std::string error = NumberField("Invalid FREQ field.", "FREQ", *freqText, band, freq); !error.empty()) {
+      return ReportError(error);
+    }
+  }
+  GeoPoint position;
+  if (std::string error = PositionFields("POSN.LAT", *lat, "POSN.LON", *lon, position); !error.empty()) {
+    return ReportError(error);
   }
 
   std::unique_ptr<NavRecord> record;
@@ -323,7 +387,7 @@ void UdbTextReader::BuildNavaid() {
     record->SetKey("f." + *id);
   }
   record->SetName(*name);
-  record->position = GeoPoint(ParseCoordinate(*lat), ParseCoordinate(*lon));
+  record->position = position;
   Target().AddNav(std::move(record), false);
 }
 

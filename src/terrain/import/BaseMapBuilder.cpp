@@ -26,8 +26,9 @@ bool BuildBaseMap(const BaseMapSources& sources, MapSheetData& sheet, BaseMapSum
   }
   if (!landPaths.empty() && sources.waterFromLand) {
     LayerCounts counts;
-    const int waterClass = sources.hiMap ? 8 : 1;
-    if (!ReadWaterFromLand(landPaths, sources.region, waterClass, sheet.features, counts, error)) return false;
+    // The sea is a water area (class 8), not a lake: it is drawn at every range and with the
+    // lakes switched off.
+    if (!ReadWaterFromLand(landPaths, sources.region, 8, sheet.features, counts, error)) return false;
     add(counts);
   }
   ElevationResult elevation;

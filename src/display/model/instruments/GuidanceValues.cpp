@@ -28,7 +28,7 @@ ApproachGuidanceValues ApproachValues(const ApproachInputs& in) {
     const double d = std::clamp(in.courseDeviationDeg, -kLateralFullScaleDeg, kLateralFullScaleDeg);
     out.lateralOffset = RoundHalfAway(fullScale * d / kLateralFullScaleDeg);
     if (in.signedCrossTrackNm != kNoDistance) {
-      out.crossTrackText = CrossTrackText(in.signedCrossTrackNm);
+      out.crossTrackText = CrossTrackText(in.signedCrossTrackNm, in.unit);
       out.crossTrackFt = RoundHalfAway(in.signedCrossTrackNm * kCrossTrackFeetPerNm);
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "core/Units.h"
 #include "display/model/instruments/InstrumentShapes.h"
 
 namespace kestra {
@@ -16,6 +17,7 @@ struct ApproachInputs {
   int runwayElevationFt = kNoAltitude;
   double distanceToThresholdNm = kNoDistance;
   int pageUnit = 0;
+  DistanceUnit unit = DistanceUnit::kNauticalMiles;  // of the cross-track text
 };
 
 // The approach needles: the lateral one at full scale 2.25 degrees, the glide-path one at

@@ -12,6 +12,7 @@ struct InstrumentReadings {
   double track = kNoAngle;
   double bearing = kNoAngle;
   double crossTrackNm = kNoDistance;
+  DistanceUnit unit = DistanceUnit::kNauticalMiles;  // of the texts
   bool approachActive = false;
   ApproachInputs approach;
   VnavInputs vnav;  // targetAltitudeFt kNoAltitude: no constraint ahead

@@ -37,7 +37,7 @@ AttitudePage::AttitudePage(const ColorTable& colors)
     : colors_(colors), button_(MakeResetButton(kButtonWidth, kButtonHeight)) {}
 
 void AttitudePage::Draw(QPainter& p, QImage& surface, VantaModule* module, const QFont& font, double crossTrackNm,
-                        bool approach) {
+                        bool approach, DistanceUnit unit) {
   const int w = surface.width(), h = surface.height();
   bool drawnByLibrary = false;
   if (module && module->IsLoaded() && surface.format() == QImage::Format_RGB32) {
@@ -50,7 +50,8 @@ void AttitudePage::Draw(QPainter& p, QImage& surface, VantaModule* module, const
   if (!drawnByLibrary) p.fillRect(QRect(0, 0, w, h), SchemeColor(colors_, "map.background"));
 
   QFontMetrics metrics(font);
-  overlay_ = LayoutAttitudeOverlay(w, h, metrics.height(), crossTrackNm, approach, button_.width(), button_.height());
+  overlay_ = LayoutAttitudeOverlay(w, h, metrics.height(), crossTrackNm, approach, button_.width(), button_.height(),
+                                   unit);
   DrawOverlay(p, font);
   reset_ = overlay_.resetArea;
   p.drawImage(reset_.x, reset_.y, button_);

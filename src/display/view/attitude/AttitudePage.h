@@ -19,9 +19,9 @@ class AttitudePage {
 
   explicit AttitudePage(const ColorTable& colors);
 
-  // `p` paints on `surface`; `crossTrackNm` as for LayoutAttitudeOverlay.
+  // `p` paints on `surface`; `crossTrackNm` and `unit` as for LayoutAttitudeOverlay.
   void Draw(QPainter& p, QImage& surface, VantaModule* module, const QFont& font, double crossTrackNm,
-            bool approach);
+            bool approach, DistanceUnit unit);
   // Where the RESET button was drawn last (nothing before the first drawing).
   bool InResetArea(QPoint point) const { return drawn_ && reset_.Contains(point.x(), point.y()); }
   const AttitudeOverlay& Overlay() const { return overlay_; }

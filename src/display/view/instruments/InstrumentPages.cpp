@@ -25,7 +25,7 @@ void InstrumentPages::DrawOver(QPainter& p, int page, const PageGeometry& g, con
   } else if (page == kPageMapHsi || page == kPageHsi) {
     hsi_.Draw(p);
   } else if (page == kPageEfis) {
-    painter_.DrawEfisArc(p, arc_, r.track, r.bearing, r.crossTrackNm);
+    painter_.DrawEfisArc(p, arc_, r.track, r.bearing, r.crossTrackNm, r.unit);
   }
   // The profile's indicator goes with the map overlays, which every map page and the HSI
   // page draw.

@@ -48,7 +48,7 @@ void InstrumentPainter::DrawGlyphText(QPainter& p, QPoint at, const std::string&
 }
 
 void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double track, double bearing,
-                                    double crossTrackNm) const {
+                                    double crossTrackNm, DistanceUnit unit) const {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setFont(normal_);
@@ -69,7 +69,7 @@ void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double trac
   if (track != kNoAngle && crossTrackNm != kNoDistance) {
     // Under the aircraft, centred without its glyph.
     p.setFont(normal_);
-    const std::string text = CrossTrackText(crossTrackNm);
+    const std::string text = CrossTrackText(crossTrackNm, unit);
     const int width = QFontMetrics(normal_).horizontalAdvance(FromEngine(SplitGlyph(text).text));
     DrawGlyphText(p, QPoint(arc.Centre().x - width / 2, arc.Centre().y + 30), text, QPoint(0, 4));
   }

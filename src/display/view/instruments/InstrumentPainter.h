@@ -25,7 +25,8 @@ class InstrumentPainter {
 
   // The arc, its ticks and labels, the bearing pointer, the track box on the arc's top and
   // the cross-track text under the aircraft (when the track and cross-track are known).
-  void DrawEfisArc(QPainter& p, const EfisArc& arc, double track, double bearing, double crossTrackNm) const;
+  void DrawEfisArc(QPainter& p, const EfisArc& arc, double track, double bearing, double crossTrackNm,
+                   DistanceUnit unit) const;
   // The track box with its top at `top`, centred on `centreX`.
   void DrawTrackBox(QPainter& p, int centreX, int top, double track) const;
   // Where DrawTrackBox draws.
