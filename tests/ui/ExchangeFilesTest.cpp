@@ -127,13 +127,15 @@ TEST_F(ExchangeFilesTest, TrackMenuExportsTheTrackAndASavedTrackFile) {
   // The current track, once there is one.
   ASSERT_EQ(Doc().Recorder().OpenTrackFile(trk), "");
   ASSERT_TRUE(ShownAction(cmd::kTrackExport)->isEnabled());
+  QString chosen;
   WithFileDialog(cmd::kTrackExport, [&](QFileDialog& d) {
     EXPECT_EQ(d.nameFilters(), (QStringList{"GPX Tracks (*.gpx)", "Google Earth Files (*.kml)"}));
     d.selectFile(QString::fromStdString(folder_.File("documents/now")));
+    chosen = d.selectedFiles().join(",");
     static_cast<QDialog&>(d).accept();
   });
-  EXPECT_EQ(folder_.Read("documents/now.gpx").find("<trkpt lat=\"41.000000\" lon=\"-73.700000\">") != std::string::npos,
-            true);
+  EXPECT_NE(folder_.Read("documents/now.gpx").find("<trkpt lat=\"41.000000\" lon=\"-73.700000\">"), std::string::npos)
+      << chosen.toStdString();
 }
 
 }  // namespace
