@@ -6,6 +6,19 @@
 
 namespace kestra {
 
+WaypointKind KindOfWord(const KindName* table, size_t count, const QString& word) {
+  const QString trimmed = word.trimmed();
+  for (size_t i = 0; i < count; ++i)
+    if (trimmed.compare(QLatin1String(table[i].word), Qt::CaseInsensitive) == 0) return table[i].kind;
+  return WaypointKind::kUnknown;
+}
+
+const char* WordOfKind(const KindName* table, size_t count, WaypointKind kind, const char* other) {
+  for (size_t i = 0; i < count; ++i)
+    if (table[i].kind == kind) return table[i].word;
+  return other;
+}
+
 GeoPoint PositionOfDegrees(std::optional<double> lat, std::optional<double> lon) {
   if (!lat || !lon || !(*lat >= -90 && *lat <= 90) || !(*lon >= -180 && *lon <= 180)) return GeoPoint();
   return GeoPoint(*lat * kRadPerDeg, *lon * kRadPerDeg);

@@ -7,10 +7,30 @@
 #include <QString>
 
 #include "core/Geodesy.h"
+#include "nav/ExchangePlan.h"
 
 namespace kestra {
 
 // Helpers the exchange formats share.
+
+// The words a format gives the kinds of waypoints: the first word of a kind is the one written,
+// every word is read (letter case aside).
+struct KindName {
+  WaypointKind kind;
+  const char* word;
+};
+// The kind of a word (kUnknown for a word the table lacks), and the word of a kind (`other`
+// for a kind the table lacks).
+WaypointKind KindOfWord(const KindName* table, size_t count, const QString& word);
+const char* WordOfKind(const KindName* table, size_t count, WaypointKind kind, const char* other);
+template <size_t N>
+WaypointKind KindOfWord(const KindName (&table)[N], const QString& word) {
+  return KindOfWord(table, N, word);
+}
+template <size_t N>
+const char* WordOfKind(const KindName (&table)[N], WaypointKind kind, const char* other) {
+  return WordOfKind(table, N, kind, other);
+}
 
 // A position of degrees within -90..90 and -180..180; empty otherwise.
 GeoPoint PositionOfDegrees(std::optional<double> lat, std::optional<double> lon);

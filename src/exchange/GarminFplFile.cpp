@@ -18,27 +18,14 @@ const char* const kFplNamespace = "http://www8.garmin.com/xmlschemas/FlightPlan/
 constexpr int kMaxIdentifier = 12;
 constexpr int kMaxComment = 25;
 
-WaypointKind KindOf(const QString& type) {
-  const QString t = type.trimmed().toUpper();
-  if (t == "AIRPORT") return WaypointKind::kAirport;
-  if (t == "VOR") return WaypointKind::kVor;
-  if (t == "NDB") return WaypointKind::kNdb;
-  if (t == "INT" || t == "INT-VRP") return WaypointKind::kFix;
-  if (t == "USER WAYPOINT") return WaypointKind::kUser;
-  return WaypointKind::kUnknown;
-}
+// The types of the schema; anything else is a user waypoint.
+constexpr KindName kKinds[] = {
+    {WaypointKind::kAirport, "AIRPORT"}, {WaypointKind::kVor, "VOR"},  {WaypointKind::kNdb, "NDB"},
+    {WaypointKind::kFix, "INT"},         {WaypointKind::kFix, "INT-VRP"}, {WaypointKind::kUser, "USER WAYPOINT"},
+};
 
-const char* TypeWord(WaypointKind kind) {
-  switch (kind) {
-    case WaypointKind::kAirport: return "AIRPORT";
-    case WaypointKind::kVor: return "VOR";
-    case WaypointKind::kNdb: return "NDB";
-    case WaypointKind::kFix: return "INT";
-    case WaypointKind::kUser:
-    case WaypointKind::kUnknown: break;
-  }
-  return "USER WAYPOINT";
-}
+WaypointKind KindOf(const QString& type) { return KindOfWord(kKinds, type); }
+const char* TypeWord(WaypointKind kind) { return WordOfKind(kKinds, kind, "USER WAYPOINT"); }
 
 struct TableEntry {
   QString identifier, type, countryCode;

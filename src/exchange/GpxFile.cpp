@@ -12,27 +12,16 @@ namespace {
 
 const char* const kGpxNamespace = "http://www.topografix.com/GPX/1/1";
 
-WaypointKind KindOf(const QString& type, const QString& sym) {
-  const QString t = type.trimmed().toUpper();
-  if (t == "AIRPORT") return WaypointKind::kAirport;
-  if (t == "VOR") return WaypointKind::kVor;
-  if (t == "NDB") return WaypointKind::kNdb;
-  if (t == "INT" || t == "INT-VRP" || t == "FIX" || t == "INTERSECTION") return WaypointKind::kFix;
-  if (t == "USER WAYPOINT" || t == "USER") return WaypointKind::kUser;
-  if (sym.contains(QLatin1String("airport"), Qt::CaseInsensitive)) return WaypointKind::kAirport;
-  return WaypointKind::kUnknown;
-}
+// Garmin's words, which GPX files of flight planners use too.
+constexpr KindName kKinds[] = {
+    {WaypointKind::kAirport, "AIRPORT"}, {WaypointKind::kVor, "VOR"},        {WaypointKind::kNdb, "NDB"},
+    {WaypointKind::kFix, "INT"},         {WaypointKind::kFix, "INT-VRP"},    {WaypointKind::kFix, "FIX"},
+    {WaypointKind::kFix, "INTERSECTION"}, {WaypointKind::kUser, "USER WAYPOINT"}, {WaypointKind::kUser, "USER"},
+};
 
-const char* TypeWord(WaypointKind kind) {
-  switch (kind) {
-    case WaypointKind::kAirport: return "AIRPORT";
-    case WaypointKind::kVor: return "VOR";
-    case WaypointKind::kNdb: return "NDB";
-    case WaypointKind::kFix: return "INT";
-    case WaypointKind::kUser: return "USER WAYPOINT";
-    case WaypointKind::kUnknown: break;
-  }
-  return nullptr;
+WaypointKind KindOf(const QString& type, const QString& sym) {
+  if (const WaypointKind kind = KindOfWord(kKinds, type); kind != WaypointKind::kUnknown) return kind;
+  return sym.contains(QLatin1String("airport"), Qt::CaseInsensitive) ? WaypointKind::kAirport : WaypointKind::kUnknown;
 }
 
 // One <wpt> or <rtept> (`what` names it for the errors); false after an error.
@@ -169,7 +158,7 @@ std::string GpxFile::WritePlan(const ExchangePlan& plan) {
     x.writeTextElement("name", FromEngineText(w.ident));
     if (!w.name.empty() && w.name != w.ident) x.writeTextElement("desc", FromEngineText(w.name));
     x.writeTextElement("sym", w.kind == WaypointKind::kAirport ? "Airport" : "Waypoint");
-    if (const char* type = TypeWord(w.kind)) x.writeTextElement("type", type);
+    if (const char* type = WordOfKind(kKinds, w.kind, nullptr)) x.writeTextElement("type", type);
     x.writeEndElement();
   }
   x.writeEndElement();

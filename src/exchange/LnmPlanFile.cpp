@@ -11,27 +11,13 @@ namespace kestra {
 
 namespace {
 
-WaypointKind KindOf(const QString& type) {
-  const QString t = type.trimmed().toUpper();
-  if (t == "AIRPORT") return WaypointKind::kAirport;
-  if (t == "VOR") return WaypointKind::kVor;
-  if (t == "NDB") return WaypointKind::kNdb;
-  if (t == "WAYPOINT") return WaypointKind::kFix;
-  if (t == "USER") return WaypointKind::kUser;
-  return WaypointKind::kUnknown;
-}
+constexpr KindName kKinds[] = {
+    {WaypointKind::kAirport, "AIRPORT"}, {WaypointKind::kVor, "VOR"},   {WaypointKind::kNdb, "NDB"},
+    {WaypointKind::kFix, "WAYPOINT"},    {WaypointKind::kUser, "USER"},
+};
 
-const char* TypeWord(WaypointKind kind) {
-  switch (kind) {
-    case WaypointKind::kAirport: return "AIRPORT";
-    case WaypointKind::kVor: return "VOR";
-    case WaypointKind::kNdb: return "NDB";
-    case WaypointKind::kFix: return "WAYPOINT";
-    case WaypointKind::kUser: return "USER";
-    case WaypointKind::kUnknown: break;
-  }
-  return "UNKNOWN";
-}
+WaypointKind KindOf(const QString& type) { return KindOfWord(kKinds, type); }
+const char* TypeWord(WaypointKind kind) { return WordOfKind(kKinds, kind, "UNKNOWN"); }
 
 // One <Waypoint> (or <Alternate>); false after an error.
 bool ReadWaypoint(XmlInput& in, ExchangeWaypoint& w) {
