@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -55,9 +56,12 @@ MapOverlay::MapOverlay(const FrameProjection& projection, MapDocument& document,
 
 void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel) {
   collectSelected_ = document_.SelectedKey();
+  // Keys already collected from the plan: a system fix in the plan is also an additional one.
+  std::set<std::string, std::less<>> fromPlan;
   if (rangeNm_ > 100) {
     for (auto& record : document_.PlanWaypoints()) {
       if (cancel) return;
+      fromPlan.insert(record->GetKey());
       Visit(*record, nullptr);
     }
   } else if (database) {
@@ -65,7 +69,7 @@ void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& 
   }
   for (auto& record : document_.AdditionalWaypoints()) {
     if (cancel) return;
-    Visit(*record, nullptr);
+    if (fromPlan.count(record->GetKey()) == 0) Visit(*record, nullptr);
   }
   if (magVar_ < 1000) document_.SetMagVarDatabase(magVar_);
 }
@@ -397,7 +401,7 @@ bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
       QRect r(x, y, w, h);
       p.setPen(style_.runwayHeading);
       p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, qt);
-      runwayLabels_.push_back({label.key + "|" + rw.EndIdent(high) + "|" + text, r});
+      runwayLabels_.push_back({label.key, rw.EndIdent(high), text, r});
     }
   }
   return true;
@@ -482,9 +486,7 @@ bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
     std::lock_guard lock(labelLock_);
     for (const MapLabel& l : labels_) {
       if (l.Drawn() && l.rect.contains(x, y)) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "|%d|%d", l.rect.center().x(), l.rect.bottom() + 1);
-        callbacks.Notify(1, l.key + buf);
+        callbacks.Tapped(MapLabelTap{l.key, l.rect.center().x(), l.rect.bottom() + 1});
         return true;
       }
     }
@@ -492,7 +494,7 @@ bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
   if (!document_.EditMode()) {
     for (const RunwayLabel& r : runwayLabels_) {
       if (r.rect.contains(x, y)) {
-        callbacks.Notify(3, r.text);
+        callbacks.Tapped(RunwayLabelTap{r.airportKey, r.end, r.text});
         return true;
       }
     }

@@ -25,12 +25,14 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
+#include "display/pages/satellite/SkyFeed.h"
 #include "display/gotodialog/GotoDialog.h"
 #include "display/navdata/AltitudeAdjust.h"
 #include "display/navdata/AltitudeDialog.h"
 #include "display/overlays/DmeLabels.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
+#include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
 #include "nav/CommandIds.h"
@@ -92,6 +94,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
       instruments_(colors, fonts_, fontSettings_, dotsPerInch),
+      satellitePage_(doc, fonts_),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
       navPainter_(colors, fonts_),
       overlayPainter_(colors, fonts_) {
@@ -123,14 +126,11 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
   map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
-  map_->SetNotify([this](int code, const std::string& text) {
-    if (code == 1) {
-      SelectMapLabel(text);
-    } else if (code == 3) {
-      // A runway label of the approach display: "airport|end|label".
-      const size_t bar = text.find('|');
-      const size_t bar2 = bar == std::string::npos ? bar : text.find('|', bar + 1);
-      if (bar2 != std::string::npos) doc_.SelectApproachRunway(text.substr(0, bar), text.substr(bar + 1, bar2 - bar - 1), true);
+  map_->SetTapHandler([this](const MapTap& tap) {
+    if (const auto* label = std::get_if<MapLabelTap>(&tap)) {
+      SelectMapLabel(*label);
+    } else if (const auto* runway = std::get_if<RunwayLabelTap>(&tap)) {
+      doc_.SelectApproachRunway(runway->airportKey, runway->end, true);
       update();
     }
   });
@@ -154,6 +154,7 @@ void CKestraView::ApplyColours() {
   instruments_.Rebuild(fonts_, fontSettings_);
   navPainter_.Rebuild(fonts_);
   overlayPainter_.Rebuild(fonts_);
+  satellitePage_.Rebuild(fonts_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -292,7 +293,7 @@ const QImage& CKestraView::RenderSurface() {
   }
   std::string status = doc_.ConnectionStatus(portScanning_);
   if (!doc_.SimulatorOn() && doc_.Supervisor().AwaitingReceiver() && !status.empty()) {
-    painter_.DrawStatus(p, size, SatelliteInput(status));
+    painter_.DrawStatus(p, size, ReadSky(doc_, status));
     return surface_;
   }
   alarms_.StartTimedAlarmsOnce(clock_.Now());
@@ -307,21 +308,12 @@ const QImage& CKestraView::RenderSurface() {
   return surface_;
 }
 
-SkyInput CKestraView::SatelliteInput(const std::string& status) {
-  SkyInput input;
-  input.satellites = doc_.Fix().RequestSatellites();
-  input.differential = doc_.Fix().IsDifferentialFix();
-  input.status = status;
-  input.connected = LoadString(strings::kConnected);
-  return input;
-}
-
 void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const Tick now = clock_.Now();
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
   if (adapter_.EditMode()) {
-    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle))
+    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle, false))
       painter_.DrawPageBase(p, geometry_, kPageNorthUp);
     DrawMapOverlays(p, geometry_, false, kPageNorthUp, status);
     ShowHint(strings::kHintEditMode);
@@ -342,7 +334,11 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   // centred on the page's middle under the approach needles.
   const bool approach = approachActive_;
   if (page == kPageSatellite && !approach) {
-    painter_.DrawSatellites(p, surface_.size(), SatelliteInput(status));
+    PageCanvas canvas{p, surface_};
+    canvas.geometry = geometry_;
+    canvas.page = page;
+    canvas.linkStatus = status;
+    satellitePage_.Draw(canvas);
     alarm0Box_ = QRect();
     return;
   }
@@ -350,7 +346,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (approach) drawn.centreY = drawn.height / 2;
   const int mapPageShown = approach && !mapPage ? kPageMap : page;
   const bool mapDrawn = (mapPage || approach) &&
-                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track);
+                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track, approach);
   if (!mapDrawn) {
     if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
     else painter_.DrawPageBase(p, drawn, page);
@@ -366,6 +362,9 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (mapPage || page == kPageHsi || approach) DrawMapOverlays(p, drawn, approach, mapPageShown, status);
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
+    // Steady, not blinking: expired data stays expired.
+    if (NavDatabase* database = doc_.Database(); database && database->BinarySet().AnyFileExpired())
+      painter_.DrawExpiredMark(p, surface_);
     ShowHint(strings::kHintMapPage);
   }
   DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
@@ -434,15 +433,11 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
   if ((paintCount_ & 1) == 0 && !status.empty()) overlayPainter_.DrawStatus(p, pageSize, status);
 }
 
-void CKestraView::SelectMapLabel(const std::string& report) {
-  const size_t bar = report.find('|');
-  int x = 0;
-  int y = 0;
-  if (bar == std::string::npos || std::sscanf(report.c_str() + bar + 1, "%d|%d", &x, &y) != 2) return;
-  const NavRecord* record = doc_.LookupRecord(report.substr(0, bar));
+void CKestraView::SelectMapLabel(const MapLabelTap& tap) {
+  const NavRecord* record = doc_.LookupRecord(tap.key);
   if (!record) return;
   selectedRecord_ = record->Clone();
-  labelPoint_ = {x, y};
+  labelPoint_ = {tap.x, tap.y};
   if (adapter_.EditMode()) doc_.SelectInPlan(selectedRecord_->GetKey(false));  // the plan's cursor follows
   infoBox_ = {};
   update();
@@ -642,10 +637,13 @@ void CKestraView::SyncLabels() {
   if (hints_.Visible() && !hints_.Text().empty()) {
     QString text = FromEngine(hints_.Text());
     QFontMetrics metrics(hintLine_->font());
-    QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, HintLabel::WidthLimit(width())), 10000),
-                                        Qt::TextWordWrap, text);
-    LabelBox box = HintLabel::Place(bounds.width(), bounds.height(), height());
-    box.width += 2 * kHintPadding;
+    const HintLabel::Measure measure = [&](int limit) {
+      // The padding is inside the limit, so the padded label stays within it.
+      QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, limit - 2 * kHintPadding), 10000),
+                                          Qt::TextWordWrap, text);
+      return std::pair<int, int>{bounds.width() + 2 * kHintPadding, bounds.height()};
+    };
+    LabelBox box = HintLabel::PlaceClear(width(), height(), HintKeepOut(), measure);
     hintLine_->setText(text);
     // The label's own layout decides the height it needs for the width measured (its line
     // breaks may differ by a pixel or two from the measurement), so nothing is cut off.
@@ -661,6 +659,31 @@ void CKestraView::SyncLabels() {
   } else {
     hintLine_->hide();
   }
+}
+
+std::vector<LabelBox> CKestraView::HintKeepOut() const {
+  std::vector<LabelBox> keepOut;
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  if (page == kPageVanta) {
+    if (const QRect reset = attitudePage_.ResetRect(); !reset.isEmpty())
+      keepOut.push_back({reset.x(), reset.y(), reset.width(), reset.height()});
+  } else if ((page == kPageHsi || page == kPageMapHsi) && !approachActive_ && !adapter_.EditMode()) {
+    const HsiGeometry& hsi = instruments_.Hsi().Geometry();
+    const int r = hsi.RoseRadius();
+    keepOut.push_back({hsi.Centre().x - r, hsi.Centre().y - r, 2 * r, 2 * r});
+  }
+  // The airport diagram's buttons are what the approach hint asks the pilot to press.
+  if (diagram_) {
+    PixelRect all = diagram_->TitleRect();
+    for (const PixelRect& label : diagram_->LabelRects()) {
+      all.left = std::min(all.left, label.left);
+      all.top = std::min(all.top, label.top);
+      all.right = std::max(all.right, label.right);
+      all.bottom = std::max(all.bottom, label.bottom);
+    }
+    keepOut.push_back({all.left, all.top, all.Width(), all.Height()});
+  }
+  return keepOut;
 }
 
 bool CKestraView::eventFilter(QObject* watched, QEvent* event) {
