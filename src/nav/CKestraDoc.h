@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,12 +139,12 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // escape the call.
   template <class Read>
   auto ReadPlan(Read&& read) const {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     return read(static_cast<const FlightPlan*>(plans_.plan.get()));
   }
   template <class Edit>
   auto EditPlan(Edit&& edit) {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     return edit(plans_.plan.get());
   }
   void Reverse();
@@ -279,7 +278,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
  private:
   // LookupRecord with planLock held.
-  const NavRecord* LookupRecordLocked(std::string_view key);
+  const NavRecord* LookupRecordLocked(std::string_view key) KESTRA_REQUIRES(plans_.planLock);
   void SetPlanModified(bool modified);
   std::string RunImport(const ExchangePlan& plan, const std::string& fileName);
   // The record of a key nearest to `near` (to the aircraft when empty): the database, the
@@ -291,7 +290,7 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string DataFolderForWriting() const;
   // The identifier of the nearest airport (3 nm), else fix (20 nm), for the flight-time log.
   std::string NearestPlaceName(const GeoPoint& position) const;
-  void TitleForCursor();
+  void TitleForCursor() KESTRA_REQUIRES(plans_.planLock);
   bool FixInUse(std::string_view key) const;
   // Elevation (feet) of the airport nearest to `p` within 3 nm, or kNoAltitude.
   int NearestAirportElevation(const GeoPoint& p) const;
