@@ -135,7 +135,7 @@ std::vector<std::optional<TrackPoint>> TrackLog::Entries() const {
 }
 
 TrackRecord TrackLog::Record() const {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   return {startTime_, entries_};
 }
 
