@@ -203,7 +203,7 @@ void MapEngine::HandleRequest(const FrameRequest& r) {
   handed_->SetPageWidth(r.page.width);
   if (r.force < 2) {
     // The frame on screen lends what the two share; a full rebuild draws everything anew.
-    std::lock_guard lock(frameLock_);
+    MutexLock lock(frameLock_);
     handed_->SeedFrom(current_);
   }
   {
