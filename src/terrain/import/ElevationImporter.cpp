@@ -152,7 +152,9 @@ OGRGeometryUniquePtr Rectangle(double west, double east, double south, double no
 // model no real terrain makes) loses holes, and those are counted.
 class BandPieces {
  public:
-  BandPieces(int elevationFt, ElevationResult& out) : elevationFt_(elevationFt), out_(out) {}
+  // `shareDeg`: how far the two halves of a cut polygon reach over each other (see BandTracer).
+  BandPieces(int elevationFt, double shareDeg, ElevationResult& out)
+      : elevationFt_(elevationFt), shareDeg_(shareDeg), out_(out) {}
 
   void Add(OGRGeometryH geometry, int cuts) {
     if (!geometry) return;
@@ -206,21 +208,23 @@ class BandPieces {
     out_.bands.push_back(std::move(f));
   }
 
-  // The two halves of `polygon` across the longer side of its bounds; false when the geometry
-  // library cannot cut it.
+  // The two halves of `polygon` across the longer side of its bounds, each reaching a little
+  // over the other; false when the geometry library cannot cut it.
   bool Cut(OGRGeometryH polygon, int cuts) {
     OGREnvelope b;
     OGR_G_GetEnvelope(polygon, &b);
     const bool across = b.MaxX - b.MinX >= b.MaxY - b.MinY;
     const double middle = across ? (b.MinX + b.MaxX) / 2 : (b.MinY + b.MaxY) / 2;
+    // Never so far that a half would not be smaller than the whole.
+    const double share = std::min(shareDeg_, (across ? b.MaxX - b.MinX : b.MaxY - b.MinY) / 8);
     OGRGeometryUniquePtr halves[2];
     for (int side = 0; side < 2; ++side) {
       OGREnvelope h = b;
       // A little beyond the bounds, so that no edge of the polygon lies on the cutting box's.
       const double grow = 1e-9 + 1e-6 * std::max(b.MaxX - b.MinX, b.MaxY - b.MinY);
       h.MinX -= grow, h.MaxX += grow, h.MinY -= grow, h.MaxY += grow;
-      if (across) (side == 0 ? h.MaxX : h.MinX) = middle;
-      else (side == 0 ? h.MaxY : h.MinY) = middle;
+      if (across) (side == 0 ? h.MaxX : h.MinX) = middle + (side == 0 ? share : -share);
+      else (side == 0 ? h.MaxY : h.MinY) = middle + (side == 0 ? share : -share);
       OGRGeometryUniquePtr box = Rectangle(h.MinX, h.MaxX, h.MinY, h.MaxY);
       halves[side] = OwnGeometry(OGR_G_Intersection(polygon, Handle(box)));
       if (!halves[side]) {
@@ -235,6 +239,7 @@ class BandPieces {
   }
 
   const int elevationFt_;
+  const double shareDeg_;
   ElevationResult& out_;
 };
 
@@ -251,9 +256,14 @@ class BandTracer {
 
   bool Trace(const MapArea& region, int columns, int rows, const std::vector<float>& feet, const CellBlock& b,
              std::string& error) {
-    // The block and a margin of its neighbours' cells, so that the contours run on past its
-    // edges and are cut there, not closed along them.
-    constexpr int kOverlap = 4;
+    // A block's polygons reach this many cells into its neighbours, which reach as far into
+    // it: the map thins outlines at large ranges, cutting corners where an outline meets the
+    // cut, and the neighbour's polygon, which runs on there uncut, covers that corner. (Only
+    // along the region's own edges are the vertices kept, where the neighbour is another file.)
+    constexpr int kShared = 8;
+    // The block, what it shares, and a margin of cells beyond, so that the contours run on
+    // past the cut and are cut there, not closed along it.
+    constexpr int kOverlap = kShared + 4;
     const int x0 = std::max(0, b.c0 - kOverlap), y0 = std::max(0, b.r0 - kOverlap);
     const int x1 = std::min(columns, b.c1 + kOverlap), y1 = std::min(rows, b.r1 + kOverlap);
     const int w = x1 - x0, h = y1 - y0;
@@ -293,11 +303,12 @@ class BandTracer {
       error = Why("elevation bands cannot be contoured");
       return false;
     }
-    // The block's own extent: every polygon is cut to it after smoothing, so that neighbouring
-    // blocks meet exactly along their common edge and nothing reaches past the region's (a
-    // tile's edge belongs to its neighbour).
-    const double west = region.west + b.c0 * dx, east = region.west + b.c1 * dx;
-    const double north = region.north - b.r0 * dy, south = region.north - b.r1 * dy;
+    // The block with what it shares: every polygon is cut to it after smoothing; nothing
+    // reaches past the region's edge (a tile's edge belongs to its neighbour).
+    const double west = region.west + std::max(0, b.c0 - kShared) * dx;
+    const double east = region.west + std::min(columns, b.c1 + kShared) * dx;
+    const double north = region.north - std::max(0, b.r0 - kShared) * dy;
+    const double south = region.north - std::min(rows, b.r1 + kShared) * dy;
     OGRGeometryUniquePtr box = Rectangle(west, east, south, north);
     const double tolerance = cell_ * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
     OGR_L_ResetReading(layer);
@@ -329,7 +340,7 @@ class BandTracer {
         if (!inside) continue;
         shape = Handle(inside);
       }
-      BandPieces pieces(value, out_);
+      BandPieces pieces(value, kShared * cell_, out_);
       pieces.Add(shape, 0);
     }
     return true;
