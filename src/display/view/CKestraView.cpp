@@ -20,15 +20,16 @@
 #include "core/StringTable.h"
 #include "display/model/KeyRouter.h"
 #include "display/model/ViewCommands.h"
-#include "display/lists/FlightPlanPage.h"
-#include "display/lists/NearestPage.h"
-#include "display/view/AlarmDialog.h"
+#include "display/pages/flightplan/qt/FlightPlanPage.h"
+#include "display/pages/nearest/qt/NearestPage.h"
+#include "display/alarms/qt/AlarmDialog.h"
+
 #include "display/view/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
 #include "display/pages/satellite/SkyFeed.h"
-#include "display/gotodialog/GotoDialog.h"
-#include "display/navdata/AltitudeAdjust.h"
-#include "display/navdata/AltitudeDialog.h"
+#include "display/dialogs/goto/qt/GotoDialog.h"
+#include "display/dialogs/altitude/AltitudeAdjust.h"
+#include "display/dialogs/altitude/qt/AltitudeDialog.h"
 #include "display/overlays/DmeLabels.h"
 #include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
@@ -92,6 +93,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fontSettings_(FontSettings::Read(settings)),
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
+      alarmPainter_(colors, fonts_),
       instruments_(colors, fonts_, fontSettings_, dotsPerInch),
       satellitePage_(doc, fonts_),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
@@ -150,6 +152,7 @@ CKestraView::~CKestraView() {
 void CKestraView::ApplyColours() {
   fontSettings_ = FontSettings::Read(settings_);
   painter_.Rebuild(fonts_);
+  alarmPainter_.Rebuild(fonts_);
   instruments_.Rebuild(fonts_, fontSettings_);
   navPainter_.Rebuild(fonts_);
   overlayPainter_.Rebuild(fonts_);
@@ -320,7 +323,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   }
   std::string warning = alarms_.WarningText(now, paintCount_, gear_);
   if (!warning.empty()) {
-    painter_.DrawWarning(p, surface_.size(), warning);
+    alarmPainter_.DrawWarning(p, surface_.size(), warning);
     return;
   }
   if (page == kPageVanta) {
@@ -372,7 +375,7 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
   const Tick now = clock_.Now();
   const std::string text = alarms_.Alarm0Text(now, 0);
   const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
-  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
+  alarm0Box_ = alarmPainter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
 }
 
 void CKestraView::DrawNavData(QPainter& p) {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/SettingsStore.h"
-#include "display/model/AlarmSet.h"
+#include "display/alarms/AlarmSet.h"
 #include "display/common/ColorTable.h"
 #include "display/common/DisplayFonts.h"
-#include "display/model/GearWarning.h"
+#include "display/alarms/GearWarning.h"
 #include "display/model/HintLabel.h"
 #include "display/model/LoadingProgress.h"
 #include "display/model/MessageLabel.h"
@@ -20,16 +20,17 @@
 #include "display/model/TickHost.h"
 #include "display/model/ViewCommands.h"
 #include "display/model/ViewTick.h"
-#include "display/lists/ListPanel.h"
+#include "display/lists/qt/ListPanel.h"
 #include "display/view/DocumentViewAdapter.h"
 #include "display/view/MapPageRenderer.h"
 #include "display/view/LoadReportPane.h"
+#include "display/alarms/qt/AlarmPainter.h"
 #include "display/view/PagePainter.h"
 #include "display/view/instruments/InstrumentPages.h"
 #include "display/navdata/NavDataFields.h"
-#include "display/navdata/NavDataPainter.h"
+#include "display/navdata/qt/NavDataPainter.h"
 #include "display/overlays/AirportDiagram.h"
-#include "display/overlays/MapOverlayPainter.h"
+#include "display/overlays/qt/MapOverlayPainter.h"
 #include "display/pages/satellite/qt/SatellitePage.h"
 #include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
@@ -242,6 +243,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   FontSettings fontSettings_;
   DisplayFonts fonts_;
   PagePainter painter_;
+  AlarmPainter alarmPainter_;
   InstrumentPages instruments_;
   bool approachActive_ = false;  // the approach guidance, as the last tick found it
   AttitudePage attitudePage_{colors_};

@@ -73,14 +73,6 @@ void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {
   }
 }
 
-void PagePainter::DrawWarning(QPainter& p, QSize client, const std::string& text) {
-  const QRect area(QPoint(0, 0), client);
-  p.fillRect(area, SchemeColor(colors_, "geo.land"));
-  p.setPen(SchemeColor(colors_, "hsi.numeral"));
-  p.setFont(fonts_[DisplayFonts::kLarge]);
-  p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FromEngine(text));
-}
-
 void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) {
   const QString text = FromEngine(LoadString(strings::kSimMode));
   QColor water = SchemeColor(colors_, "geo.water");
@@ -94,21 +86,6 @@ void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeom
   p.fillRect(box, background);
   p.setPen(Qt::red);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
-}
-
-QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text, bool shown, int top) {
-  if (text.empty()) return {};
-  p.setFont(fonts_[DisplayFonts::kSmall]);
-  QFontMetrics metrics(p.font());
-  const QString label = FromEngine(text);
-  const int w = metrics.horizontalAdvance(label) + 8;
-  const int h = metrics.height() + 4;
-  QRect box(client.width() - 10 - w, top, w, h);
-  if (!shown) return box;
-  p.fillRect(box, SchemeColor(colors_, "geo.land"));
-  p.setPen(SchemeColor(colors_, "hsi.numeral"));
-  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
-  return box;
 }
 
 }  // namespace kestra

@@ -31,14 +31,8 @@ class PagePainter {
   void DrawStatus(QPainter& p, QSize client, const SkyInput& satellites);
   // A page whose drawing has no subsystem yet: its background and its name.
   void DrawPageBase(QPainter& p, const PageGeometry& g, int page);
-  // A due alarm or the gear warning over the whole page.
-  void DrawWarning(QPainter& p, QSize client, const std::string& text);
   // "SIM-MODE" in the top band, right-aligned, on the colour under it.
   void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g);
-  // Alarm 0's corner box, `top` pixels from the top; returns its rectangle for clicks (empty
-  // without a text). A due alarm's message blinks: on the paints where it is not `shown` the
-  // box keeps its place (and stays clickable) but nothing is drawn.
-  QRect DrawAlarm0Box(QPainter& p, QSize client, const std::string& text, bool shown, int top);
   // Where alarm 0's box goes: 10 px from the top, or below the band of "SIM-MODE" on the pages
   // that show it, so that neither hides the other.
   static int Alarm0BoxTop(bool simModeShown) { return simModeShown ? kSimModeBand + 4 : 10; }
