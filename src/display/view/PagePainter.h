@@ -29,17 +29,6 @@ class PagePainter {
   void DrawLoading(QPainter& p, QSize client, const LoadingProgress& loading, int dotsPerInch);
   // Before a receiver has been found: the satellite page over the splash.
   void DrawStatus(QPainter& p, QSize client, const SkyInput& satellites);
-  // A page whose drawing has no subsystem yet: its background and its name.
-  void DrawPageBase(QPainter& p, const PageGeometry& g, int page);
-  // "SIM-MODE" in the top band, right-aligned, on the colour under it.
-  void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g);
-  // Where alarm 0's box goes: 10 px from the top, or below the band of "SIM-MODE" on the pages
-  // that show it, so that neither hides the other.
-  static int Alarm0BoxTop(bool simModeShown) { return simModeShown ? kSimModeBand + 4 : 10; }
-
-  // The height of the band at the top of the map pages that holds "SIM-MODE".
-  static constexpr int kSimModeBand = 50;
-
   // The loading screen's text colour.
   static constexpr QRgb kLoadingText = qRgb(32, 0, 255);
 

@@ -66,14 +66,6 @@ TEST(NorthArrowTest, PointsToTrueNorthFromTheTopRightCorner) {
   EXPECT_EQ(turned.triangle[0], (IntPoint{974, 5}));
 }
 
-TEST(MapTrackBoxTest, PointerHangsUnderTheBox) {
-  const MapTrackBox m = MapTrackBoxAt(500, 20, 24, 96);
-  EXPECT_EQ(m.box, (PixelRect{480, 5, 524, 29}));
-  EXPECT_EQ(m.pointer[0], (IntPoint{480, 31}));
-  EXPECT_EQ(m.pointer[2], (IntPoint{500, 36}));
-  EXPECT_EQ(m.pointer[4], (IntPoint{524, 31}));
-}
-
 constexpr InfoBoxMetrics kMetrics{10, 20, 14, 60, 14};
 
 TEST(InfoBoxTest, PlacedBesideTheLabelAndMovedInsideNearTheEdges) {

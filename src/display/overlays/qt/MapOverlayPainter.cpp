@@ -17,15 +17,12 @@ void MapOverlayPainter::Rebuild(const DisplayFonts& fonts) {
   normal_ = MakeFont(fonts.Font(DisplayFonts::kNormal));
   small_ = MakeFont(fonts.Font(DisplayFonts::kSmall));
   large_ = MakeFont(fonts.Font(DisplayFonts::kLarge));
-  track_ = MakeFont(fonts.Font(DisplayFonts::kTrackBox));
   airplane_ = SchemeColor(colors_, "hsi.airplane");
   needle_ = SchemeColor(colors_, "hsi.needle");
   background_ = SchemeColor(colors_, "map.background");
   land_ = SchemeColor(colors_, "geo.land");
   infoBackground_ = SchemeColor(colors_, "map.info.background");
   infoText_ = SchemeColor(colors_, "map.info.text");
-  grid_ = SchemeColor(colors_, "map.grid");
-  trackColour_ = SchemeColor(colors_, "hsi.track");
 }
 
 void MapOverlayPainter::DrawAircraft(QPainter& p, const AircraftFigure& figure) const {
@@ -42,20 +39,6 @@ void MapOverlayPainter::DrawNorthArrow(QPainter& p, const NorthArrow& arrow) con
   p.setPen(QPen(needle_, 2));
   p.drawLine(ToQPoint(arrow.line.from), ToQPoint(arrow.line.to));
   p.restore();
-}
-
-void MapOverlayPainter::DrawMapTrackBox(QPainter& p, const MapTrackBox& box, const std::string& text) const {
-  p.setPen(QPen(grid_, 1));
-  QPolygon pointer;
-  for (IntPoint point : box.pointer) pointer << ToQPoint(point);
-  p.drawPolyline(pointer);
-  const QRect r = ToQRect(box.box);
-  p.fillRect(r, background_);
-  p.setPen(trackColour_);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
-  p.setFont(track_);
-  p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FromEngine(text));
 }
 
 void MapOverlayPainter::DrawStatus(QPainter& p, QSize page, const std::string& text) const {

@@ -16,8 +16,8 @@
 namespace kestra {
 
 // Draws what lies over the map pages: the aircraft, the airport diagram, the DME labels, the
-// info box of a tapped navaid with its soft buttons, the blinking receiver status, the "Map"
-// page's track box and the edit mode's north arrow. Geometry and texts come from the overlay
+// info box of a tapped navaid with its soft buttons, the blinking receiver status and the edit
+// mode's north arrow. Geometry and texts come from the overlay
 // model; colours and fonts are taken when the painter is (re)built.
 class MapOverlayPainter {
  public:
@@ -26,7 +26,6 @@ class MapOverlayPainter {
 
   void DrawAircraft(QPainter& p, const AircraftFigure& figure) const;
   void DrawNorthArrow(QPainter& p, const NorthArrow& arrow) const;
-  void DrawMapTrackBox(QPainter& p, const MapTrackBox& box, const std::string& text) const;
   // The receiver's status text centred on the page, red on the land colour.
   void DrawStatus(QPainter& p, QSize page, const std::string& text) const;
   // The info box of `record` next to `labelPoint`; returns where its parts went.
@@ -42,8 +41,8 @@ class MapOverlayPainter {
   void DrawButton(QPainter& p, const PixelRect& r, const QString& glyph) const;
 
   const ColorTable& colors_;
-  QFont normal_, small_, large_, track_;
-  QColor airplane_, needle_, background_, land_, infoBackground_, infoText_, grid_, trackColour_;
+  QFont normal_, small_, large_;
+  QColor airplane_, needle_, background_, land_, infoBackground_, infoText_;
 };
 
 }  // namespace kestra

@@ -4,6 +4,7 @@
 
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
+#include "display/lists/qt/PanelPage.h"
 
 namespace kestra {
 
@@ -98,6 +99,11 @@ void FlightPlanPage::DrawRow(QPainter& p, int top, const PlanSlot* slot) {
 bool FlightPlanPage::OnClick(unsigned, int x, int y) {
   if (x < panel_.left || x >= panel_.Right()) return false;
   return list_.Pick(FlightPlanList::SlotAt(y - panel_.top, metrics_.lineHeight));
+}
+
+std::unique_ptr<Page> MakeFlightPlanPage(PanelHost& host) {
+  return std::make_unique<PanelPage>(
+      [&host](QSize client) { return std::make_unique<FlightPlanPage>(kPageFlightPlan, host, client); });
 }
 
 }  // namespace kestra

@@ -1,6 +1,9 @@
 #pragma once
-#include "display/pages/flightplan/FlightPlanList.h"
+#include <memory>
+
+#include "display/common/qt/Page.h"
 #include "display/lists/qt/ListPanel.h"
+#include "display/pages/flightplan/FlightPlanList.h"
 
 namespace kestra {
 
@@ -31,5 +34,8 @@ class FlightPlanPage : public ListPanel {
   QFont headerFont_;
   QFont passedFont_;
 };
+
+// The "FlightPlan" page as the shell shows it: this panel while the page is up.
+std::unique_ptr<Page> MakeFlightPlanPage(PanelHost& host);
 
 }  // namespace kestra

@@ -11,6 +11,7 @@
 #include "core/Numbers.h"
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
+#include "display/lists/qt/PanelPage.h"
 
 namespace kestra {
 
@@ -277,6 +278,11 @@ QRect NearestPage::GetDirtyRect() {
   if (model_.SelectedTab() == kTabAirport && !full)
     dirty.setTop(body_.top() + 3 * ControlRowHeight() + 2 + InchUnits(host_.DotsPerInch(), 5));
   return dirty;
+}
+
+std::unique_ptr<Page> MakeNearestPage(PanelHost& host) {
+  return std::make_unique<PanelPage>(
+      [&host](QSize client) { return std::make_unique<NearestPage>(kPageNearest, host, client); });
 }
 
 }  // namespace kestra

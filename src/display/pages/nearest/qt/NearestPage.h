@@ -2,6 +2,7 @@
 #include <QImage>
 #include <memory>
 
+#include "display/common/qt/Page.h"
 #include "display/lists/qt/ListPanel.h"
 #include "display/pages/nearest/NearestPageModel.h"
 
@@ -77,5 +78,8 @@ class NearestPage : public ListPanel {
   QRect listRect_;
   ListRows rows_;
 };
+
+// The "Nearest-Airport" page as the shell shows it: this panel while the page is up.
+std::unique_ptr<Page> MakeNearestPage(PanelHost& host);
 
 }  // namespace kestra
