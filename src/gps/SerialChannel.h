@@ -2,7 +2,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +11,8 @@
 #include "gps/ReadFailureCount.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/Mutex.h"
+#include "platform/SerialDevice.h"
 
 namespace kestra {
 
@@ -76,6 +77,9 @@ class SerialChannel {
   // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
   bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
   const std::string& DeviceName() const { return deviceName_; }
+  // The device with what it says it is ("/dev/ttyACM0, u-blox 7 - GPS/GNSS Receiver"), for
+  // the status line; empty while closed.
+  const std::string& DeviceLabel() const { return deviceLabel_; }
   // The device a port name ("COM1", "/dev/ttyUSB0:") resolves to; empty, with the reason in
   // `error`, when none. Opens nothing.
   std::string ResolveDevice(const std::string& portName, std::string& error);
@@ -90,6 +94,7 @@ class SerialChannel {
   void Run();
   void ReadPass(bool hungUp);
   void OnBytes(const char* chunk, int n);
+  void DeliverLines() KESTRA_REQUIRES(listenerLock_);
   void FlushWrites();
   void MarkFailed();
   void Wake();
@@ -106,20 +111,22 @@ class SerialChannel {
   std::atomic<bool> stop_{false};
   int wakeFd_ = -1;  // eventfd: stop or pending write; changed under txLock_ while no I/O thread runs
 
-  std::mutex bufferLock_;
-  LineAssembler rx_;
-  std::mutex listenerLock_;
-  ISerialListener* listener_ = nullptr;
+  Mutex bufferLock_;
+  LineAssembler rx_ KESTRA_GUARDED_BY(bufferLock_);
+  Mutex listenerLock_;
+  ISerialListener* listener_ KESTRA_GUARDED_BY(listenerLock_) = nullptr;
 
   ReadFailureCount readErrors_;  // I/O thread only
   std::atomic<bool> failed_{false};
   Event failedEvent_{Event::Mode::kManualReset};
   std::atomic<int> bytesSinceCheck_{0};
 
-  std::mutex txLock_;
-  std::string txPending_;
+  Mutex txLock_;
+  std::string txPending_ KESTRA_GUARDED_BY(txLock_);
 
+  SavedSerialLine savedLine_;  // of a serial device, put back at Close
   std::string deviceName_;
+  std::string deviceLabel_;
   std::string setting_;
   int portNumber_ = 0;
   int baud_ = 0;

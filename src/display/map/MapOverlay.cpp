@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -55,9 +56,12 @@ MapOverlay::MapOverlay(const FrameProjection& projection, MapDocument& document,
 
 void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel) {
   collectSelected_ = document_.SelectedKey();
+  // Keys already collected from the plan: a system fix in the plan is also an additional one.
+  std::set<std::string, std::less<>> fromPlan;
   if (rangeNm_ > 100) {
     for (auto& record : document_.PlanWaypoints()) {
       if (cancel) return;
+      fromPlan.insert(record->GetKey());
       Visit(*record, nullptr);
     }
   } else if (database) {
@@ -65,7 +69,7 @@ void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& 
   }
   for (auto& record : document_.AdditionalWaypoints()) {
     if (cancel) return;
-    Visit(*record, nullptr);
+    if (fromPlan.count(record->GetKey()) == 0) Visit(*record, nullptr);
   }
   if (magVar_ < 1000) document_.SetMagVarDatabase(magVar_);
 }
@@ -100,7 +104,7 @@ int MapOverlay::Visit(const NavRecord& record, void*) {
   if (airport) label.second = airport->airportId;
   // Drawn here, off the user-interface thread, so that the pages only copy it.
   label.picture = PictureOf(label, false, false);
-  std::lock_guard lock(labelLock_);
+  MutexLock lock(labelLock_);
   labels_.push_back(std::move(label));
   return 0;
 }
@@ -124,7 +128,7 @@ int MapOverlay::VisitObstacle(const ObstacleRecord& o, void*) {
 }
 
 std::vector<MapLabel> MapOverlay::Labels() const {
-  std::lock_guard lock(labelLock_);
+  MutexLock lock(labelLock_);
   return labels_;
 }
 
@@ -252,7 +256,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
     DrawPolyline(p, GreatCircle(from, to), GeometricPen(style_.flightPlanActive, 4), 8, page);
   }
   {
-    std::lock_guard lock(labelLock_);
+    MutexLock lock(labelLock_);
     for (MapLabel& label : labels_) {
       label.rect = QRect(MapLabel::kNotDrawn, 0, 0, 0);
       if (!document_.IsInPlan(label.key) &&
@@ -479,7 +483,7 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColo
 
 bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
   {
-    std::lock_guard lock(labelLock_);
+    MutexLock lock(labelLock_);
     for (const MapLabel& l : labels_) {
       if (l.Drawn() && l.rect.contains(x, y)) {
         callbacks.Tapped(MapLabelTap{l.key, l.rect.center().x(), l.rect.bottom() + 1});

@@ -30,6 +30,7 @@
 #include "display/dialogs/altitude/qt/AltitudeDialog.h"
 #include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
+#include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
 #include "nav/CommandIds.h"
@@ -347,6 +348,9 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (traits.mapOverlays || approach) DrawOverlays(p, drawn, approach, status);
   if (traits.movingMap) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) registry_->Backdrop().DrawSimMode(p, surface_, geometry_);
+    // Steady, not blinking: expired data stays expired.
+    if (NavDatabase* database = doc_.Database(); database && database->BinarySet().AnyFileExpired())
+      registry_->Backdrop().DrawExpiredMark(p, surface_);
     if (const int hint = page.Hint()) ShowHint(hint);
   }
   if (traits.alarmBox || approach) DrawAlarm0Box(p, traits.movingMap && doc_.SimulatorOn());
@@ -558,10 +562,13 @@ void CKestraView::SyncLabels() {
   if (hints_.Visible() && !hints_.Text().empty()) {
     QString text = FromEngine(hints_.Text());
     QFontMetrics metrics(hintLine_->font());
-    QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, HintLabel::WidthLimit(width())), 10000),
-                                        Qt::TextWordWrap, text);
-    LabelBox box = HintLabel::Place(bounds.width(), bounds.height(), height());
-    box.width += 2 * kHintPadding;
+    const HintLabel::Measure measure = [&](int limit) {
+      // The padding is inside the limit, so the padded label stays within it.
+      QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, limit - 2 * kHintPadding), 10000),
+                                          Qt::TextWordWrap, text);
+      return std::pair<int, int>{bounds.width() + 2 * kHintPadding, bounds.height()};
+    };
+    LabelBox box = HintLabel::PlaceClear(width(), height(), HintKeepOut(), measure);
     hintLine_->setText(text);
     // The label's own layout decides the height it needs for the width measured (its line
     // breaks may differ by a pixel or two from the measurement), so nothing is cut off.
@@ -577,6 +584,31 @@ void CKestraView::SyncLabels() {
   } else {
     hintLine_->hide();
   }
+}
+
+std::vector<LabelBox> CKestraView::HintKeepOut() const {
+  std::vector<LabelBox> keepOut;
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  if (page == kPageVanta) {
+    if (const QRect reset = registry_->Attitude().ResetRect(); !reset.isEmpty())
+      keepOut.push_back({reset.x(), reset.y(), reset.width(), reset.height()});
+  } else if ((page == kPageHsi || page == kPageMapHsi) && !approachActive_ && !adapter_.EditMode()) {
+    const HsiGeometry& hsi = registry_->Hsi().Geometry();
+    const int r = hsi.RoseRadius();
+    keepOut.push_back({hsi.Centre().x - r, hsi.Centre().y - r, 2 * r, 2 * r});
+  }
+  // The airport diagram's buttons are what the approach hint asks the pilot to press.
+  if (const AirportDiagram* diagram = overlays_.Diagram()) {
+    PixelRect all = diagram->TitleRect();
+    for (const PixelRect& label : diagram->LabelRects()) {
+      all.left = std::min(all.left, label.left);
+      all.top = std::min(all.top, label.top);
+      all.right = std::max(all.right, label.right);
+      all.bottom = std::max(all.bottom, label.bottom);
+    }
+    keepOut.push_back({all.left, all.top, all.Width(), all.Height()});
+  }
+  return keepOut;
 }
 
 bool CKestraView::eventFilter(QObject* watched, QEvent* event) {
@@ -612,8 +644,11 @@ std::string CKestraView::NavigateTo(const std::string& key, const std::string& o
 }
 
 void CKestraView::EditModeChanged(bool on) {
-  if (on) pages_.EnterEditMode();
-  else pages_.LeaveEditMode();
+  if (on) {
+    pages_.EnterEditMode();
+  } else {
+    pages_.LeaveEditMode();
+  }
   emit CommandStatesChanged();
   update();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SettingsStore.h"
 #include "display/alarms/AlarmSet.h"
@@ -227,6 +228,8 @@ class CKestraView : public QWidget,
   void ActOnPanelSelection();
   void PanMap(int dx, int dy);
   void SyncLabels();
+  // What the hint must not cover on the page shown: the attitude page's RESET, the HSI's rose.
+  std::vector<LabelBox> HintKeepOut() const;
   // Hides a hint whose situation has ended (the loading hint once the data is in, the edit
   // mode hint after edit mode, a page's hint on another page).
   void FollowHintSituation();

@@ -48,10 +48,22 @@ void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellit
   // The page's light greys would vanish in the bright sky of the splash: a dark veil under
   // the drawing keeps them readable.
   const QFont& font = fonts_[DisplayFonts::kFixed];
-  const SkyLayout area = SkyLayout::Compute(client.width(), client.height(), SatellitePainter::Measure(font));
+  const SkyScene scene = BuildSkyScene(client.width(), client.height(), SatellitePainter::Measure(font), satellites);
+  const SkyLayout& area = scene.layout;
+  QRect veil(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1));
+  // The veil holds the whole status, however long its lines (a port's error says what to do).
+  if (scene.statusIndex < scene.texts.size()) {
+    const SkyText& status = scene.texts[scene.statusIndex];
+    QString text = FromEngine(status.text);
+    text.remove('\r');
+    const int flags = Qt::AlignHCenter | (status.singleLine ? Qt::TextSingleLine : Qt::TextWordWrap | Qt::AlignTop);
+    const QRect box(status.box.left, status.box.top, status.box.right - status.box.left,
+                    status.box.bottom - status.box.top);
+    veil |= QFontMetrics(font).boundingRect(box, flags, text).adjusted(-8, -2, 8, 6);
+  }
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 150));
-  p.drawRoundedRect(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)), 8, 8);
+  p.drawRoundedRect(veil, 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);
 }

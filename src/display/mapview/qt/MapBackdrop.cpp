@@ -20,8 +20,8 @@ void MapBackdrop::Rebuild(const DisplayFonts& fonts) {
 }
 
 bool MapBackdrop::Draw(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& position,
-                       double trackTrueDeg) {
-  if (map_.Draw(p, g, page, rangeNm, position, trackTrueDeg)) return true;
+                       double trackTrueDeg, bool approach) {
+  if (map_.Draw(p, g, page, rangeNm, position, trackTrueDeg, approach)) return true;
   DrawPlain(p, g, page);
   return false;
 }
@@ -56,6 +56,22 @@ void MapBackdrop::DrawSimMode(QPainter& p, const QImage& surface, const PageGeom
   p.fillRect(box, background);
   p.setPen(Qt::red);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+void MapBackdrop::DrawExpiredMark(QPainter& p, const QImage& surface) const {
+  const QString text = FromEngine(LoadString(strings::kExpiredDatabaseMark));
+  QColor water = SchemeColor(colors_, "geo.water");
+  QColor under = surface.valid(20, 10) ? QColor(surface.pixel(20, 10)) : QColor();
+  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
+  p.setFont(normal_);
+  QFontMetrics metrics(p.font());
+  const int tw = metrics.horizontalAdvance(text) + 8;
+  const int th = std::min(kSimModeBand, metrics.height());
+  const QRect box(4, (kSimModeBand - th) / 2, tw, th);
+  p.fillRect(box, background);
+  p.setPen(QPen(Qt::red, 2));
+  p.drawRect(box.adjusted(1, 1, -1, -1));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 }  // namespace kestra

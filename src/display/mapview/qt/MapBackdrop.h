@@ -24,15 +24,18 @@ class MapBackdrop {
   // After a colour-scheme or font change.
   void Rebuild(const DisplayFonts& fonts);
 
-  // The map of `page` at `position` (`trackTrueDeg` the true track, kNoAngle unknown), else
-  // the plain page; true when the map was drawn.
+  // The map of `page` at `position` (`trackTrueDeg` the true track, kNoAngle unknown;
+  // `approach` the approach guidance as the last tick found it), else the plain page; true
+  // when the map was drawn.
   bool Draw(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& position,
-            double trackTrueDeg);
+            double trackTrueDeg, bool approach);
   // The plain page: its background, its name and, on the moving-map pages, the aircraft's
   // place.
   void DrawPlain(QPainter& p, const PageGeometry& g, int page) const;
   // "SIM-MODE" in the top band, right-aligned, on the colour under it.
   void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) const;
+  // "EXPIRED DATABASE" in the top-left corner, for as long as it is so.
+  void DrawExpiredMark(QPainter& p, const QImage& surface) const;
 
   // A click on the map last drawn: taken when a label answered it.
   PageClick Click(QPoint at) { return map_.HitTest(at.x(), at.y()) ? PageClick::kTaken : PageClick::kNone; }

@@ -21,7 +21,8 @@ PageDrawn ApproachPage::Draw(PageCanvas& c) {
   PageGeometry g = c.geometry;
   g.centreY = g.height / 2;
   const bool mapPage = MapPageRenderer::IsMapPage(c.page);
-  bool mapDrawn = backdrop_.Map().Draw(c.painter, g, mapPage ? c.page : kPageMap, c.rangeNm, c.position, c.trackTrue);
+  bool mapDrawn = backdrop_.Map().Draw(c.painter, g, mapPage ? c.page : kPageMap, c.rangeNm, c.position,
+                                       c.trackTrue, true);
   if (!mapDrawn) {
     if (c.page == kPageHsi) c.painter.fillRect(QRect(0, 0, g.width, g.height), SchemeColor(colors_, "map.background"));
     else backdrop_.DrawPlain(c.painter, g, c.page);

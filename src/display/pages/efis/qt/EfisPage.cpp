@@ -28,7 +28,7 @@ void EfisPage::Rebuild(const DisplayFonts& fonts) { arcPainter_.Rebuild(fonts); 
 
 PageDrawn EfisPage::Draw(PageCanvas& c) {
   const PageGeometry& g = c.geometry;
-  if (backdrop_.Draw(c.painter, g, kPageEfis, c.rangeNm, c.position, c.trackTrue)) {
+  if (backdrop_.Draw(c.painter, g, kPageEfis, c.rangeNm, c.position, c.trackTrue, c.approach)) {
     const InstrumentReadings r = ReadInstruments(doc_, doc_.Approach(), c.position, c.trackMag, false, g.unit);
     arcPainter_.Draw(c.painter, arc_, r.track, r.bearing, r.crossTrackNm, r.unit);
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);

@@ -32,7 +32,7 @@ void MapPage::Rebuild(const DisplayFonts& fonts) {
 
 PageDrawn MapPage::Draw(PageCanvas& c) {
   const PageGeometry& g = c.geometry;
-  if (backdrop_.Draw(c.painter, g, kPageMap, c.rangeNm, c.position, c.trackTrue)) {
+  if (backdrop_.Draw(c.painter, g, kPageMap, c.rangeNm, c.position, c.trackTrue, c.approach)) {
     const InstrumentReadings r = ReadInstruments(doc_, doc_.Approach(), c.position, c.trackMag, false, g.unit);
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);
   }

@@ -19,7 +19,7 @@ void MapHsiPage::Layout(const PageGeometry& g, QSize) { hsi_.SetCentre(g.centreX
 
 PageDrawn MapHsiPage::Draw(PageCanvas& c) {
   const PageGeometry& g = c.geometry;
-  if (backdrop_.Draw(c.painter, g, kPageMapHsi, c.rangeNm, c.position, c.trackTrue)) {
+  if (backdrop_.Draw(c.painter, g, kPageMapHsi, c.rangeNm, c.position, c.trackTrue, c.approach)) {
     hsi_.Draw(c.painter);
     const InstrumentReadings r = ReadInstruments(doc_, doc_.Approach(), c.position, c.trackMag, false, g.unit);
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);

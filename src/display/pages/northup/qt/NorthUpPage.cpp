@@ -19,10 +19,10 @@ PageDrawn NorthUpPage::Draw(PageCanvas& c) {
   const PageGeometry& g = c.geometry;
   if (c.editMode) {
     // Around the edit cursor, without a track.
-    backdrop_.Draw(c.painter, g, kPageNorthUp, c.rangeNm, doc_.CurrentPosition(), kNoAngle);
+    backdrop_.Draw(c.painter, g, kPageNorthUp, c.rangeNm, doc_.CurrentPosition(), kNoAngle, false);
     return {g, true};
   }
-  if (backdrop_.Draw(c.painter, g, kPageNorthUp, c.rangeNm, c.position, c.trackTrue)) {
+  if (backdrop_.Draw(c.painter, g, kPageNorthUp, c.rangeNm, c.position, c.trackTrue, c.approach)) {
     const InstrumentReadings r = ReadInstruments(doc_, doc_.Approach(), c.position, c.trackMag, false, g.unit);
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);
   }
