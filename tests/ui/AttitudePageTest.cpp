@@ -12,6 +12,7 @@
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
+#include "display/pages/attitude/qt/AttitudePage.h"
 #include "display/view/CKestraView.h"
 #include "gps/NmeaText.h"
 #include "gps/PseudoTerminal.h"
@@ -97,7 +98,7 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonFree) {
   app_->Router().Execute(cmd::kVantaPage);
   ASSERT_EQ(View().Pages().CurrentPage(), kPageVanta);
   View().RenderSurface();
-  const QRect reset = View().Attitude().ResetRect();
+  const QRect reset = View().Registry().Attitude().ResetRect();
   ASSERT_FALSE(reset.isEmpty());
   View().ShowHint(strings::kHintLoadAcknowledged);
   ASSERT_TRUE(View().HintLine()->isVisible());

@@ -24,6 +24,7 @@
 
 #include "display/instruments/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
+#include "display/pages/attitude/qt/AttitudePage.h"
 #include "display/pages/satellite/SkyFeed.h"
 #include "display/dialogs/goto/qt/GotoDialog.h"
 #include "display/dialogs/altitude/AltitudeAdjust.h"
