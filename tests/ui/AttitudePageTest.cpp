@@ -104,7 +104,7 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
   View().RenderSurface();
   const QRect reset = View().Registry().Attitude().ResetRect();
   ASSERT_FALSE(reset.isEmpty());
-  const AttitudeOverlay& overlay = View().Attitude().Overlay();
+  const AttitudeOverlay& overlay = View().Registry().Attitude().Overlay();
   ASSERT_TRUE(overlay.hasCrossTrack);
   QRect scale;
   for (const AttitudeOverlay::Line& line : overlay.scale)
