@@ -8,7 +8,7 @@
 
 namespace kestra {
 
-PagePainter::PagePainter(const ColorTable& colors, const DisplayFonts& fonts) : colors_(colors) { Rebuild(fonts); }
+PagePainter::PagePainter(const ColorTable&, const DisplayFonts& fonts) { Rebuild(fonts); }
 
 void PagePainter::Rebuild(const DisplayFonts& fonts) {
   for (int i = 0; i < DisplayFonts::kCount; ++i) fonts_[i] = MakeFont(fonts.Font(static_cast<DisplayFonts::Role>(i)));

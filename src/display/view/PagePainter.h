@@ -35,7 +35,6 @@ class PagePainter {
  private:
   void EnsureSplash(QSize size);
 
-  const ColorTable& colors_;
   std::array<QFont, DisplayFonts::kCount> fonts_;
   QImage splash_;
 };
