@@ -1,7 +1,6 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "gps/GpsdReports.h"
 #include "gps/PortEndpoint.h"
 #include "gps/PortName.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -74,8 +74,8 @@ class StreamConnection final : public PortEndpoint {
   size_t pendingStart_ = 0;
   bool connected_ = false;  // a byte has arrived
   bool closed_ = false;
-  mutable std::mutex problemLock_;
-  std::string problem_;
+  mutable Mutex problemLock_;
+  std::string problem_ KESTRA_GUARDED_BY(problemLock_);
 };
 
 // A UDP port that NMEA datagrams are sent to; one or more sentences per datagram, the last
