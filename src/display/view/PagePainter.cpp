@@ -4,6 +4,7 @@
 #include "display/common/DisplayPage.h"
 #include "display/pages/satellite/qt/SatellitePainter.h"
 #include "display/common/qt/QtDisplay.h"
+#include "display/mapview/qt/MapBackdrop.h"
 #include "display/view/SplashImage.h"
 
 namespace kestra {
@@ -66,6 +67,24 @@ void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellit
   p.drawRoundedRect(veil, 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);
+}
+
+void PagePainter::DrawReceiverFlag(QPainter& p, QSize client, const std::string& text) {
+  if (text.empty()) return;
+  const QString label = FromEngine(text);
+  p.save();
+  QFont font = fonts_[DisplayFonts::kNormal];
+  font.setBold(true);
+  p.setFont(font);
+  QFontMetrics metrics(font);
+  const int w = metrics.horizontalAdvance(label) + 2 * metrics.averageCharWidth();
+  const int h = metrics.height() + 8;
+  const QRect box((client.width() - w) / 2, MapBackdrop::kSimModeBand + 4, w, h);
+  p.fillRect(box, QColor(255, 176, 0));
+  p.setPen(QPen(Qt::black, 2));
+  p.drawRect(box.adjusted(1, 1, -1, -1));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
+  p.restore();
 }
 
 }  // namespace kestra

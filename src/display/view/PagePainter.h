@@ -29,6 +29,9 @@ class PagePainter {
   void DrawLoading(QPainter& p, QSize client, const LoadingProgress& loading, int dotsPerInch);
   // Before a receiver has been found: the satellite page over the splash.
   void DrawStatus(QPainter& p, QSize client, const SkyInput& satellites);
+  // The receiver's own flag ("DEAD RECKONING", "RECEIVER IN SIMULATOR MODE"): black on amber,
+  // framed, centred below the top band; nothing for an empty text.
+  void DrawReceiverFlag(QPainter& p, QSize client, const std::string& text);
   // The loading screen's text colour.
   static constexpr QRgb kLoadingText = qRgb(32, 0, 255);
 
