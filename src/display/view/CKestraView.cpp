@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 
 #include "core/DataFolders.h"
@@ -274,6 +273,7 @@ void CKestraView::OnTick() {
   // Attitude sentences reach the library only while its page is on screen.
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
+  TellPluginNotices();
   // Evaluated here rather than in the paint: a runway that cannot be used says so in a
   // message box, which must not open inside a paint.
   if (!tick_.Paused()) approachActive_ = doc_.ApproachGuidanceActive();
@@ -576,6 +576,12 @@ void CKestraView::DrawAttitudePage(QPainter& p) {
 
 void CKestraView::CheckVantaAlive() {
   if (VantaModule* module = doc_.AttitudeModule()) module->CheckAlive();
+}
+
+void CKestraView::TellPluginNotices() {
+  // A plug-in that crashed and was started again, or switched off, on whatever page.
+  if (VantaModule* module = doc_.AttitudeModule())
+    for (const std::string& notice : module->TakeNotices()) ShowMessage(notice, true);
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
