@@ -139,7 +139,7 @@ bool CKestraDoc::AttitudeModuleLoaded() const {
 
 std::string CKestraDoc::AttitudeModuleProblem() const {
   const VantaModule* module = attitude_.Module();
-  return module && !module->IsLoaded() ? module->Problem() : std::string();
+  return module && !module->IsLoaded() ? module->ShortProblem() : std::string();
 }
 
 void CKestraDoc::ResetAttitudeModule() {

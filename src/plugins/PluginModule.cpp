@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/StringTable.h"
@@ -88,6 +89,7 @@ bool PluginModule::Launch() {
   problem_.clear();
   loaded_ = true;
   hasRun_ = true;
+  firstCall_ = true;
   return true;
 }
 
@@ -124,6 +126,12 @@ void PluginModule::AfterDeath(const char* entry) {
 
 PluginProcess* PluginModule::Runner() { return loaded_.load() ? process_.get() : nullptr; }
 
+int PluginModule::CallTimeout() {
+  const int timeout = firstCall_ ? std::max(setup_.startTimeoutMs, setup_.callTimeoutMs) : setup_.callTimeoutMs;
+  firstCall_ = false;
+  return timeout;
+}
+
 template <class Answer>
 std::optional<Answer> PluginModule::Outcome(const PluginProcess::Answer& answer, const char* entry, Answer value) {
   switch (answer.outcome) {
@@ -138,28 +146,28 @@ std::optional<Answer> PluginModule::Outcome(const PluginProcess::Answer& answer,
 std::optional<int> PluginModule::Call(const char* name) {
   PluginProcess* runner = Runner();
   if (!runner || !name) return std::nullopt;
-  const PluginProcess::Answer answer = runner->Call(name, setup_.callTimeoutMs);
+  const PluginProcess::Answer answer = runner->Call(name, CallTimeout());
   return Outcome(answer, name, answer.value);
 }
 
 std::optional<int> PluginModule::CallWithText(const char* name, std::string_view text) {
   PluginProcess* runner = Runner();
   if (!runner || !name) return std::nullopt;
-  const PluginProcess::Answer answer = runner->CallWithText(name, text, setup_.callTimeoutMs);
+  const PluginProcess::Answer answer = runner->CallWithText(name, text, CallTimeout());
   return Outcome(answer, name, answer.value);
 }
 
 std::optional<std::string> PluginModule::CallForText(const char* name) {
   PluginProcess* runner = Runner();
   if (!runner || !name) return std::nullopt;
-  const PluginProcess::Answer answer = runner->CallForText(name, setup_.callTimeoutMs);
+  const PluginProcess::Answer answer = runner->CallForText(name, CallTimeout());
   return Outcome(answer, name, answer.text);
 }
 
 std::optional<int> PluginModule::DrawWith(const char* name, const KestraSurface& surface, const KestraRect& rect) {
   PluginProcess* runner = Runner();
   if (!runner || !name) return std::nullopt;
-  const PluginProcess::Answer answer = runner->Draw(name, surface, rect, setup_.callTimeoutMs);
+  const PluginProcess::Answer answer = runner->Draw(name, surface, rect, CallTimeout());
   return Outcome(answer, name, answer.value);
 }
 
@@ -180,6 +188,15 @@ std::string PluginModule::VersionText() const {
   if (!hello_->hasVersion) return "proc-err";
   char text[24];
   std::snprintf(text, sizeof text, "%u.%u", hello_->version >> 16, hello_->version & 0xffffu);
+  return text;
+}
+
+std::string PluginModule::ShortProblem() const {
+  std::string text = problem_;
+  const std::string name = "lib" + fileName_ + ".so";
+  if (!path_.empty() && path_ != name)
+    for (size_t at = 0; (at = text.find(path_, at)) != std::string::npos; at += name.size())
+      text.replace(at, path_.size(), name);
   return text;
 }
 

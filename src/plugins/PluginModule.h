@@ -27,8 +27,8 @@ class PluginModule {
   struct Setup {
     std::string folder;         // where the library must be; empty: the program's own folder
     std::string runner;         // the runner program; empty: kestra-plugin-runner beside the program
-    int startTimeoutMs = 5000;  // for the library to load
-    int callTimeoutMs = 2000;   // for one call to return
+    int startTimeoutMs = 5000;  // for the library to load, and for its first call (fonts load then)
+    int callTimeoutMs = 1000;   // for any later call to return
     int restarts = 3;           // runners started again after a death, before the library is switched off
   };
 
@@ -70,6 +70,8 @@ class PluginModule {
   // What the pilot is told: why the library was refused or switched off; empty when it runs
   // or is not installed at all.
   const std::string& Problem() const { return problem_; }
+  // The same with the library named by its file name only, for a line of the status screen.
+  std::string ShortProblem() const;
   // The load report's line about the library ("... is not loaded: ..." with "\r\n"); empty
   // when there is nothing to tell.
   std::string ReportLine() const;
@@ -87,6 +89,8 @@ class PluginModule {
   void AfterDeath(const char* entry);
   // The process for a call, or null when the library is off.
   PluginProcess* Runner();
+  // How long the next call may take.
+  int CallTimeout();
   template <class Answer>
   std::optional<Answer> Outcome(const PluginProcess::Answer& answer, const char* entry, Answer value);
 
@@ -104,6 +108,7 @@ class PluginModule {
   std::optional<PluginProcess::Hello> hello_;  // of the last runner that answered
   int deaths_ = 0;
   bool closing_ = false;
+  bool firstCall_ = true;  // of the runner started last
 };
 
 // Where kestra-plugin-runner is looked for: beside the running program.

@@ -39,7 +39,8 @@ TEST_P(PluginFaultTest, TheLibraryIsStartedAgainAFewTimesThenSwitchedOff) {
   const FaultCase& c = GetParam();
   {
     PluginModule::Setup setup = TestPluginSetup(TestPluginFolder(c.variant));
-    setup.callTimeoutMs = 300;  // for the one that hangs
+    setup.startTimeoutMs = 1000;  // for the one that hangs: its first call waits this long,
+    setup.callTimeoutMs = 300;    // the others this
     setup.restarts = 3;
     VantaModule module(setup);
     ASSERT_TRUE(module.IsLoaded()) << module.LoadError();
@@ -75,7 +76,7 @@ TEST_P(PluginFaultTest, TheLibraryIsStartedAgainAFewTimesThenSwitchedOff) {
 INSTANTIATE_TEST_SUITE_P(Faults, PluginFaultTest,
                          ::testing::Values(FaultCase{"crashdraw", ""},  // the signal's name, or a sanitizer's exit
                                            FaultCase{"exitdraw", "ended its process (exit code 3)"},
-                                           FaultCase{"hangdraw", "did not answer within 0.3 s"}),
+                                           FaultCase{"hangdraw", "did not answer within "}),
                          [](const auto& info) { return std::string(info.param.variant); });
 
 TEST(PluginFaultsTest, ACrashWhileLoadingRefusesTheLibraryAtOnce) {

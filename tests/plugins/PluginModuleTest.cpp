@@ -43,6 +43,8 @@ TEST_P(PluginLoadTest, TheVersionIsCheckedAtLoadAndARefusalSaysWhy) {
     // Said at load, in the load report, with the file.
     EXPECT_TRUE(Contains(module.ReportLine(), "The attitude plug-in is not loaded: ")) << module.ReportLine();
     EXPECT_TRUE(Contains(module.ReportLine(), module.Path())) << module.ReportLine();
+    // The status screen's line names the file alone.
+    EXPECT_EQ(module.ShortProblem().find(TestPluginFolder(c.variant)), std::string::npos) << module.ShortProblem();
   } else {
     EXPECT_EQ(module.Problem(), "");
     EXPECT_EQ(module.ReportLine(), "");

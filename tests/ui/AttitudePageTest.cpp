@@ -161,13 +161,15 @@ TEST_F(AttitudePageTest, ALibraryThatCrashesInDrawLeavesKestraFlyingAndSaysSo) {
   }
   View().RenderSurface();
   View().OnTick();
+  // Switched off, the page goes with it: the next one is named and the reason said.
+  EXPECT_NE(View().Pages().CurrentPage(), kPageVanta);
   EXPECT_TRUE(View().MessageLine()->text().contains("is switched off until Kestra starts again"))
+      << View().MessageLine()->text().toStdString();
+  EXPECT_TRUE(View().MessageLine()->text().contains(QString(PageName(View().Pages().CurrentPage())) + " Page"))
       << View().MessageLine()->text().toStdString();
   EXPECT_FALSE(Doc().AttitudeModule()->IsLoaded());
   EXPECT_FALSE(VantaPageEnabled());
-  // The rest of Kestra goes on: the next page, and the receiver wired through the module.
-  app_->Router().Execute(cmd::kNextPage);
-  EXPECT_NE(View().Pages().CurrentPage(), kPageVanta);
+  // The rest of Kestra goes on, the receiver wired through the module too.
   Send({test::Nmea("GPRMC,120001,A,4731.000,N,00830.000,E,95.0,45.0,181226,1.0,E"),
         test::Nmea("GPGGA,120001,4731.000,N,00830.000,E,1,08,1.0,500.0,M,47.0,M,,")});
   View().OnTick();

@@ -579,9 +579,16 @@ void CKestraView::CheckVantaAlive() {
 }
 
 void CKestraView::TellPluginNotices() {
-  // A plug-in that crashed and was started again, or switched off, on whatever page.
-  if (VantaModule* module = doc_.AttitudeModule())
-    for (const std::string& notice : module->TakeNotices()) ShowMessage(notice, true);
+  // A plug-in that crashed and was started again, or switched off, on whatever page. The
+  // latest says all: a library that fails at every paint would fill the page with them.
+  VantaModule* module = doc_.AttitudeModule();
+  if (!module) return;
+  const std::vector<std::string> notices = module->TakeNotices();
+  if (notices.empty()) return;
+  // Switched off, its page goes with it (the next page is named, and the reason under it).
+  const bool pageGone = !module->IsLoaded() && pages_.CurrentPage() == kPageVanta;
+  if (pageGone) pages_.NextPage();
+  ShowMessage(notices.back(), pageGone);
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
