@@ -203,6 +203,8 @@ class CKestraView : public QWidget,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the plug-in's messages of restarts and switching off.
+  void TellPluginNotices();
   void ShowDisclaimer();
   // The current page, or the default page before the first page change.
   int ShownPage() const;
