@@ -279,6 +279,44 @@ TEST(ElevationBands, ABandKeepsTheHolesOfLowerGroundAndLeavesHigherGroundToTheBa
   EXPECT_TRUE(underTheHill) << "the plateau's band reaches under the hill, which is drawn over it";
 }
 
+TEST(ElevationBands, TilesBuiltApartGetTheSpotHeightsOfOneBuildAndAPlainGetsNone) {
+  // A plain at 492 ft with one hill of about 1300 ft just east of the line between two tiles, whose
+  // slope reaches into the western tile: built alone, that tile must not take its own edge for
+  // a summit.
+  test::TempFolder folder;
+  const MapArea whole{-74.0, -73.0, 41.0, 41.5};
+  const LonLat hill{-73.45, 41.25};
+  const double cell = 15.0 / 3600;
+  const std::string path = folder.File("hill.asc");
+  {
+    std::ofstream asc(path);
+    asc << "ncols 240\nnrows 120\nxllcorner " << whole.west << "\nyllcorner " << whole.south << "\ncellsize " << cell
+        << "\nNODATA_value -9999\n";
+    for (int row = 0; row < 120; ++row) {
+      for (int column = 0; column < 240; ++column) {
+        const double lon = whole.west + (column + 0.5) * cell, lat = whole.north - (row + 0.5) * cell;
+        asc << 150 + 250 * std::max(0.0, 1 - std::hypot(lon - hill.lonDeg, lat - hill.latDeg) / 0.1) << ' ';
+      }
+      asc << '\n';
+    }
+  }
+  auto summits = [&](const MapArea& region) {
+    ElevationResult result;
+    std::string error;
+    EXPECT_TRUE(BuildElevation({path}, region, ElevationOptions{}, result, error)) << error;
+    return result.summits;
+  };
+  const auto one = summits(whole);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_GT(one[0].elevationFt, 1250);
+  EXPECT_TRUE(summits(MapArea{-74.0, -73.5, 41.0, 41.5}).empty()) << "the western tile";
+  const auto east = summits(MapArea{-73.5, -73.0, 41.0, 41.5});
+  ASSERT_EQ(east.size(), 1u);
+  EXPECT_EQ(east[0].elevationFt, one[0].elevationFt);
+  EXPECT_DOUBLE_EQ(east[0].rings[0][0].lonDeg, one[0].rings[0][0].lonDeg) << "at the same place";
+  EXPECT_DOUBLE_EQ(east[0].rings[0][0].latDeg, one[0].rings[0][0].latDeg);
+}
+
 TEST(BaseMapBuild, WrittenFilesOpenAndAnswerTheMaximumElevation) {
   BaseMapSources sources;
   sources.region = MapArea{-74.5, -73.5, 40.5, 41.5};

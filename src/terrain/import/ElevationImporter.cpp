@@ -297,7 +297,28 @@ class BandPieces {
   ElevationResult& out_;
 };
 
-// Cells [c0, c1) x [r0, r1) of the region's grid (row 0 at the north).
+// A block's band polygons reach this many cells into its neighbours, which reach as far into
+// it: the map thins outlines at large ranges, cutting corners where an outline meets the cut,
+// and the neighbour's polygon, which runs on there uncut, covers that corner. (Only along the
+// region's own edges are the vertices kept, where the neighbour is another file.)
+constexpr int kShared = 8;
+// A block is traced with what it shares and a margin of cells beyond, so that the contours
+// run on past the cut and are cut there, not closed along it.
+constexpr int kOverlap = kShared + 4;
+
+// The heights the bands are traced on: the region's cells with a margin of its neighbours'
+// around them (their heights where the models reach there, so that a tile's bands and spot
+// heights come out as in a build of the whole area), row 0 at the north.
+struct MarginGrid {
+  const std::vector<float>& feet;
+  int columns, rows;           // of the whole grid
+  int margin;                  // cells on every side beyond the region
+  double west, north, dx, dy;  // of the whole grid
+  int RegionColumns() const { return columns - 2 * margin; }
+  int RegionRows() const { return rows - 2 * margin; }
+};
+
+// Cells [c0, c1) x [r0, r1) of a grid (row 0 at the north).
 struct CellBlock {
   int c0, r0, c1, r1;
 };
@@ -308,25 +329,17 @@ class BandTracer {
   BandTracer(const ElevationOptions& options, double cell, ElevationResult& out)
       : options_(options), cell_(cell), out_(out) {}
 
-  bool Trace(const MapArea& region, int columns, int rows, const std::vector<float>& feet, const CellBlock& b,
-             std::string& error) {
-    // A block's polygons reach this many cells into its neighbours, which reach as far into
-    // it: the map thins outlines at large ranges, cutting corners where an outline meets the
-    // cut, and the neighbour's polygon, which runs on there uncut, covers that corner. (Only
-    // along the region's own edges are the vertices kept, where the neighbour is another file.)
-    constexpr int kShared = 8;
-    // The block, what it shares, and a margin of cells beyond, so that the contours run on
-    // past the cut and are cut there, not closed along it.
-    constexpr int kOverlap = kShared + 4;
+  // Traces block `b` (cells of the region, in the grid's numbering) of `grid`.
+  bool Trace(const MapArea& region, const MarginGrid& grid, const CellBlock& b, std::string& error) {
     const int x0 = std::max(0, b.c0 - kOverlap), y0 = std::max(0, b.r0 - kOverlap);
-    const int x1 = std::min(columns, b.c1 + kOverlap), y1 = std::min(rows, b.r1 + kOverlap);
+    const int x1 = std::min(grid.columns, b.c1 + kOverlap), y1 = std::min(grid.rows, b.r1 + kOverlap);
     const int w = x1 - x0, h = y1 - y0;
-    const double dx = region.Width() / columns, dy = region.Height() / rows;
+    const double dx = grid.dx, dy = grid.dy;
     std::vector<float> part(static_cast<size_t>(w) * h);
     bool any = false;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const float v = feet[static_cast<size_t>(y0 + y) * columns + x0 + x];
+        const float v = grid.feet[static_cast<size_t>(y0 + y) * grid.columns + x0 + x];
         part[static_cast<size_t>(y) * w + x] = v;
         any = any || (v != kNoData && v > options_.bandStepFt);
       }
@@ -334,7 +347,7 @@ class BandTracer {
     if (!any) return true;  // nothing above the first step, which the land areas show
     GDALDriverH mem = GDALGetDriverByName("MEM");
     GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", w, h, 1, GDT_Float32, nullptr));
-    double transform[6] = {region.west + x0 * dx, dx, 0, region.north - y0 * dy, 0, -dy};
+    double transform[6] = {grid.west + x0 * dx, dx, 0, grid.north - y0 * dy, 0, -dy};
     GDALSetGeoTransform(Handle(raster), transform);
     GDALRasterBandH band = GDALGetRasterBand(Handle(raster), 1);
     GDALSetRasterNoDataValue(band, kNoData);
@@ -344,10 +357,12 @@ class BandTracer {
     }
     // The block with what it shares: every polygon is cut to it after smoothing; nothing
     // reaches past the region's edge (a tile's edge belongs to its neighbour).
-    const double west = region.west + std::max(0, b.c0 - kShared) * dx;
-    const double east = region.west + std::min(columns, b.c1 + kShared) * dx;
-    const double north = region.north - std::max(0, b.r0 - kShared) * dy;
-    const double south = region.north - std::min(rows, b.r1 + kShared) * dy;
+    const int first = grid.margin, lastColumn = grid.margin + grid.RegionColumns();
+    const int lastRow = grid.margin + grid.RegionRows();
+    const double west = grid.west + std::max(first, b.c0 - kShared) * dx;
+    const double east = grid.west + std::min(lastColumn, b.c1 + kShared) * dx;
+    const double north = grid.north - std::max(first, b.r0 - kShared) * dy;
+    const double south = grid.north - std::min(lastRow, b.r1 + kShared) * dy;
     OGRGeometryUniquePtr box = Rectangle(west, east, south, north);
     const double tolerance = cell_ * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
     float highest = 0;
@@ -479,25 +494,41 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   double cell = options.resolutionArcSec / 3600.0;
   int columns = std::max(2, static_cast<int>(std::lround(region.Width() / cell)));
   int rows = std::max(2, static_cast<int>(std::lround(region.Height() / cell)));
-  if (static_cast<double>(columns) * rows > kMaxContourCells) {
+  const double dx = region.Width() / columns, dy = region.Height() / rows;
+  // The margin: as far as a spot height looks around it, and the blocks' overlap beyond.
+  const double cosLat = std::max(0.01, std::cos(region.MidLatitude() * kRadPerDeg));
+  const int margin = static_cast<int>(std::ceil(options.summitSpacingNm / 60 / std::min(dy, dx * cosLat))) + kOverlap;
+  const int gridColumns = columns + 2 * margin, gridRows = rows + 2 * margin;
+  if (static_cast<double>(gridColumns) * gridRows > kMaxContourCells) {
     error = "the region is too large for bands at " + std::to_string(static_cast<int>(options.resolutionArcSec)) +
             " arc seconds; give a coarser --dem-resolution or a smaller region";
     return false;
   }
+  const MapArea grown{region.west - margin * dx, region.east + margin * dx, region.south - margin * dy,
+                      region.north + margin * dy};
   std::vector<float> feet;
   // Each cell takes its highest post, so that a band reaches over all terrain of its height.
-  if (!Warp(Handle(mosaic), region.west, region.east, region.south, region.north, columns, rows, "max", feet, error)) {
+  if (!Warp(Handle(mosaic), grown.west, grown.east, grown.south, grown.north, gridColumns, gridRows, "max", feet,
+            error)) {
     return false;
   }
+  const MarginGrid grid{feet, gridColumns, gridRows, margin, grown.west, grown.north, dx, dy};
   size_t covered = 0;
-  for (float v : feet) covered += v != kNoData;
-  out.coveredFraction = static_cast<double>(covered) / feet.size();
+  for (int r = margin; r < margin + rows; ++r) {
+    for (int c = margin; c < margin + columns; ++c) covered += feet[static_cast<size_t>(r) * gridColumns + c] != kNoData;
+  }
+  out.coveredFraction = static_cast<double>(covered) / (static_cast<double>(columns) * rows);
   if (covered == 0) return true;
 
-  HeightGrid highest{region, columns, rows, feet};
+  // Spot heights of the region, found over the margin too, so that a tile's edge (where the
+  // ground may go on rising into the neighbour) makes none of its own.
+  HeightGrid highest{grown, gridColumns, gridRows, feet};
   for (float& v : highest.feet)
     if (v == kNoData) v = NAN;
-  for (const Summit& found : FindSummits(highest, options.summitSpacingNm, options.bandStepFt)) {
+  for (const Summit& found : FindSummits(highest, options.summitSpacingNm, options.bandStepFt, options.bandStepFt)) {
+    if (found.lonDeg < region.west || found.lonDeg > region.east || found.latDeg < region.south ||
+        found.latDeg > region.north)
+      continue;  // the neighbour's
     Summit summit = TrueSummit(Handle(mosaic), found, 1.5 * cell);
     // A post beyond the region (a tile's edge) belongs to the neighbour: keep the cell's centre.
     const double inset = 1e-5;
@@ -522,10 +553,10 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
   // one block, and no band polygon is larger than a block.
   const int block = std::clamp(static_cast<int>(std::lround(1.0 / cell)), 64, 480);
   BandTracer tracer(options, cell, out);
-  for (int r0 = 0; r0 < rows; r0 += block) {
-    for (int c0 = 0; c0 < columns; c0 += block) {
-      const CellBlock b{c0, r0, std::min(columns, c0 + block), std::min(rows, r0 + block)};
-      if (!tracer.Trace(region, columns, rows, feet, b, error)) return false;
+  for (int r0 = margin; r0 < margin + rows; r0 += block) {
+    for (int c0 = margin; c0 < margin + columns; c0 += block) {
+      const CellBlock b{c0, r0, std::min(margin + columns, c0 + block), std::min(margin + rows, r0 + block)};
+      if (!tracer.Trace(region, grid, b, error)) return false;
     }
   }
   return true;

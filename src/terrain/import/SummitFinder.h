@@ -22,8 +22,9 @@ struct HeightGrid {
 };
 
 // The summits of a grid worth a spot height: every point that is the highest within
-// `spacingNm` around it and at least `lowestFt` high, highest first, no two closer than
-// `spacingNm`. A plateau gives one summit, not one per cell.
-std::vector<Summit> FindSummits(const HeightGrid& grid, double spacingNm, double lowestFt);
+// `spacingNm` around it, at least `lowestFt` high and `riseFt` above the lowest ground within
+// `spacingNm`, highest first, no two closer than `spacingNm`. A hilltop plateau gives one
+// summit, not one per cell; a plain gives none.
+std::vector<Summit> FindSummits(const HeightGrid& grid, double spacingNm, double lowestFt, double riseFt);
 
 }  // namespace kestra
