@@ -6,6 +6,7 @@
 
 #include "display/map/BaseMapMask.h"
 #include "display/map/MapFrame.h"
+#include "display/map/WorkerPool.h"
 #include "map/MapFakes.h"
 #include "terrain/TerrainRamp.h"
 
@@ -282,6 +283,62 @@ TEST_F(MapFrameTest, AFrameMovedOnTheSamePixelGridTakesWhatItSharesFromTheFrameB
     ASSERT_TRUE(other->HasBaseMap());
     EXPECT_EQ(other->BaseMap()->SeededShare(), 0) << range;
   }
+}
+
+TEST_F(MapFrameTest, TerrainDrawnOnTheWorkersIsTheTerrainOfOneThread) {
+  // Hundreds of wavy bands with holes, some flagged as boundaries, thinned at 100 nm and not
+  // at 25 nm: the runs the workers take end between records, and the drawing keeps its order.
+  MapSheetData sheet;
+  sheet.region = MapArea{6, 8, 44, 46};
+  sheet.features.push_back(test::Feature(14, test::Box(6, 44, 8, 46)));
+  for (int i = 0; i < 300; ++i) {
+    const double cx = 6.1 + 0.0061 * ((i * 37) % 300), cy = 44.6 + 0.0029 * ((i * 53) % 300), r = 0.02 + 0.0003 * (i % 50);
+    MapFeatureData band;
+    band.featureClass = 4;
+    band.elevationFt = 250 * (1 + i % 20);
+    band.flag = i % 7 == 0;
+    band.size = 1.0f + static_cast<float>(band.elevationFt);
+    for (double scale : {1.0, 0.4}) {
+      std::vector<LonLat> ring;
+      const int n = 12 + (i * 7 + static_cast<int>(scale * 10)) % 23;
+      for (int k = 0; k <= n; ++k) {
+        const double a = 6.283185307179586 * (k % n) / n, wave = 1 + 0.2 * std::sin(5 * a + i);
+        ring.push_back({cx + scale * r * wave * std::cos(a), cy + scale * r * wave * std::sin(a)});
+      }
+      band.rings.push_back(std::move(ring));
+    }
+    sheet.features.push_back(std::move(band));
+  }
+  sheet.gridColumns = 2;
+  sheet.gridRows = 2;
+  sheet.maxElevation = {5000, 5000, 5000, 5000};
+  std::string error;
+  ASSERT_TRUE(WriteMapFiles(folder.File("bands.map"), sheet, error)) << error;
+  BaseMapSet bands;
+  StringReportSink report;
+  ASSERT_TRUE(bands.Add(folder.File("bands.map"), report, error)) << error;
+  sources.baseMap = &bands;
+  for (int range : {25, 100}) {
+    sources.workers.reset();
+    auto alone = Build(0x7FE07FE, range);
+    sources.workers = std::make_shared<WorkerPool>(3);
+    auto shared = Build(0x7FE07FE, range);
+    ASSERT_TRUE(alone->HasBaseMap() && shared->HasBaseMap()) << range;
+    const QImage& a = alone->BaseMap()->Bitmap();
+    const QImage& b = shared->BaseMap()->Bitmap();
+    ASSERT_EQ(a.size(), b.size());
+    int differ = 0, terrain = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        differ += a.constScanLine(y)[x] != b.constScanLine(y)[x];
+        terrain += a.constScanLine(y)[x] > MapPalette::kRampFirst;
+      }
+    }
+    EXPECT_EQ(differ, 0) << range;
+    EXPECT_GT(terrain, a.width() * a.height() / 20) << range;
+    EXPECT_EQ(alone->BaseMap()->Rejected(), shared->BaseMap()->Rejected()) << range;
+  }
+  sources.workers.reset();
 }
 
 TEST_F(MapFrameTest, ElevationBoxesKeepTheirCornersWhenThinned) {

@@ -7,8 +7,10 @@
 
 #include "core/Geodesy.h"
 #include "display/map/BaseMapMask.h"
+#include "display/map/FeatureBatch.h"
 #include "display/map/FramePixels.h"
 #include "display/map/MapText.h"
+#include "display/map/WorkerPool.h"
 #include "display/common/MapPalette.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapLabelText.h"
@@ -46,6 +48,41 @@ Pen ClassPen(int c, double k) {
 }
 
 bool AlwaysDrawn(int c) { return c == 8 || c == 9 || c == 12 || c == 13 || c == 14; }
+
+// The thinned elevation bands of one run of a batch, projected and recorded into a list of
+// their own, with the boundary outlines among them.
+class ElevationRun : public MapFeatureSink {
+ public:
+  ElevationRun(const FrameProjection& projection, int maxElevationFt, bool collectBoundaries, int height,
+               const std::atomic<bool>& cancel)
+      : raster(height),
+        projection_(projection),
+        ramp_(maxElevationFt),
+        collectBoundaries_(collectBoundaries),
+        cancel_(cancel) {}
+
+  void OnFeature(const MapFeature& f) override {
+    const size_t n = f.values.size() / 2;
+    if (n < 2) return;
+    points_.resize(n);
+    for (size_t i = 0; i < n; ++i) points_[i] = projection_.GeoToFrame(f.values[2 * i + 1], f.values[2 * i]);
+    // Bands take the ramp index of their elevation (the grey (v, v, v) is v).
+    shapes_.Add(f, points_, ramp_(f.record.value).red);
+    if (collectBoundaries_ && f.flag) boundaries.push_back(points_);
+  }
+  bool Cancelled() const override { return cancel_.load(std::memory_order_relaxed); }
+
+  RasterList raster;
+  std::vector<std::vector<IntPoint>> boundaries;
+
+ private:
+  const FrameProjection& projection_;
+  RampColour ramp_;
+  const bool collectBoundaries_;
+  const std::atomic<bool>& cancel_;
+  ShapeRecorder shapes_{raster};
+  std::vector<IntPoint> points_;
+};
 }  // namespace
 
 BaseMapLayer::BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
@@ -171,13 +208,41 @@ void BaseMapLayer::DrawPass(const BaseMapSelection& selection, int pass, uint32_
       if (k < mapdetail::ScaleThresholds(*c)[mapdetail::kDraw]) continue;
     }
     BeginClass(*c, pass, mask);
-    ThinningSink thinning(readArea_, mapdetail::DetailLevel(*c, projection_.RangeNm()), *this);
+    const int detail = mapdetail::DetailLevel(*c, projection_.RangeNm());
+    if (*c == 4 && workers_ && workers_->Threads() > 0) {
+      // The terrain is most of the work of a frame: its reading goes on here, the rest on the
+      // workers. Spot heights are offered as they are read.
+      FeatureBatch batch(*this);
+      BaseMapSet::DrawClass(selection, pass, *c, batch, 0);
+      DrawElevation(batch, detail);
+      continue;
+    }
+    ThinningSink thinning(readArea_, detail, *this);
     int labelFlags = 0;
     if (*c == 5) labelFlags = mapdetail::PointLabelFlags(5, k, (mask & basemapmask::LabelBit(5)) != 0);
     BaseMapSet::DrawClass(selection, pass, *c, thinning, labelFlags);
     Flush();
     rejected_ += thinning.Rejected();
   }
+}
+
+void BaseMapLayer::DrawElevation(const FeatureBatch& batch, int detail) {
+  // A few runs per worker, so that one slow run does not leave the others waiting.
+  const std::vector<std::pair<size_t, size_t>> runs = batch.Runs(4 * (workers_->Threads() + 1));
+  std::vector<std::unique_ptr<ElevationRun>> parts(runs.size());
+  std::vector<int> rejected(runs.size(), 0);
+  workers_->Run(static_cast<int>(runs.size()), [&](int i) {
+    parts[i] = std::make_unique<ElevationRun>(projection_, maxElevation_, collectBoundaries_, bitmap_.height(), cancel_);
+    ThinningSink thinning(readArea_, detail, *parts[i]);
+    batch.Replay(runs[i].first, runs[i].second, thinning);
+    rejected[i] = thinning.Rejected();
+  });
+  for (size_t i = 0; i < parts.size(); ++i) {
+    raster_.Append(parts[i]->raster);
+    for (auto& outline : parts[i]->boundaries) boundaries_.push_back(std::move(outline));
+    rejected_ += rejected[i];
+  }
+  Flush();
 }
 
 void BaseMapLayer::BeginClass(int c, int pass, uint32_t mask) {
@@ -197,7 +262,7 @@ void BaseMapLayer::BeginClass(int c, int pass, uint32_t mask) {
   }
 }
 
-void BaseMapLayer::Flush() { shapeOpen_ = false; }
+void BaseMapLayer::Flush() { shapes_.Close(); }
 
 void BaseMapLayer::OnFeature(const MapFeature& f) {
   const size_t n = f.values.size() / 2;
@@ -206,15 +271,8 @@ void BaseMapLayer::OnFeature(const MapFeature& f) {
   poly.resize(n);
   for (size_t i = 0; i < n; ++i) poly[i] = Project(f.values[2 * i + 1], f.values[2 * i]);
   if (filled_) {
-    bool sameFeature = shapeOpen_ && f.part > 0 && f.recordIndex == shapeRecord_ && f.regionWest == shapeRegion_;
-    if (!sameFeature) {
-      // Elevation bands take the ramp index of their elevation (the grey (v, v, v) is v).
-      raster_.BeginShape(class_ == 4 ? (*ramp_)(f.record.value).red : value_);
-      shapeOpen_ = true;
-      shapeRecord_ = f.recordIndex;
-      shapeRegion_ = f.regionWest;
-    }
-    raster_.AddRing(poly);
+    // Elevation bands take the ramp index of their elevation (the grey (v, v, v) is v).
+    shapes_.Add(f, poly, class_ == 4 ? (*ramp_)(f.record.value).red : value_);
     // Boundaries follow the outlines that carry the drawing flag.
     if (collectBoundaries_ && f.flag) boundaries_.push_back(poly);
   } else {

@@ -10,12 +10,14 @@
 #include "display/map/LabelPicture.h"
 #include "display/map/MapStyle.h"
 #include "display/map/RasterList.h"
+#include "display/map/ShapeRecorder.h"
 #include "terrain/BaseMapSet.h"
 #include "terrain/MapLabelCollector.h"
 #include "terrain/TerrainRamp.h"
 
 namespace kestra {
 
+class FeatureBatch;
 class WorkerPool;
 
 // The base map of one frame: an 8-bit bitmap of the frame's size whose pixel values are map
@@ -74,6 +76,9 @@ class BaseMapLayer : public MapFeatureSink {
   void DrawPart(const BaseMapSelection& frameSelection, const PixelRect& part, bool whole, uint32_t mask);
   void PlaceOffers();
   void DrawPass(const BaseMapSelection& selection, int pass, uint32_t mask);
+  // Thins, projects and records the elevation bands a reading collected, a run of them on
+  // each worker; the same drawing, in the same order, as feature by feature.
+  void DrawElevation(const FeatureBatch& batch, int detail);
   void BeginClass(int featureClass, int pass, uint32_t mask);
   void Flush();
   void DrawBoundaries();
@@ -109,9 +114,7 @@ class BaseMapLayer : public MapFeatureSink {
   // feature form one shape, so that holes cut their outline.
   WorkerPool* workers_;
   RasterList raster_;
-  bool shapeOpen_ = false;
-  uint32_t shapeRecord_ = 0;
-  double shapeRegion_ = 0;
+  ShapeRecorder shapes_{raster_};
   int lineWidth_ = 1;
   uint8_t value_ = 0;
   std::vector<IntPoint> points_;

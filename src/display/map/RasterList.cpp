@@ -58,6 +58,25 @@ void RasterList::FileEdges(uint32_t from, uint32_t to) {
   }
 }
 
+void RasterList::Append(const RasterList& other) {
+  const auto pointBase = static_cast<uint32_t>(points_.size());
+  const auto stepBase = static_cast<uint32_t>(steps_.size());
+  const auto ringBase = static_cast<uint32_t>(ringStarts_.size() - 1);
+  points_.insert(points_.end(), other.points_.begin(), other.points_.end());
+  for (size_t i = 1; i < other.ringStarts_.size(); ++i) ringStarts_.push_back(other.ringStarts_[i] + pointBase);
+  for (Step s : other.steps_) {
+    s.firstRing += ringBase;
+    steps_.push_back(s);
+  }
+  for (size_t b = 0; b < bands_.size() && b < other.bands_.size(); ++b) {
+    Band& band = bands_[b];
+    const Band& more = other.bands_[b];
+    const auto edgeBase = static_cast<uint32_t>(band.edges.size());
+    for (const EdgeRef& e : more.edges) band.edges.push_back({e.a + pointBase, e.b + pointBase});
+    for (const Run& r : more.runs) band.runs.push_back({r.step + stepBase, r.start + edgeBase});
+  }
+}
+
 void RasterList::AddStroke(std::span<const IntPoint> points, int width, uint8_t value, bool closed) {
   if (points.empty()) return;
   Step s;

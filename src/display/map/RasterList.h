@@ -23,6 +23,8 @@ class RasterList {
   void BeginShape(uint8_t value);
   void AddRing(std::span<const IntPoint> points);
   void AddStroke(std::span<const IntPoint> points, int width, uint8_t value, bool closed = false);
+  // The steps of `other` (a list for a bitmap of the same height), after these.
+  void Append(const RasterList& other);
   bool Empty() const { return steps_.empty(); }
   size_t Steps() const { return steps_.size(); }
 
