@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTabBar>
+#include <cmath>
 #include <functional>
 
 #include "app/CKestraApp.h"
@@ -28,7 +30,7 @@
 #include "app/dialogs/DialogCommands.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "app/dialogs/PreferencesCycle.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
@@ -142,13 +144,27 @@ class DialogsTest : public ::testing::Test {
     return widget;
   }
 
-  // Every control the pilot touches is at least a line of text plus padding high.
+  // Every control the pilot touches is at least 9 mm high on the panel (and a line of text
+  // plus padding), and so is each tab; a check box answers a touch at the top of its row.
   static void ExpectTouchSized(QWidget* dialog) {
-    const int least = touch::ControlHeight(dialog);
+    const int nineMm = static_cast<int>(std::ceil(9.0 / 25.4 * dialog->screen()->physicalDotsPerInchY() - 0.5));
+    const int least = std::max(nineMm, dialog->fontMetrics().height() + 14);
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(dialog)) continue;
-      if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w))
-        EXPECT_GE(w->minimumHeight(), least) << w->objectName().toStdString();
+      if (!w->isVisibleTo(dialog) || qobject_cast<QTabBar*>(w->parentWidget())) continue;
+      const bool field = qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                         !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+      if (field || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w)) {
+        EXPECT_GE(w->height(), least) << w->objectName().toStdString();
+      }
+      if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_GE(tabs->tabRect(i).height(), least) << i;
+      }
+      if (auto* box = qobject_cast<QCheckBox*>(w); box && box->isEnabled()) {
+        const bool was = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_NE(box->isChecked(), was) << box->objectName().toStdString() << " " << box->text().toStdString();
+        box->setChecked(was);
+      }
     }
   }
 

@@ -8,7 +8,7 @@
 #include "app/dialogs/CPrefsSheet.h"
 #include "app/dialogs/PreferencePages.h"
 #include "app/dialogs/PreferencesCycle.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
 #include "display/view/CKestraView.h"
 #include "display/common/DisplayFonts.h"

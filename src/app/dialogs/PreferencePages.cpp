@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/PreferenceControls.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
 
