@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TextCase.h"
+#include "nav/CKestraDoc.h"
 #include "nav/UserFixes.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NavDatabase.h"
@@ -31,6 +32,11 @@ std::vector<NameMatch> IdentifierChoices(std::string_view typed, NavDatabase* da
   choices.reserve(records.size());
   for (const auto& record : records) choices.push_back(MatchOf(*record, from, unit));
   return choices;
+}
+
+std::vector<NameMatch> IdentifierChoices(std::string_view typed, CKestraDoc& doc, size_t maxCount) {
+  return IdentifierChoices(typed, doc.Database(), &doc.UserFixList(), doc.CurrentPosition(), doc.Options().Unit(),
+                           maxCount);
 }
 
 }  // namespace kestra

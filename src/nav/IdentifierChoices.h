@@ -9,6 +9,7 @@
 
 namespace kestra {
 
+class CKestraDoc;
 class NavDatabase;
 class UserFixes;
 
@@ -20,6 +21,9 @@ inline constexpr size_t kMaxIdentifierChoices = 8;
 // Nothing for an empty text.
 std::vector<NameMatch> IdentifierChoices(std::string_view typed, NavDatabase* database, const UserFixes* fixes,
                                          const GeoPoint& from, DistanceUnit unit,
+                                         size_t maxCount = kMaxIdentifierChoices);
+// The same from the document's data, from where the aircraft is, in its display unit.
+std::vector<NameMatch> IdentifierChoices(std::string_view typed, CKestraDoc& doc,
                                          size_t maxCount = kMaxIdentifierChoices);
 
 }  // namespace kestra

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QTabBar>
 #include <cmath>
 #include <functional>
@@ -32,6 +34,9 @@
 #include "app/dialogs/PreferencesCycle.h"
 #include "display/common/qt/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
+#include "app/dialogs/UserFixForms.h"
+#include "display/common/qt/IdentifierCompleter.h"
+#include "display/common/qt/ScreenMetrics.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/view/CKestraView.h"
@@ -359,6 +364,35 @@ TEST_F(DialogsTest, AFixInThePlanIsNotDeleted) {
   EXPECT_TRUE(app_->Doc().UserFixList().Find("f.U.HOME"));
 }
 
+TEST_F(DialogsTest, OnATouchScreenTheFixListSpeaksOfATouchNotARightClick) {
+  // Once a touch screen is there it stays for the rest of the run, whatever test made it.
+  EXPECT_NE(MapFixHint(false).find("right-click"), std::string::npos);
+  QTest::createTouchDevice();
+  ASSERT_TRUE(HasTouchScreen());
+  QString hint;
+  RunCommand(cmd::kEditUserFixes, {[&](QWidget* list) {
+               for (QLabel* label : list->findChildren<QLabel*>())
+                 if (label->text().startsWith("Hint")) hint = label->text();
+               Press(list, "c2");
+             }});
+  EXPECT_EQ(hint, "Hint:\nYou can also touch and hold the map to create fixes.");
+}
+
+TEST_F(DialogsTest, AFixNameTypedInSmallLettersIsShownInCapitals) {
+  QString typed;
+  RunCommand(cmd::kEditUserFixes, {[&](QWidget* list) { Press(list, "c1128"); },
+                                   [&](QWidget* editor) {
+                                     auto* name = Control<QLineEdit>(editor, "c1126");
+                                     name->clear();
+                                     QTest::keyClicks(name, "home");
+                                     typed = name->text();
+                                     EXPECT_TRUE(name->inputMethodHints() & Qt::ImhUppercaseOnly);
+                                     Press(editor, "c2");
+                                   },
+                                   [&](QWidget* list) { Press(list, "c2"); }});
+  EXPECT_EQ(typed, "HOME");
+}
+
 // The program over a small database of its own: Westchester County with two runways and
 // its frequencies, and a VOR.
 class DialogsWithData : public DialogsTest {
@@ -461,6 +495,66 @@ TEST_F(DialogsWithData, AirportSheetShowsTheAirportAndGotoStartsTheApproach) {
   EXPECT_EQ(elevation, "392 ft msl");
   EXPECT_TRUE(app_->Doc().Leg().approachMode);
   EXPECT_EQ(app_->Doc().Leg().activeIdent, "KHPN 16");
+}
+
+// Picks the row of the identifiers offered that begins with `ident`, as a finger does.
+void PickOffered(QWidget* field, const QString& ident) {
+  auto* completer = field->findChild<IdentifierCompleter*>();
+  ASSERT_TRUE(completer);
+  QAbstractItemView* popup = completer->Completer()->popup();
+  ASSERT_TRUE(popup->isVisible());
+  for (int row = 0; row < popup->model()->rowCount(); ++row) {
+    const QModelIndex index = popup->model()->index(row, 0);
+    if (!index.data().toString().startsWith(ident + " ")) continue;
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(index).center());
+    return;
+  }
+  ADD_FAILURE() << "not offered: " << ident.toStdString();
+}
+
+TEST_F(DialogsWithData, TheRouteOffersTheIdentifiersOfTheWordTyped) {
+  ShownAction(cmd::kSimulator)->trigger();
+  QString typed, route;
+  QStringList offered, afterSpace;
+  RunCommand(cmd::kEnterRoute, {[&](QWidget* enter) {
+               auto* edit = Control<QPlainTextEdit>(enter, "routeEdit");
+               edit->clear();
+               QTest::keyClicks(edit, "cmk kh");
+               typed = edit->toPlainText();
+               offered = edit->findChild<IdentifierCompleter*>()->Offered();
+               PickOffered(edit, "KHPN");
+               route = edit->toPlainText();
+               QTest::keyClicks(edit, " ");
+               afterSpace = edit->findChild<IdentifierCompleter*>()->Offered();
+               QTimer::singleShot(0, enter, [enter] { qobject_cast<QDialog*>(enter)->reject(); });
+             }});
+  EXPECT_EQ(typed, "CMK KH");
+  EXPECT_EQ(offered, QStringList{"KHPN   ARPT   0 nm N   Westchester County"});
+  EXPECT_EQ(route, "CMK KHPN ");
+  EXPECT_TRUE(afterSpace.empty()) << "nothing is offered for an empty word";
+}
+
+TEST_F(DialogsWithData, TheStartPlaceTakesAnOfferedIdentifierAndItsPosition) {
+  QString typed, lat, lon;
+  QStringList offered;
+  RunCommand(cmd::kPreferences, {[&](QWidget* modal) {
+               auto* sheet = qobject_cast<CPrefsSheet*>(modal);
+               ASSERT_TRUE(sheet);
+               Control<QTabWidget>(sheet, "preferencePages")->setCurrentIndex(kPrefAdvanced);
+               auto* place = Control<QComboBox>(sheet, "c1008");
+               QTest::keyClicks(place->lineEdit(), "cm");
+               typed = place->currentText();
+               offered = place->lineEdit()->findChild<IdentifierCompleter*>()->Offered();
+               PickOffered(place->lineEdit(), "CMK");
+               lat = Control<QLineEdit>(sheet, "c1051")->text();
+               lon = Control<QLineEdit>(sheet, "c1052")->text();
+               Press(sheet, "c2");
+             }});
+  EXPECT_EQ(typed, "CM");
+  ASSERT_EQ(offered.size(), 1);
+  EXPECT_TRUE(offered[0].startsWith("CMK   VOR 116.6   ")) << offered[0].toStdString();
+  EXPECT_TRUE(lat.startsWith("41.28")) << lat.toStdString();
+  EXPECT_TRUE(lon.startsWith("-73.58")) << lon.toStdString();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "display/view/CKestraView.h"
 #include "display/common/DisplayFonts.h"
 #include "display/model/ViewOptions.h"
+#include "nav/IdentifierChoices.h"
 #include "nav/NearestRecord.h"
 #include "navdb/NavDatabase.h"
 #include "nav/CommandIds.h"
@@ -54,8 +55,10 @@ void DialogCommands::OnPreferences() {
   sheet.AddPage(kPrefPort, "Pref1", new CGPSDialog);
   sheet.AddPage(kPrefSwitches, "Prefs2", new CSwitchesPrefDialog);
   sheet.AddPage(kPrefAdvanced, "Prefs3",
-                new CAdvancedPrefDialog(cycle.SchemeEntries(), cycle.DatabaseNames(),
-                                        [&cycle](const std::string& text) { return cycle.StartPositionOf(text); }));
+                new CAdvancedPrefDialog(
+                    cycle.SchemeEntries(), cycle.DatabaseNames(),
+                    [&cycle](const std::string& text) { return cycle.StartPositionOf(text); },
+                    [this](const std::string& typed) { return IdentifierChoices(typed, doc_); }));
   sheet.AddPage(kPrefMap, "Map", new CMapDialog);
   sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
   sheet.AddPage(kPrefPlugIn, "Plug-In", new CPrefAux);
