@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QAbstractItemView>
+#include <QPointingDevice>
 #include <QCompleter>
 #include <QTabBar>
 #include <cmath>
@@ -365,9 +366,10 @@ TEST_F(DialogsTest, AFixInThePlanIsNotDeleted) {
 }
 
 TEST_F(DialogsTest, OnATouchScreenTheFixListSpeaksOfATouchNotARightClick) {
-  // Once a touch screen is there it stays for the rest of the run, whatever test made it.
   EXPECT_NE(MapFixHint(false).find("right-click"), std::string::npos);
-  QTest::createTouchDevice();
+  ASSERT_FALSE(HasTouchScreen());
+  // The touch screen goes with the test: deleting it unregisters it.
+  std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
   ASSERT_TRUE(HasTouchScreen());
   QString hint;
   RunCommand(cmd::kEditUserFixes, {[&](QWidget* list) {
@@ -376,6 +378,8 @@ TEST_F(DialogsTest, OnATouchScreenTheFixListSpeaksOfATouchNotARightClick) {
                Press(list, "c2");
              }});
   EXPECT_EQ(hint, "Hint:\nYou can also touch and hold the map to create fixes.");
+  screen.reset();
+  EXPECT_FALSE(HasTouchScreen());
 }
 
 TEST_F(DialogsTest, AFixNameTypedInSmallLettersIsShownInCapitals) {
