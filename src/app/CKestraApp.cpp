@@ -14,8 +14,8 @@
 #include "core/DataFolders.h"
 #include "core/StringTable.h"
 #include "display/common/qt/ScreenMetrics.h"
-#include "display/view/CKestraView.h"
-#include "display/view/LoadingBridge.h"
+#include "display/shell/qt/CKestraView.h"
+#include "display/shell/qt/LoadingBridge.h"
 #include "nav/CKestraDoc.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/IcaoLetter.h"
@@ -160,7 +160,7 @@ void CKestraApp::LoadingFinished(const std::string& report) {
   for (size_t i = 0; i < loadedFixes_->Count(); ++i) {
     std::unique_ptr<NavRecord> record = loadedFixes_->CloneAt(i);
     if (record && record->GetType() == kTypeFix)
-      doc_->UserFixList().AddLoaded(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
+      doc_->AddLoadedUserFix(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
   }
   view_->OnLoadFinished(report);
   if (options_.acknowledgeReport) view_->AcknowledgeLoad();

@@ -18,7 +18,7 @@
 #include "nav/IdentifierChoices.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "core/StringTable.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "exchange/DocumentPlanFiles.h"
 #include "exchange/PlanFormats.h"
 #include "exchange/TrackFormats.h"
