@@ -108,3 +108,22 @@ function(kestra_fuzz name)
     set_tests_properties(fuzz.${corpus}.SeedCorpus PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
+
+# kestra_qt_library(NAME SOURCES... DEPENDS libs...)
+# The Qt half of a display folder (its qt/ subfolder): Qt Widgets, with the meta-object code
+# generated.
+function(kestra_qt_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Qt6::Widgets)
+endfunction()
+
+# Adds the folder's Qt half, its qt/ subfolder, when the UI is built.
+macro(kestra_add_qt_half)
+  if(KESTRA_BUILD_UI AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/qt/CMakeLists.txt)
+    add_subdirectory(qt)
+  endif()
+endmacro()

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 
-#include "display/model/ColorTable.h"
-#include "display/model/MapPalette.h"
-#include "display/model/SchemeFileReader.h"
+#include "display/common/ColorTable.h"
+#include "display/common/MapPalette.h"
+#include "display/common/SchemeFileReader.h"
 
 namespace kestra {
 namespace {

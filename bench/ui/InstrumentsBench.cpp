@@ -8,9 +8,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/DisplayPage.h"
 #include "display/view/instruments/InstrumentPages.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "app/CMainFrame.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "display/view/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
@@ -69,7 +69,7 @@ void TickAndPaint(benchmark::State& state, int page, bool demo, bool overlays = 
       const kestra::GeoPoint here = app.Doc().CurrentPosition();
       app.Doc().SetUserFix({}, std::string_view("BENCH"), kestra::GeoPoint(here.lat + 0.002, here.lon + 0.002), false);
       app.Doc().DirectTo("f.U.BENCH", "", kestra::kNoAltitude);
-      app.View().SelectMapLabel("f.U.BENCH|700|300");
+      app.View().SelectMapLabel({"f.U.BENCH", 700, 300});
     }
     app.View().resize(1280, 800);
     QImage window(1280, 800, QImage::Format_RGB32);

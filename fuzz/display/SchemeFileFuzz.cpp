@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "display/model/SchemeFileReader.h"
+#include "display/common/SchemeFileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= kestra::SchemeFileReader::kMaxFileBytes) return 0;

@@ -8,7 +8,7 @@
 
 #include "app/CMainFrame.h"
 #include "display/view/CKestraView.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

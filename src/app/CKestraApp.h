@@ -5,7 +5,7 @@
 #include "app/AppDocumentHost.h"
 #include "app/RecentFileList.h"
 #include "core/SettingsStore.h"
-#include "display/model/ColorTable.h"
+#include "display/common/ColorTable.h"
 #include "nav/CommandRouter.h"
 #include "platform/Clock.h"
 

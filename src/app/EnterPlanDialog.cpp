@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/StringTable.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

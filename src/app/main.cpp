@@ -11,7 +11,7 @@
 #include "nav/CKestraDoc.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/Geodesy.h"
 #include "core/Units.h"
 #include "display/model/AttitudeOverlay.h"
-#include "display/model/CrossTrackText.h"
+#include "display/common/CrossTrackText.h"
 
 namespace kestra {
 namespace {

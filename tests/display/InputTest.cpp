@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "display/model/KeyRouter.h"
 #include "display/model/ViewCommands.h"
 #include "nav/CommandIds.h"

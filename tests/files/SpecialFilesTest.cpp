@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/SettingsStore.h"
-#include "display/model/SchemeFileReader.h"
+#include "display/common/SchemeFileReader.h"
 #include "nav/FlightLog.h"
 #include "nav/FlightRecorder.h"
 #include "nav/PlanFile.h"

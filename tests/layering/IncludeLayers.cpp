@@ -12,7 +12,7 @@ namespace {
 
 // Lowest first; folders of one rank are peers and do not include each other. The README's
 // layout table describes the same order.
-constexpr std::array kLayers = {
+const std::array kLayers = {
     Layer{"platform", 0},
     Layer{"core", 1},
     Layer{"traffic", 2},
@@ -23,33 +23,68 @@ constexpr std::array kLayers = {
     Layer{"navdb", 3},
     Layer{"vanta", 3},
     Layer{"nav", 4},
-    Layer{"app", 8, false},
+    Layer{"app", 10, false},
 };
-// The display: its logic without drawing ("display/model", and a "model" folder of any page
-// folder such as "display/instruments/model"), the moving map, and the Qt pages and view
-// ("display/view" and the other page folders, which use one another).
-constexpr Layer kDisplayModel{"display/model", 5};
-constexpr Layer kDisplayMap{"display/map", 6, false};
-constexpr Layer kDisplayView{"display/view", 7, false};
+
+// The display, lowest first: what every page shares ("display/common"), the map engine
+// ("display/map"), the parts several pages draw or open (overlays, nav-data boxes, dialogs,
+// ...), the pages ("display/pages/<page>"), and the shell that owns them ("display/shell").
+// Each folder keeps its plain C++ at its top and its Qt half in "qt/"; the map engine mixes
+// both, as it always has.
+constexpr int kDisplayCommon = 5;
+constexpr int kDisplayMap = 6;
+constexpr int kDisplayPart = 7;
+constexpr int kDisplayPage = 8;
+constexpr int kDisplayShell = 9;
+// The parts shared by several pages, each a folder of its own; "dialogs" holds one folder per
+// dialog.
+constexpr std::array<std::string_view, 6> kDisplayParts = {"alarms", "instruments", "lists", "mapview", "navdata",
+                                                          "overlays"};
+// Folders of the display not yet cut into a plain part and a Qt half: the old view and its
+// page folders count as one layer under the pages' users, their logic ("display/model") as a
+// part.
+constexpr std::array<std::string_view, 6> kDisplayLegacy = {"gotodialog", "lists",      "navdata",
+                                                            "overlays",   "satellites", "view"};
 
 bool InFolder(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
+template <size_t N>
+bool OneOf(std::string_view name, const std::array<std::string_view, N>& names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::optional<Layer> DisplayLayerOf(std::string_view path) {
+  std::vector<std::string_view> folders;  // below display/, without the file name
   std::string_view rest = path.substr(std::string_view("display/").size());
-  const size_t slash = rest.find('/');
-  if (slash == std::string_view::npos) return std::nullopt;  // a file in display/ itself
-  const std::string_view sub = rest.substr(0, slash);
-  if (sub == "map") return kDisplayMap;
-  if (sub == "model" || InFolder(rest.substr(slash + 1), "model")) return kDisplayModel;
-  return kDisplayView;
+  for (size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
+    folders.push_back(rest.substr(0, slash));
+  if (folders.empty()) return std::nullopt;  // a file in display/ itself
+  const bool qt = std::find(folders.begin(), folders.end(), "qt") != folders.end();
+  auto layer = [&](std::string folder, int rank) {
+    return Layer{std::move(folder), rank, !qt, false, qt};
+  };
+  const std::string top = "display/" + std::string(folders[0]);
+  // The map engine holds Qt code beside its plain rules: plain code does not include it.
+  if (folders[0] == "map") return Layer{top, kDisplayMap, false, false, true};
+  if (folders[0] == "model" || std::find(folders.begin(), folders.end(), "model") != folders.end())
+    return Layer{"display/model", kDisplayPart};
+  if (OneOf(folders[0], kDisplayLegacy)) return Layer{"display/view", kDisplayShell, false};
+  if (folders[0] == "common") return layer(top, kDisplayCommon);
+  if (folders[0] == "shell") return layer(top, kDisplayShell);
+  if (OneOf(folders[0], kDisplayParts)) return layer(top, kDisplayPart);
+  // A page or a dialog is the folder below "pages/" or "dialogs/"; nothing lives beside them.
+  if ((folders[0] == "pages" || folders[0] == "dialogs") && folders.size() >= 2 && folders[1] != "qt")
+    return layer(top + "/" + std::string(folders[1]), folders[0] == "pages" ? kDisplayPage : kDisplayPart);
+  return std::nullopt;
 }
 
 // The folder a layer's files may include freely ("terrain/import" uses "terrain").
 std::string_view Group(const Layer& layer) {
-  if (InFolder(layer.folder, "display")) return layer.folder;
-  return layer.folder.substr(0, layer.folder.find('/'));
+  std::string_view folder = layer.folder;
+  if (InFolder(folder, "display")) return folder;
+  return folder.substr(0, folder.find('/'));
 }
 
 bool IsQtHeader(std::string_view name) {
@@ -99,9 +134,13 @@ std::vector<IncludeProblem> CheckIncludes(std::string_view path, std::string_vie
     }
     const std::optional<Layer> target = LayerOf(name);
     if (!target) continue;  // beside the file, or outside src/
+    if (own->engine && target->qtHalf) {
+      problem("plain code includes a Qt half (" + target->folder + ")");
+      continue;
+    }
     if (Group(*target) == Group(*own)) continue;
-    if (target->rank > own->rank) problem("includes a higher layer (" + std::string(target->folder) + ")");
-    else if (target->rank == own->rank) problem("includes a peer layer (" + std::string(target->folder) + ")");
+    if (target->rank > own->rank) problem("includes a higher layer (" + target->folder + ")");
+    else if (target->rank == own->rank) problem("includes a peer layer (" + target->folder + ")");
   }
   return problems;
 }

@@ -10,10 +10,11 @@ namespace kestra::test {
 // One folder of src/ and its place in the layering: a file may include files of its own
 // folder and of lower ranks only. Engine folders include no Qt header.
 struct Layer {
-  std::string_view folder;  // "display/model"
+  std::string folder;  // "nav", "display/pages/hsi"
   int rank = 0;
   bool engine = true;
   bool gdal = false;  // may include GDAL's headers
+  bool qtHalf = false;  // the Qt half (a qt/ folder) of a display folder
 };
 
 // The layer a path under src/ belongs to (the longest matching folder); none for a folder the

@@ -25,19 +25,31 @@ TEST(IncludeLayers, RefusesUpwardPeerQtAndGdalIncludes) {
       {"traffic/TrafficTable.h", "#include \"gps/FixState.h\"", true},
       {"gps/FixState.cpp", "#include \"traffic/TrafficFeed.h\"", false},
       {"terrain/import/GdalLibrary.cpp", "#include \"terrain/MapWriter.h\"", false},
-      {"display/model/PageController.h", "#include \"display/map/MapEngine.h\"", true},
-      {"display/view/CKestraView.cpp", "#include \"display/map/MapEngine.h\"", false},
-      {"display/map/MapFrame.cpp", "#include \"display/view/CKestraView.h\"", true},
-      {"app/CMainFrame.cpp", "#include \"display/view/CKestraView.h\"", false},
-      {"display/lists/ListPanel.cpp", "#include \"display/view/QtDisplay.h\"", false},  // page folders
-      {"display/view/CKestraView.cpp", "#include \"display/lists/ListPanel.h\"", false},
-      {"display/lists/ListPanel.cpp", "#include <QPainter>", false},
-      {"display/hsi/model/Needle.h", "#include <QPainter>", true},  // a page folder's logic
-      {"display/hsi/model/Needle.h", "#include \"display/model/ColorTable.h\"", false},
-      {"display/hsi/model/Needle.h", "#include \"display/hsi/view/Gauge.h\"", true},
-      {"display/model/PageController.h", "#include \"display/hsi/model/Needle.h\"", false},
-      {"display/map/MapFrame.cpp", "#include \"display/lists/ListPanel.h\"", true},
-      {"display/model/ColorTable.h", "#include <QColor>", true},
+      {"display/common/ColorTable.h", "#include <QColor>", true},  // plain display code
+      {"display/common/qt/QtDisplay.h", "#include <QColor>", false},  // its Qt half
+      {"display/common/ColorTable.h", "#include \"display/instruments/HsiGeometry.h\"", true},
+      {"display/map/MapFrame.cpp", "#include \"display/common/ColorTable.h\"", false},
+      {"display/map/MapFrame.cpp", "#include <QPainter>", false},
+      {"display/map/MapFrame.cpp", "#include \"display/pages/map/qt/MapPage.h\"", true},
+      {"display/instruments/HsiGeometry.h", "#include \"display/map/MapEngine.h\"", true},  // Qt inside
+      {"display/instruments/qt/HsiGauge.cpp", "#include \"display/map/MapEngine.h\"", false},
+      {"display/alarms/AlarmSet.h", "#include \"display/instruments/HsiGeometry.h\"", true},  // parts are peers
+      {"display/dialogs/goto/GotoForm.h", "#include \"display/dialogs/altitude/AltitudeAdjust.h\"", true},
+      {"display/dialogs/goto/qt/GotoDialog.cpp", "#include \"display/dialogs/goto/GotoForm.h\"", false},
+      {"display/pages/hsi/HsiLayout.h", "#include <QPainter>", true},  // a page's plain part
+      {"display/pages/hsi/qt/HsiPage.cpp", "#include <QPainter>", false},
+      {"display/pages/hsi/HsiLayout.h", "#include \"display/pages/hsi/qt/HsiPage.h\"", true},
+      {"display/pages/hsi/qt/HsiPage.cpp", "#include \"display/pages/hsi/HsiLayout.h\"", false},
+      {"display/pages/hsi/qt/HsiPage.cpp", "#include \"display/common/qt/Page.h\"", false},
+      {"display/pages/hsi/qt/HsiPage.cpp", "#include \"display/instruments/qt/HsiGauge.h\"", false},
+      {"display/pages/hsi/qt/HsiPage.cpp", "#include \"display/pages/efis/qt/EfisPage.h\"", true},  // another page
+      {"display/pages/hsi/qt/HsiPage.cpp", "#include \"display/shell/qt/CKestraView.h\"", true},
+      {"display/instruments/qt/HsiGauge.cpp", "#include \"display/pages/map/qt/MapPage.h\"", true},
+      {"display/shell/qt/PageRegistry.cpp", "#include \"display/pages/hsi/qt/HsiPage.h\"", false},
+      {"display/shell/PageController.h", "#include \"display/map/MapEngine.h\"", true},
+      {"display/shell/PageController.h", "#include \"display/shell/qt/LabelStrip.h\"", true},
+      {"app/CMainFrame.cpp", "#include \"display/shell/qt/CKestraView.h\"", false},
+      {"display/pages/Stray.h", "#include <vector>", true},  // beside the page folders
       {"core/Units.h", "#include <QtCore/QString>", true},
       {"nav/Navigator.h", "#include <QtGlobal>", true},
       {"display/map/MapStyle.h", "#include <QColor>", false},
@@ -61,10 +73,38 @@ TEST(IncludeLayers, LayerOfTakesTheLongestFolder) {
   EXPECT_TRUE(LayerOf("terrain/import/GdalLibrary.cpp")->gdal);
   EXPECT_FALSE(LayerOf("terrain/MapFile.cpp")->gdal);
   EXPECT_EQ(LayerOf("display/map/MapFrame.h")->folder, "display/map");
-  EXPECT_EQ(LayerOf("display/instruments/model/HsiGeometry.h")->folder, "display/model");
-  EXPECT_EQ(LayerOf("display/instruments/view/HsiGauge.h")->folder, "display/view");
-  EXPECT_FALSE(LayerOf("display/Stray.h"));
   EXPECT_FALSE(LayerOf("navigation/X.h")) << "a name that only starts like a folder";
+}
+
+// Each display folder is a layer of its own; its Qt half belongs to it.
+TEST(IncludeLayers, DisplayFoldersAndTheirQtHalves) {
+  struct Case {
+    const char* path;
+    const char* folder;  // nullptr: no layer
+    bool qtHalf;
+  };
+  const Case cases[] = {
+      {"display/common/ColorTable.h", "display/common", false},
+      {"display/common/qt/Page.h", "display/common", true},
+      {"display/pages/hsi/HsiLayout.h", "display/pages/hsi", false},
+      {"display/pages/hsi/qt/HsiPage.h", "display/pages/hsi", true},
+      {"display/dialogs/goto/qt/GotoDialog.h", "display/dialogs/goto", true},
+      {"display/shell/qt/CKestraView.h", "display/shell", true},
+      {"display/Stray.h", nullptr, false},
+      {"display/pages/Stray.h", nullptr, false},
+      {"display/pages/qt/Stray.h", nullptr, false},
+      {"display/dialogs/Stray.h", nullptr, false},
+      {"display/widgets/Button.h", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::optional<Layer> layer = LayerOf(c.path);
+    ASSERT_EQ(layer.has_value(), c.folder != nullptr);
+    if (!layer) continue;
+    EXPECT_EQ(layer->folder, c.folder);
+    EXPECT_EQ(layer->qtHalf, c.qtHalf);
+    EXPECT_EQ(layer->engine, !c.qtHalf);
+  }
 }
 
 // The source tree as it is: every include keeps to the layers.

@@ -216,8 +216,8 @@ TEST_F(MapEngineTest, AirspaceFilterKeepsTheLastKnownAltitude) {
   };
   document.altitude = 7000;  // within 2000 ft of its floor: drawn and labelled
   EXPECT_TRUE(tapLabel());
-  ASSERT_FALSE(callbacks.notes.empty());
-  EXPECT_EQ(callbacks.notes.back(), (std::pair<int, std::string>{4, info}));
+  ASSERT_FALSE(callbacks.taps.empty());
+  EXPECT_EQ(callbacks.taps.back(), MapTap(AirspaceInfoTap{info}));
   document.altitude = 5000;
   EXPECT_FALSE(tapLabel());
   document.altitude = kNoAltitude;  // altitude lost: the filter keeps 5000 ft

@@ -14,8 +14,8 @@
 #include "navdb/airspace/AirspaceFinder.h"
 #include "display/map/MapCallbacks.h"
 #include "display/map/MapDocument.h"
-#include "display/model/ColorTable.h"
-#include "display/model/MapPalette.h"
+#include "display/common/ColorTable.h"
+#include "display/common/MapPalette.h"
 #include "display/map/MapSources.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
@@ -85,16 +85,16 @@ using SharedManualClock = ManualTickClock;
 class FakeCallbacks : public MapCallbacks {
  public:
   void Invalidate() override { ++invalidated; }
-  void Notify(int code, const std::string& text) override {
+  void Tapped(const MapTap& tap) override {
     std::lock_guard lock(mutex);
-    notes.emplace_back(code, text);
+    taps.push_back(tap);
   }
   int MapMask() const override { return mapMask; }
 
   std::atomic<int> invalidated{0};
   std::atomic<int> mapMask{0x7FE07FE};
   std::mutex mutex;
-  std::vector<std::pair<int, std::string>> notes;
+  std::vector<MapTap> taps;
 };
 
 // Airspaces given by the test. With `hold` set, the build waits inside Find until the test

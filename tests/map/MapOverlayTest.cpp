@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "display/map/LabelPictureCache.h"
 #include "display/map/MapFrame.h"
 #include "map/MapFakes.h"
+#include "navdb/AirportDetails.h"
 #include "navdb/ObstacleRecord.h"
+#include "navdb/RunwayRecord.h"
 
 namespace kestra {
 namespace {
@@ -82,10 +85,8 @@ TEST_F(MapOverlayTest, CollectsByRangeAndClicksReachTheLabel) {
   EXPECT_LE(tor.bottom(), symbol.y);
   EXPECT_TRUE(test::AnyPixel(*image, tor, Colour("map.vor")));
   ASSERT_TRUE(at40->Overlay()->HitTest(tor.center().x(), tor.center().y(), callbacks));
-  ASSERT_EQ(callbacks.notes.size(), 1u);
-  EXPECT_EQ(callbacks.notes[0].first, 1);
-  EXPECT_EQ(callbacks.notes[0].second,
-            "v.TOR|" + std::to_string(tor.center().x()) + "|" + std::to_string(tor.bottom() + 1));
+  ASSERT_EQ(callbacks.taps.size(), 1u);
+  EXPECT_EQ(callbacks.taps[0], MapTap(MapLabelTap{"v.TOR", tor.center().x(), tor.bottom() + 1}));
   EXPECT_FALSE(at40->Overlay()->HitTest(5, 5, callbacks));
 
   // With the VOR class hidden by "RotateNavaids", the label is not drawn and takes no click.
@@ -93,6 +94,41 @@ TEST_F(MapOverlayTest, CollectsByRangeAndClicksReachTheLabel) {
   document.options.rotateMask = 4 | 4 << 8 | 4 << 16;
   Render(*at40);
   EXPECT_FALSE(at40->Overlay()->HitTest(tor.center().x(), tor.center().y(), callbacks));
+}
+
+// At the close ranges an airport's runway ends are labelled, and a tap on an end's label
+// reports the airport, the end and the label as drawn.
+TEST_F(MapOverlayTest, RunwayEndLabelsReportTheirRunwayEnd) {
+  auto airport = test::Record<AirportRecord>("a.LIMF", Deg(45.0, 7.0));
+  airport->airportId = "LIMF";
+  database.AddNav(std::move(airport), false);
+  AirportDetails details;
+  details.ident = details.airportId = "LIMF";
+  RunwayRecord runway;
+  runway.lowEndIdent = "09";
+  runway.lowEndPos = Deg(45.0, 6.99);
+  runway.lowEndHeading = 90;
+  runway.highEndIdent = "27";
+  runway.highEndPos = Deg(45.0, 7.01);
+  runway.highEndHeading = 270;
+  details.runways.push_back(runway);
+  document.details["LIMF"] = details;
+
+  auto frame = Build(4);
+  Render(*frame);
+  const auto& labels = frame->Overlay()->RunwayLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  std::vector<std::string> ends;
+  for (const MapOverlay::RunwayLabel& label : labels) {
+    SCOPED_TRACE(label.end);
+    ends.push_back(label.end);
+    callbacks.taps.clear();
+    ASSERT_TRUE(frame->Overlay()->HitTest(label.rect.center().x(), label.rect.center().y(), callbacks));
+    ASSERT_EQ(callbacks.taps.size(), 1u);
+    EXPECT_EQ(callbacks.taps[0], MapTap(RunwayLabelTap{"a.LIMF", label.end, label.end}));
+  }
+  std::sort(ends.begin(), ends.end());
+  EXPECT_EQ(ends, (std::vector<std::string>{"09", "27"}));
 }
 
 // Frames of one engine share the navaid pictures: the same label is drawn once, and what

@@ -9,7 +9,7 @@
 #include "app/CMainFrame.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "display/view/CKestraView.h"
 #include "gps/NmeaText.h"
 #include "gps/PseudoTerminal.h"

@@ -10,7 +10,7 @@
 #include "display/gotodialog/GotoDialog.h"
 #include "display/lists/FlightPlanPage.h"
 #include "display/lists/NearestPage.h"
-#include "display/satellites/SatellitePainter.h"
+#include "display/pages/satellite/qt/SatellitePainter.h"
 #include "gps/SatelliteWord.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"

@@ -9,7 +9,7 @@
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "ui/ViewFixture.h"
 
 namespace kestra {
@@ -33,7 +33,7 @@ class MapOverlaysTest : public ViewTest {
 };
 
 TEST_F(MapOverlaysTest, ATappedLabelsInfoBoxFliesDirectWithD) {
-  View().SelectMapLabel("f.U.HOME|990|590");  // at the corner: the box moves inside
+  View().SelectMapLabel({"f.U.HOME", 990, 590});  // at the corner: the box moves inside
   ASSERT_NE(View().SelectedRecord(), nullptr);
   View().RenderSurface();
   const InfoBoxLayout& box = View().InfoBoxParts();
@@ -47,7 +47,7 @@ TEST_F(MapOverlaysTest, ATappedLabelsInfoBoxFliesDirectWithD) {
 }
 
 TEST_F(MapOverlaysTest, TheDmeButtonAddsALabelAndALabelClickShowsTheRadialThenRemovesIt) {
-  View().SelectMapLabel("f.U.HOME|100|100");
+  View().SelectMapLabel({"f.U.HOME", 100, 100});
   View().RenderSurface();
   Click(Centre(View().InfoBoxParts().dme));
   ASSERT_EQ(View().DmeList().size(), 1u);
@@ -65,7 +65,7 @@ TEST_F(MapOverlaysTest, EditModeAddsAndRemovesPlanWaypointsWithPlusAndMinus) {
   ShownAction(cmd::kEditMode)->trigger();
   ASSERT_TRUE(Doc().EditMode());
   for (bool inPlanAfter : {true, false}) {
-    View().SelectMapLabel("f.U.HOME|100|100");
+    View().SelectMapLabel({"f.U.HOME", 100, 100});
     View().RenderSurface();
     EXPECT_EQ(View().InfoBoxParts().dme.Width(), 0);  // no DME button while editing
     Click(Centre(View().InfoBoxParts().action));

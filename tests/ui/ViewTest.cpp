@@ -25,10 +25,10 @@
 #include "core/Geodesy.h"
 #include "core/StringTable.h"
 #include "core/ProcessState.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "display/view/AlarmDialog.h"
 #include "display/view/CKestraView.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 #include "display/view/SplashImage.h"
 #include <QScrollBar>
 #include "app/EnterPlanDialog.h"

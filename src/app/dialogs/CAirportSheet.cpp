@@ -12,7 +12,7 @@
 
 #include "app/dialogs/TouchLayout.h"
 #include "core/StringTable.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

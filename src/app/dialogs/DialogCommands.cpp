@@ -11,7 +11,7 @@
 #include "app/dialogs/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
 #include "display/view/CKestraView.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/DisplayFonts.h"
 #include "display/model/ViewOptions.h"
 #include "nav/NearestRecord.h"
 #include "navdb/NavDatabase.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/SettingsStore.h"
-#include "display/model/ColorTable.h"
+#include "display/common/ColorTable.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 

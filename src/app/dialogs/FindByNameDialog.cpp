@@ -11,7 +11,7 @@
 
 #include "app/dialogs/TouchLayout.h"
 #include "core/StringTable.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 #include "nav/CKestraDoc.h"
 #include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"

@@ -12,7 +12,7 @@
 #include "app/dialogs/PreferenceValues.h"
 #include "app/dialogs/TouchLayout.h"
 #include "core/StringTable.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 // The controls the preference pages are made of, named by their control numbers.
 namespace kestra::prefcontrols {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "nav/DocumentOptions.h"
 
 namespace kestra {

@@ -6,7 +6,7 @@
 
 #include "app/dialogs/PreferenceValues.h"
 #include "core/SettingsStore.h"
-#include "display/model/ColorTable.h"
+#include "display/common/ColorTable.h"
 
 namespace kestra {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/Units.h"
-#include "display/model/KeyRouter.h"
+#include "display/common/DirectionKey.h"
 #include "nav/EtaText.h"
 
 namespace kestra {

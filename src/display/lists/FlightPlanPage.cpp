@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "core/StringTable.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

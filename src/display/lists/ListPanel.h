@@ -10,8 +10,8 @@
 #include "core/SettingsStore.h"
 #include "core/Units.h"
 #include "display/lists/ListLayout.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "nav/Navigator.h"
 
 class QWidget;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/model/KeyRouter.h"
+#include "display/common/DirectionKey.h"
 
 namespace kestra {
 

@@ -7,7 +7,7 @@
 #include "display/map/BaseMapMask.h"
 #include "display/map/FramePixels.h"
 #include "display/map/MapText.h"
-#include "display/model/MapPalette.h"
+#include "display/common/MapPalette.h"
 #include "terrain/MapDetail.h"
 #include "terrain/MapLabelText.h"
 #include "terrain/ThinningSink.h"

@@ -101,7 +101,7 @@ bool MapEngine::HitTest(int x, int y) {
   if (MapOverlay* overlay = current_->Overlay(); overlay && overlay->HitTest(x, y, callbacks_)) return true;
   std::string info = current_->AirspaceInfoAt(x, y);
   if (info.empty()) return false;
-  callbacks_.Notify(4, info);
+  callbacks_.Tapped(AirspaceInfoTap{std::move(info)});
   return true;
 }
 

@@ -397,7 +397,7 @@ bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
       QRect r(x, y, w, h);
       p.setPen(style_.runwayHeading);
       p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, qt);
-      runwayLabels_.push_back({label.key + "|" + rw.EndIdent(high) + "|" + text, r});
+      runwayLabels_.push_back({label.key, rw.EndIdent(high), text, r});
     }
   }
   return true;
@@ -482,9 +482,7 @@ bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
     std::lock_guard lock(labelLock_);
     for (const MapLabel& l : labels_) {
       if (l.Drawn() && l.rect.contains(x, y)) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "|%d|%d", l.rect.center().x(), l.rect.bottom() + 1);
-        callbacks.Notify(1, l.key + buf);
+        callbacks.Tapped(MapLabelTap{l.key, l.rect.center().x(), l.rect.bottom() + 1});
         return true;
       }
     }
@@ -492,7 +490,7 @@ bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
   if (!document_.EditMode()) {
     for (const RunwayLabel& r : runwayLabels_) {
       if (r.rect.contains(x, y)) {
-        callbacks.Notify(3, r.text);
+        callbacks.Tapped(RunwayLabelTap{r.airportKey, r.end, r.text});
         return true;
       }
     }

@@ -47,7 +47,9 @@ class MapOverlay : public AreaVisitor {
   std::vector<MapLabel> Labels() const;
   size_t ObstacleCount() const;
   struct RunwayLabel {
-    std::string text;  // "airport key|end identifier|label"
+    std::string airportKey;
+    std::string end;   // the runway end's identifier
+    std::string text;  // as drawn
     QRect rect;
   };
   const std::vector<RunwayLabel>& RunwayLabels() const { return runwayLabels_; }

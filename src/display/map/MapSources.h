@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "display/map/MapDocument.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/airspace/AirspaceFinder.h"
 #include "platform/Clock.h"

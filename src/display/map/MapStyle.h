@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
-#include "display/model/MapPalette.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/MapPalette.h"
 
 namespace kestra {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "display/model/CrossTrackText.h"
+#include "display/common/CrossTrackText.h"
 
 namespace kestra {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/StringTable.h"
-#include "display/model/LabelBox.h"
+#include "display/common/LabelBox.h"
 
 namespace kestra {
 

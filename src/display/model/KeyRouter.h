@@ -1,11 +1,9 @@
 #pragma once
+#include "display/common/DirectionKey.h"
 #include "display/model/AlarmSet.h"
 #include "display/model/GearWarning.h"
 
 namespace kestra {
-
-// The four direction keys as the list panels know them.
-enum DirectionKey : int { kKeyUp = 100, kKeyDown = 101, kKeyLeft = 102, kKeyRight = 103 };
 
 // What a direction key does, decided in the view's order: a due alarm or the gear warning
 // takes the key first, then a list panel, then the map drag of edit mode, then the active

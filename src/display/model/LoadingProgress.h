@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "display/model/LabelBox.h"
+#include "display/common/LabelBox.h"
 
 namespace kestra {
 

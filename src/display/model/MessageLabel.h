@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "display/model/LabelBox.h"
+#include "display/common/LabelBox.h"
 
 namespace kestra {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/SettingsStore.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "display/model/HintLabel.h"
 #include "display/model/MessageLabel.h"
 #include "display/model/PageHost.h"

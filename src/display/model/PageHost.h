@@ -1,19 +1,8 @@
 #pragma once
 #include "core/Geodesy.h"
+#include "display/common/PageGeometry.h"
 
 namespace kestra {
-
-// The page area as the layout computed it.
-struct PageGeometry {
-  int width = 0;    // rounded up to even
-  int height = 0;   // rounded up to even
-  int centreX = 0;  // where the aircraft sits
-  int centreY = 0;
-  int unit = 0;     // min(width, height) / 15, for page drawings
-
-  // For the area left beside the nav-data grid, on `page`.
-  static PageGeometry Compute(int areaWidth, int areaHeight, int page);
-};
 
 // What the page logic asks of the window side: layout, the renderer, the list panels.
 class PageHost {

@@ -1,6 +1,6 @@
 #include "display/model/ViewCommands.h"
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "nav/CommandIds.h"
 
 namespace kestra {

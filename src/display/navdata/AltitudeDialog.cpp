@@ -9,7 +9,7 @@
 
 #include "core/StringTable.h"
 #include "display/navdata/AltitudeAdjust.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

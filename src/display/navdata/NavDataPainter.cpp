@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <vector>
 
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "display/navdata/NavDataFields.h"
-#include "display/view/instruments/DirectionGlyphs.h"
+#include "display/common/qt/DirectionGlyphs.h"
 
 namespace kestra {
 

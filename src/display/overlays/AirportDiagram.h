@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "display/model/instruments/InstrumentShapes.h"
+#include "display/common/PixelShapes.h"
 #include "navdb/AirportDetails.h"
 
 namespace kestra {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Units.h"
-#include "display/model/instruments/InstrumentShapes.h"
+#include "display/common/PixelShapes.h"
 
 namespace kestra {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "display/model/instruments/InstrumentShapes.h"
+#include "display/common/PixelShapes.h"
 #include "navdb/NavRecord.h"
 
 namespace kestra {

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QPolygon>
 
-#include "display/view/QtDisplay.h"
-#include "display/view/instruments/InstrumentStrokes.h"
+#include "display/common/qt/QtDisplay.h"
+#include "display/common/qt/QtShapes.h"
 #include "navdb/AirportRecord.h"
 
 namespace kestra {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "display/overlays/AirportDiagram.h"
 #include "display/overlays/DmeLabels.h"
 #include "display/overlays/InfoBox.h"

@@ -25,11 +25,12 @@
 #include "display/view/AlarmDialog.h"
 #include "display/view/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
+#include "display/pages/satellite/SkyFeed.h"
 #include "display/gotodialog/GotoDialog.h"
 #include "display/navdata/AltitudeAdjust.h"
 #include "display/navdata/AltitudeDialog.h"
 #include "display/overlays/DmeLabels.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
@@ -92,6 +93,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
       instruments_(colors, fonts_, fontSettings_, dotsPerInch),
+      satellitePage_(doc, fonts_),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
       navPainter_(colors, fonts_),
       overlayPainter_(colors, fonts_) {
@@ -123,14 +125,11 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
   statusButton_->hide();
   connect(statusButton_, &QPushButton::clicked, this, &CKestraView::OpenLoadStatusFile);
   map_ = std::make_unique<MapPageRenderer>(*this, doc, colors, clock);
-  map_->SetNotify([this](int code, const std::string& text) {
-    if (code == 1) {
-      SelectMapLabel(text);
-    } else if (code == 3) {
-      // A runway label of the approach display: "airport|end|label".
-      const size_t bar = text.find('|');
-      const size_t bar2 = bar == std::string::npos ? bar : text.find('|', bar + 1);
-      if (bar2 != std::string::npos) doc_.SelectApproachRunway(text.substr(0, bar), text.substr(bar + 1, bar2 - bar - 1), true);
+  map_->SetTapHandler([this](const MapTap& tap) {
+    if (const auto* label = std::get_if<MapLabelTap>(&tap)) {
+      SelectMapLabel(*label);
+    } else if (const auto* runway = std::get_if<RunwayLabelTap>(&tap)) {
+      doc_.SelectApproachRunway(runway->airportKey, runway->end, true);
       update();
     }
   });
@@ -154,6 +153,7 @@ void CKestraView::ApplyColours() {
   instruments_.Rebuild(fonts_, fontSettings_);
   navPainter_.Rebuild(fonts_);
   overlayPainter_.Rebuild(fonts_);
+  satellitePage_.Rebuild(fonts_);
   if (panel_) panel_->CreateFonts(size());
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
@@ -292,7 +292,7 @@ const QImage& CKestraView::RenderSurface() {
   }
   std::string status = doc_.ConnectionStatus(portScanning_);
   if (!doc_.SimulatorOn() && doc_.Supervisor().AwaitingReceiver() && !status.empty()) {
-    painter_.DrawStatus(p, size, SatelliteInput(status));
+    painter_.DrawStatus(p, size, ReadSky(doc_, status));
     return surface_;
   }
   alarms_.StartTimedAlarmsOnce(clock_.Now());
@@ -305,15 +305,6 @@ const QImage& CKestraView::RenderSurface() {
   DrawRunningPage(p, status);
   if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
   return surface_;
-}
-
-SkyInput CKestraView::SatelliteInput(const std::string& status) {
-  SkyInput input;
-  input.satellites = doc_.Fix().RequestSatellites();
-  input.differential = doc_.Fix().IsDifferentialFix();
-  input.status = status;
-  input.connected = LoadString(strings::kConnected);
-  return input;
 }
 
 void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
@@ -342,7 +333,11 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   // centred on the page's middle under the approach needles.
   const bool approach = approachActive_;
   if (page == kPageSatellite && !approach) {
-    painter_.DrawSatellites(p, surface_.size(), SatelliteInput(status));
+    PageCanvas canvas{p, surface_};
+    canvas.geometry = geometry_;
+    canvas.page = page;
+    canvas.linkStatus = status;
+    satellitePage_.Draw(canvas);
     alarm0Box_ = QRect();
     return;
   }
@@ -434,15 +429,11 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
   if ((paintCount_ & 1) == 0 && !status.empty()) overlayPainter_.DrawStatus(p, pageSize, status);
 }
 
-void CKestraView::SelectMapLabel(const std::string& report) {
-  const size_t bar = report.find('|');
-  int x = 0;
-  int y = 0;
-  if (bar == std::string::npos || std::sscanf(report.c_str() + bar + 1, "%d|%d", &x, &y) != 2) return;
-  const NavRecord* record = doc_.LookupRecord(report.substr(0, bar));
+void CKestraView::SelectMapLabel(const MapLabelTap& tap) {
+  const NavRecord* record = doc_.LookupRecord(tap.key);
   if (!record) return;
   selectedRecord_ = record->Clone();
-  labelPoint_ = {x, y};
+  labelPoint_ = {tap.x, tap.y};
   if (adapter_.EditMode()) doc_.SelectInPlan(selectedRecord_->GetKey(false));  // the plan's cursor follows
   infoBox_ = {};
   update();

@@ -9,8 +9,8 @@
 
 #include "core/SettingsStore.h"
 #include "display/model/AlarmSet.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "display/model/GearWarning.h"
 #include "display/model/HintLabel.h"
 #include "display/model/LoadingProgress.h"
@@ -30,6 +30,7 @@
 #include "display/navdata/NavDataPainter.h"
 #include "display/overlays/AirportDiagram.h"
 #include "display/overlays/MapOverlayPainter.h"
+#include "display/pages/satellite/qt/SatellitePage.h"
 #include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
@@ -108,8 +109,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // The navaid whose map label was tapped (null for none) and where its info box went.
   const NavRecord* SelectedRecord() const { return selectedRecord_.get(); }
   const InfoBoxLayout& InfoBoxParts() const { return infoBox_; }
-  // A map label tap as the map reports it: "key|x|y".
-  void SelectMapLabel(const std::string& report);
+  // A navaid label tapped on the map: its info box opens below the label.
+  void SelectMapLabel(const MapLabelTap& tap);
   const AirportDiagram* Diagram() const { return diagram_.get(); }
   // The diagram goes, and the runway chosen in it.
   void CloseAirportDiagram();
@@ -213,9 +214,6 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void SelectDiagramRunway(const std::string& airport, const std::string& end);
   // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
   void DrawAlarm0Box(QPainter& p, bool belowSimMode);
-  // The satellite table, the differential flag and the link status as the satellite page
-  // shows them.
-  SkyInput SatelliteInput(const std::string& status);
   void OnDirectionKey(int command);
   // The Action key on a list panel: direct to its selection.
   void ActOnPanelSelection();
@@ -247,6 +245,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   InstrumentPages instruments_;
   bool approachActive_ = false;  // the approach guidance, as the last tick found it
   AttitudePage attitudePage_{colors_};
+  SatellitePage satellitePage_;
   NavDataFields navData_;
   NavDataPainter navPainter_;
   PageGeometry geometry_;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 #include "navdb/NavDatabase.h"
 
 namespace kestra {
@@ -104,19 +104,18 @@ void MapPageRenderer::Invalidate() {
   if (QWidget* view = view_.data()) QMetaObject::invokeMethod(view, "update", Qt::QueuedConnection);
 }
 
-void MapPageRenderer::Notify(int code, const std::string& text) {
-  // Called under the engine's frame lock: the box is shown from the event loop, when the lock
-  // is free again (its paints draw the map).
-  static constexpr int kAirspaceInfo = 4;
-  if (code != kAirspaceInfo) {
-    if (notify_)
-      if (QWidget* view = view_.data())
-        QMetaObject::invokeMethod(view, [handler = notify_, code, text] { handler(code, text); }, Qt::QueuedConnection);
+void MapPageRenderer::Tapped(const MapTap& tap) {
+  // Called under the engine's frame lock: the tap is handled from the event loop, when the
+  // lock is free again (its paints draw the map).
+  QWidget* view = view_.data();
+  if (!view) return;
+  if (const auto* airspace = std::get_if<AirspaceInfoTap>(&tap)) {
+    if (airspaceInfo_)
+      QMetaObject::invokeMethod(view, [handler = airspaceInfo_, text = airspace->text] { handler(text); },
+                                Qt::QueuedConnection);
     return;
   }
-  if (!airspaceInfo_) return;
-  if (QWidget* view = view_.data())
-    QMetaObject::invokeMethod(view, [handler = airspaceInfo_, text] { handler(text); }, Qt::QueuedConnection);
+  if (tapped_) QMetaObject::invokeMethod(view, [handler = tapped_, tap] { handler(tap); }, Qt::QueuedConnection);
 }
 
 }  // namespace kestra

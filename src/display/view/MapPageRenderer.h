@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <QPainter>
 #include <QPoint>
 #include <QPointer>
@@ -10,9 +9,9 @@
 
 #include "display/map/MapCallbacks.h"
 #include "display/map/MapEngine.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
-#include "display/model/PageHost.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/PageGeometry.h"
 #include "display/view/MapDocumentAdapter.h"
 #include "nav/CKestraDoc.h"
 #include "platform/Clock.h"
@@ -55,9 +54,8 @@ class MapPageRenderer : public MapCallbacks {
   // not on the map last drawn.
   bool CreateFixAt(QPoint at);
 
-  // Where a map click the engine reports goes (code 1 a navaid label "key|x|y", 3 a runway
-  // label "airport|end|label").
-  void SetNotify(std::function<void(int code, const std::string& text)> notify) { notify_ = std::move(notify); }
+  // Where a navaid or runway label the engine reports as tapped goes.
+  void SetTapHandler(std::function<void(const MapTap&)> handler) { tapped_ = std::move(handler); }
 
   MapEngine* Engine() { return engine_.get(); }
   MapDocumentAdapter& Document() { return adapter_; }
@@ -65,7 +63,7 @@ class MapPageRenderer : public MapCallbacks {
  private:
   // MapCallbacks (Invalidate comes from the engine's request thread).
   void Invalidate() override;
-  void Notify(int code, const std::string& text) override;
+  void Tapped(const MapTap& tap) override;
   int MapMask() const override { return mapMask_; }
 
   bool EnsureEngine();
@@ -79,7 +77,7 @@ class MapPageRenderer : public MapCallbacks {
   std::atomic<bool> metres_;
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
-  std::function<void(int, const std::string&)> notify_;
+  std::function<void(const MapTap&)> tapped_;
   std::unique_ptr<AirspaceFinder> airspace_;
   std::function<void(const std::string&)> airspaceInfo_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first

@@ -1,9 +1,9 @@
 #include "display/view/PagePainter.h"
 
 #include "core/StringTable.h"
-#include "display/model/DisplayPage.h"
-#include "display/satellites/SatellitePainter.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/DisplayPage.h"
+#include "display/pages/satellite/qt/SatellitePainter.h"
+#include "display/common/qt/QtDisplay.h"
 #include "display/view/SplashImage.h"
 
 namespace kestra {
@@ -54,11 +54,6 @@ void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellit
   p.drawRoundedRect(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)), 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);
-}
-
-void PagePainter::DrawSatellites(QPainter& p, QSize client, const SkyInput& satellites) {
-  p.fillRect(QRect(QPoint(0, 0), client), Qt::black);
-  SatellitePainter::Paint(p, client, fonts_[DisplayFonts::kFixed], satellites);
 }
 
 void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {

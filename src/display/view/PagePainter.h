@@ -6,11 +6,11 @@
 #include <array>
 #include <string>
 
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 #include "display/model/LoadingProgress.h"
-#include "display/model/PageHost.h"
-#include "display/satellites/SkyPlot.h"
+#include "display/common/PageGeometry.h"
+#include "display/pages/satellite/SkyPlot.h"
 
 namespace kestra {
 
@@ -29,8 +29,6 @@ class PagePainter {
   void DrawLoading(QPainter& p, QSize client, const LoadingProgress& loading, int dotsPerInch);
   // Before a receiver has been found: the satellite page over the splash.
   void DrawStatus(QPainter& p, QSize client, const SkyInput& satellites);
-  // The satellite page.
-  void DrawSatellites(QPainter& p, QSize client, const SkyInput& satellites);
   // A page whose drawing has no subsystem yet: its background and its name.
   void DrawPageBase(QPainter& p, const PageGeometry& g, int page);
   // A due alarm or the gear warning over the whole page.

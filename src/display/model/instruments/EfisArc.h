@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/model/instruments/InstrumentShapes.h"
+#include "display/common/PixelShapes.h"
 
 namespace kestra {
 

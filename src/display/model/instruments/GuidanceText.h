@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "display/model/CrossTrackText.h"
+#include "display/common/CrossTrackText.h"
 
 namespace kestra {
 

@@ -5,7 +5,7 @@
 
 #include "core/Geodesy.h"
 #include "core/Units.h"
-#include "display/model/instruments/InstrumentShapes.h"
+#include "display/common/PixelShapes.h"
 
 namespace kestra {
 

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 
-#include "display/model/ColorTable.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/ColorTable.h"
+#include "display/common/qt/QtDisplay.h"
 #include "plugins/VantaModule.h"
 
 namespace kestra {

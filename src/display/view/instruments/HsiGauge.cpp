@@ -2,8 +2,8 @@
 
 #include <QFontMetrics>
 
-#include "display/view/instruments/InstrumentStrokes.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtShapes.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

@@ -5,8 +5,8 @@
 #include <QPen>
 
 #include "display/model/instruments/HsiGeometry.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
 
 namespace kestra {
 

@@ -1,6 +1,6 @@
 #include "display/view/instruments/InstrumentPages.h"
 
-#include "display/model/DisplayPage.h"
+#include "display/common/DisplayPage.h"
 
 namespace kestra {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <QPainter>
 
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
-#include "display/model/PageHost.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/PageGeometry.h"
 #include "display/model/instruments/EfisArc.h"
 #include "display/model/instruments/InstrumentReadings.h"
 #include "display/view/instruments/HsiGauge.h"

@@ -4,8 +4,8 @@
 
 #include "core/StringTable.h"
 #include "display/model/instruments/GuidanceText.h"
-#include "display/view/instruments/InstrumentStrokes.h"
-#include "display/view/QtDisplay.h"
+#include "display/common/qt/QtShapes.h"
+#include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
 

@@ -7,10 +7,10 @@
 
 #include "display/model/instruments/EfisArc.h"
 #include "display/model/instruments/GuidanceValues.h"
-#include "display/view/instruments/DirectionGlyphs.h"
-#include "display/model/ColorTable.h"
-#include "display/model/DisplayFonts.h"
-#include "display/model/PageHost.h"
+#include "display/common/qt/DirectionGlyphs.h"
+#include "display/common/ColorTable.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/PageGeometry.h"
 
 namespace kestra {
 

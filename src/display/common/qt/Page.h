@@ -1,0 +1,85 @@
+#pragma once
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <string>
+
+#include "core/Geodesy.h"
+#include "display/common/DirectionKey.h"
+#include "display/common/DisplayFonts.h"
+#include "display/common/DisplayPage.h"
+#include "display/common/PageGeometry.h"
+
+namespace kestra {
+
+// What the shell lays over a page and how it hands input to it. The shell knows the pages
+// only by these and by the Page interface.
+struct PageTraits {
+  bool movingMap = false;     // a moving-map page: "SIM-MODE", the map hint, map label taps
+  bool mapOverlays = false;   // the aircraft, info box, DME labels, airport diagram, link status
+  bool navData = true;        // the nav-data boxes beside the page
+  bool alarmBox = true;       // alarm 0's corner box
+  bool approachView = false;  // the approach display stands in while the approach guidance runs
+  bool wholeScreen = false;   // drawn alone: no warning, box or label of the shell over it
+  bool ownsClicks = false;    // every click is the page's: nothing under it answers
+};
+
+// One drawing of a page into the shell's off-screen surface.
+struct PageCanvas {
+  QPainter& painter;
+  QImage& surface;
+  PageGeometry geometry;      // the page area as laid out
+  int page = kNoPage;         // the page shown (the approach display draws for it)
+  int rangeNm = 0;
+  GeoPoint position;          // the aircraft's position this tick
+  double trackMag = kNoAngle; // its track this tick, degrees magnetic
+  bool approach = false;      // the approach guidance is active
+  bool editMode = false;
+  int paintCount = 0;         // odd and even paints drive the blinking
+  std::string linkStatus;     // the receiver link's status text, empty while connected
+};
+
+// What a drawing put on the page, for the layers the shell draws over it.
+struct PageDrawn {
+  PageGeometry geometry;      // as drawn: the approach display centres the map on the middle
+  int mapPage = kNoPage;      // the page whose moving map was drawn (as its rotation and centre
+                              // follow); kNoPage without a map
+};
+
+// One display page: what it shows, its layout, and the clicks and keys it takes. The shell
+// owns one of each and knows none of their insides; a page knows neither the shell nor any
+// other page.
+class Page {
+ public:
+  virtual ~Page() = default;
+
+  virtual PageTraits Traits() const = 0;
+  // The page becomes the one shown, or stops being it.
+  virtual void Enter() {}
+  virtual void Leave() {}
+  // A new page area (a resize, a page change); `client` is the whole window.
+  virtual void Layout(const PageGeometry&, QSize /*client*/) {}
+  // After a colour-scheme or font change.
+  virtual void Rebuild(const DisplayFonts&) {}
+
+  virtual PageDrawn Draw(PageCanvas& canvas) = 0;
+  // The hint the page shows while it is drawn; 0 for none.
+  virtual int Hint() const { return 0; }
+  // What the tick repaints of it; empty: the whole window.
+  virtual QRect DirtyRect() { return {}; }
+
+  // A click, once the shell's own layers have let it through; true when taken.
+  virtual bool Click(QPoint) { return false; }
+  // A direction key the shell routes to the page; true when used.
+  virtual bool Key(DirectionKey) { return false; }
+  // The record the page has picked (a list row), for the Action key and Go To; empty for none.
+  // `extra` is its altitude (kNoAltitude for none).
+  virtual std::string Selection(int& extra) const {
+    extra = kNoAltitude;
+    return {};
+  }
+};
+
+}  // namespace kestra

@@ -1,0 +1,158 @@
+#include "display/pages/satellite/SkyPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gps/SatelliteWord.h"
+
+namespace kestra {
+namespace {
+
+const SkyFontMetrics kFont{20, 9, 18};
+
+// 640 x 480 uses the 300 x 340 area centred in it.
+SkyLayout Vga() { return SkyLayout::Compute(640, 480, kFont); }
+
+const SkyText* FindText(const SkyScene& scene, const std::string& text, int occurrence = 0) {
+  for (const SkyText& t : scene.texts)
+    if (t.text == text && occurrence-- == 0) return &t;
+  return nullptr;
+}
+
+int CountText(const SkyScene& scene, const std::string& text) {
+  return static_cast<int>(std::count_if(scene.texts.begin(), scene.texts.end(), [&](const SkyText& t) { return t.text == text; }));
+}
+
+TEST(SkyLayout, AreaIsLimitedAndCentred) {
+  const SkyLayout l = Vga();
+  EXPECT_EQ(l.left, 170);
+  EXPECT_EQ(l.right, 470);
+  EXPECT_EQ(l.top, 70);
+  EXPECT_EQ(l.bottom, 410);
+  EXPECT_EQ(l.maxBar, 130);  // half the height less two lines
+  EXPECT_EQ(l.columnWidth, 25);
+  EXPECT_EQ(l.barBottom, 370);
+  EXPECT_EQ(l.radius, 75);
+  EXPECT_EQ(l.centreX, 320);
+  EXPECT_EQ(l.centreY, 163);
+  // A small client keeps its own edges.
+  const SkyLayout small = SkyLayout::Compute(240, 320, kFont);
+  EXPECT_EQ(small.left, 0);
+  EXPECT_EQ(small.right, 240);
+  EXPECT_EQ(small.bottom, 320);
+}
+
+TEST(SkyLayout, PlotPositionsFromAzimuthAndElevation) {
+  const SkyLayout l = Vga();
+  struct Case {
+    int azimuth, elevation;
+    SkyPoint at;
+  } cases[] = {
+      {0, 90, {320, 163}},    // the zenith in the centre
+      {123, 90, {320, 163}},
+      {90, 0, {395, 163}},    // east on the horizon: the outer circle's right
+      {0, 0, {320, 88}},      // north up
+      {270, 0, {245, 163}},
+      {180, 45, {320, 201}},  // half way out to the south
+      {45, 30, {355, 128}},   // 50 px out to the north-east
+  };
+  for (const Case& c : cases) EXPECT_EQ(l.PlotPosition(c.azimuth, c.elevation), c.at) << c.azimuth << "/" << c.elevation;
+}
+
+TEST(SkyScene, EmptyTableShowsTwelveFramesAndNothingOnThePlot) {
+  SkyInput input;
+  input.connected = "Connected!";
+  const SkyScene scene = BuildSkyScene(640, 480, kFont, input);
+  ASSERT_EQ(scene.bars.size(), 12u);
+  for (const SkyBar& bar : scene.bars) {
+    EXPECT_FALSE(bar.filled);
+    EXPECT_EQ(bar.box.bottom - bar.box.top, 130);
+    EXPECT_EQ(bar.box.right - bar.box.left, 21);
+    EXPECT_EQ(bar.colour, sky_colours::kPlot);
+  }
+  EXPECT_EQ(scene.bars[0].box.left, 172);
+  EXPECT_EQ(scene.bars[11].box.left, 172 + 11 * 25);
+  // The compass letters, the status line and the differential indicator only.
+  EXPECT_EQ(scene.texts.size(), 5u);
+  const SkyText* status = FindText(scene, "Connected!");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->colour, sky_colours::kUsedText);
+  EXPECT_EQ(status->box.left, 0);
+  EXPECT_EQ(status->box.right, 640);  // the whole width, beyond the area
+  EXPECT_EQ(status->box.top, 390);
+  const SkyText* dgps = FindText(scene, "NO DGPS");
+  ASSERT_NE(dgps, nullptr);
+  EXPECT_EQ(dgps->colour, sky_colours::kNoDgps);
+  EXPECT_EQ(dgps->box.bottom, 370 - 130);
+  EXPECT_EQ(dgps->box.right, 470);
+}
+
+TEST(SkyScene, BarsAndNumbersFollowTheTable) {
+  SkyInput input;
+  input.satellites[0] = SatelliteWord::Pack(7, true, 35, 90, 0);
+  input.satellites[1] = SatelliteWord::Pack(12, false, 99, 0, 90);
+  input.satellites[2] = SatelliteWord::Pack(31, false, 20, 200, SatelliteWord::kNoElevation);
+  input.satellites[3] = SatelliteWord::Pack(5, true, 0, 10, 10);
+  input.differential = true;
+  input.status = "Locating Satellites";
+  const SkyScene scene = BuildSkyScene(640, 480, kFont, input);
+  // Each satellite's bar comes before its column's frame.
+  ASSERT_EQ(scene.bars.size(), 16u);
+  EXPECT_TRUE(scene.bars[0].filled);
+  EXPECT_EQ(scene.bars[0].colour, sky_colours::kUsedBar);
+  EXPECT_EQ(scene.bars[0].box.bottom - scene.bars[0].box.top, 65);  // half of 70 is half the bar
+  EXPECT_EQ(scene.bars[0].box.bottom, 370);
+  EXPECT_EQ(scene.bars[2].colour, sky_colours::kOtherBar);
+  EXPECT_EQ(scene.bars[2].box.bottom - scene.bars[2].box.top, 130);  // 99 is clamped to 70: full
+  EXPECT_EQ(scene.bars[6].box.bottom - scene.bars[6].box.top, 0);
+  // The number under the bar, and on the plot at the satellite's place.
+  EXPECT_EQ(CountText(scene, "07"), 2);
+  const SkyText* under = FindText(scene, "07", 0);
+  EXPECT_EQ(under->colour, sky_colours::kUsedText);
+  EXPECT_EQ(under->box.top, 370);
+  EXPECT_EQ(under->box.left, 170);
+  EXPECT_EQ(under->box.right, 195);
+  const SkyText* plotted = FindText(scene, "07", 1);
+  EXPECT_EQ((plotted->box.left + plotted->box.right) / 2, 395);
+  EXPECT_EQ(FindText(scene, "12", 1)->colour, sky_colours::kOtherText);
+  EXPECT_EQ((FindText(scene, "12", 1)->box.left + FindText(scene, "12", 1)->box.right) / 2, 320);
+  // Elevation 91: a bar and a number, no place on the plot.
+  EXPECT_EQ(CountText(scene, "31"), 1);
+  EXPECT_EQ(FindText(scene, "DGPS")->colour, sky_colours::kUsedText);
+  EXPECT_EQ(FindText(scene, "Locating Satellites")->colour, sky_colours::kOtherText);
+}
+
+TEST(SkyScene, MultiLineStatusStartsAtTheBarsBottom) {
+  SkyInput input;
+  input.status = "No Gps Rcvr Activity\nCOM1";
+  const SkyScene scene = BuildSkyScene(640, 480, kFont, input);
+  const SkyText* status = FindText(scene, input.status);
+  ASSERT_NE(status, nullptr);
+  EXPECT_FALSE(status->singleLine);
+  EXPECT_EQ(status->box.top, 370);
+}
+
+TEST(SkyScene, TooLowForBarsLeavesThemOut) {
+  SkyInput input;
+  input.satellites[0] = SatelliteWord::Pack(7, true, 35, 90, 45);
+  const SkyScene scene = BuildSkyScene(400, 60, kFont, input);
+  EXPECT_EQ(scene.layout.maxBar, 0);
+  EXPECT_EQ(scene.layout.rowHeight, 5);
+  EXPECT_TRUE(scene.bars.empty());
+  EXPECT_EQ(CountText(scene, "07"), 2);
+}
+
+TEST(SkyScene, CirclesAreClosedFromTheTopClockwise) {
+  const SkyScene scene = BuildSkyScene(640, 480, kFont, SkyInput{});
+  ASSERT_EQ(scene.outerCircle.size(), 361u);
+  EXPECT_EQ(scene.outerCircle.front(), (SkyPoint{320, 88}));
+  EXPECT_EQ(scene.outerCircle[90], (SkyPoint{395, 163}));  // a quarter on: east
+  EXPECT_EQ(scene.outerCircle.back(), scene.outerCircle.front());
+  EXPECT_EQ(scene.innerCircle.front(), (SkyPoint{320, 126}));
+  EXPECT_EQ(scene.cross[0], (SkyPoint{243, 163}));
+  EXPECT_EQ(scene.cross[3], (SkyPoint{320, 240}));
+}
+
+}  // namespace
+}  // namespace kestra
