@@ -89,7 +89,7 @@ TrafficLayout LayOutTraffic(const TrafficPicture& picture, const TrafficMapView&
   const int gap = Scaled(3, dpi);
   std::vector<TagWork> work;
   // The aircraft symbol's own room (its largest size, at the closest range).
-  space.Claim(Around(view.aircraft, Scaled(24, dpi)));
+  space.Reserve(Around(view.aircraft, Scaled(24, dpi)));
   for (const TrafficTarget& t : picture.targets) {
     if (t.ring) {
       if (t.distanceNm == kNoDistance) continue;
@@ -127,7 +127,7 @@ TrafficLayout LayOutTraffic(const TrafficPicture& picture, const TrafficMapView&
     work.push_back({&t, symbol.centre, symbol.radius, false});
   }
   // Symbols first: no tag may cover one.
-  for (const TrafficSymbol& s : layout.symbols) space.Claim(Around(s.centre, s.radius));
+  for (const TrafficSymbol& s : layout.symbols) space.Reserve(Around(s.centre, s.radius));
 
   std::stable_sort(work.begin(), work.end(),
                    [](const TagWork& a, const TagWork& b) { return Rank(a.target->threat) < Rank(b.target->threat); });

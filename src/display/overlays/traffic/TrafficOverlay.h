@@ -23,17 +23,20 @@ struct TrafficMapView {
   GeoPoint ownPosition;
 };
 
-// The room that the traffic's tags share with the map's other labels. Claim reserves a box
-// and says whether it was free; the map's label placement can stand behind it, so that traffic
-// tags and map labels avoid one another. The default keeps the traffic's own boxes only.
+// The room that the traffic's tags share with the map's other labels. Reserve marks what no
+// tag may cover (the aircraft, the traffic symbols); Claim takes a box for a tag when it is
+// free. The map's label placement can stand behind it, so that traffic tags and map labels
+// avoid one another. The default knows the traffic's own boxes only.
 class TagSpace {
  public:
   virtual ~TagSpace() = default;
+  virtual void Reserve(const PixelRect& box) = 0;
   virtual bool Claim(const PixelRect& box) = 0;
 };
 
 class OwnTagSpace final : public TagSpace {
  public:
+  void Reserve(const PixelRect& box) override { claimed_.push_back(box); }
   bool Claim(const PixelRect& box) override;
   const std::vector<PixelRect>& Claimed() const { return claimed_; }
 
