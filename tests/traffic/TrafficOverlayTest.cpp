@@ -1,5 +1,7 @@
 #include "display/overlays/traffic/TrafficOverlay.h"
 
+#include "display/overlays/traffic/TrafficAlertBanner.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +155,43 @@ TEST(TrafficOverlay, TheTagsTakeTheRoomTheMapsLabelsLeave) {
   ASSERT_EQ(layout.tags.size(), 1u);
   EXPECT_FALSE(Overlap(layout.tags[0].box, busy));
   EXPECT_GT(layout.tags[0].box.bottom, 320 - layout.symbols[0].radius) << "not above it";
+}
+
+TEST(TrafficAlertBanner, CentredAtTheTopAndNeverWiderThanThePage) {
+  BannerMeasure m{[](const std::string& s) { return static_cast<int>(s.size()) * 20; },
+                  [](const std::string& s) { return static_cast<int>(s.size()) * 8; }, 30, 16};
+  TrafficBanner b = LayOutTrafficBanner("2 o'clock  0.4 nm  +03", 500, 60, 1000, m, 96);
+  EXPECT_EQ(b.title, "TRAFFIC");
+  EXPECT_EQ(b.box.Width(), 22 * 8 + 16);  // the detail is the wider line
+  EXPECT_EQ(b.box.left + b.box.Width() / 2, 500);
+  EXPECT_EQ(b.box.top, 60);
+  EXPECT_EQ(b.box.Height(), 30 + 16 + 16);
+  EXPECT_EQ(b.detailBox.top, b.titleBox.bottom);
+  b = LayOutTrafficBanner("", 20, 0, 100, m, 96);  // off the page's left edge: moved in
+  EXPECT_EQ(b.box.left, 0);
+  EXPECT_EQ(b.box.Width(), 100);
+  EXPECT_EQ(b.detailBox, PixelRect{});
+}
+
+TEST(TrafficAlertChime, SoundsAsAnAlertBeginsChangesOrRisesAndNotAgainMeanwhile) {
+  TrafficAlertChime chime;
+  auto alert = [](uint32_t address, int level) {
+    TrafficAlert a;
+    a.target.id = {TrafficId::Space::kFlarm, address};
+    a.target.alarmLevel = level;
+    return std::optional<TrafficAlert>(a);
+  };
+  struct Step {
+    Tick now;
+    std::optional<TrafficAlert> alert;
+    bool sounds;
+  } steps[] = {
+      {0, std::nullopt, false},  {500, alert(1, 2), true},  {1000, alert(1, 2), false},
+      {1500, alert(1, 3), true}, {2000, alert(2, 3), true}, {2500, std::nullopt, false},
+      {3000, alert(2, 3), false},  // back within the quiet time
+      {3500, std::nullopt, false}, {20000, alert(2, 2), true},
+  };
+  for (const Step& s : steps) EXPECT_EQ(chime.Update(s.alert, s.now), s.sounds) << s.now;
 }
 
 }  // namespace
