@@ -104,6 +104,7 @@ constexpr auto kStrings = std::to_array<std::pair<int, const char*>>({
     {62003, "No program to show text files was found. The load report is %s: open it in a text editor."},
     {62004, "The load report could not be written to %s."},
     {62005, "%s navaid/airway not found!"},
+    {62006, "EXPIRED DATABASE"},
     // The document's and the view's own texts.
     {62101, "No gps signal!"},
     {62102, "No flight plan to save"},

@@ -22,6 +22,8 @@ inline constexpr int kAborting = 61229;
 inline constexpr int kAirwayNotFound = 61259;
 // 61259 while the data is current: nothing suggests it expired.
 inline constexpr int kIdentNotFound = 62005;
+// The map pages' lasting mark while a database's cycle has passed.
+inline constexpr int kExpiredDatabaseMark = 62006;
 inline constexpr int kNoLeadingFix = 61260;
 inline constexpr int kNoTrailingFix = 61261;
 inline constexpr int kAirwayFixNotFound = 61262;

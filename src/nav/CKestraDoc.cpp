@@ -257,6 +257,15 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
   return list;
 }
 
+std::vector<std::unique_ptr<NavRecord>> CKestraDoc::AdditionalRecords() const {
+  std::vector<std::unique_ptr<NavRecord>> list;
+  // Under the plan lock, as the record look-up that reads the same maps.
+  std::lock_guard lock(plans_.planLock);
+  for (const auto& [key, fix] : userFixes_.All()) list.push_back(fix->Clone());
+  for (const auto& [key, fix] : planFixes_.All()) list.push_back(fix->Clone());
+  return list;
+}
+
 std::vector<PlanLeg> CKestraDoc::PlanLegs() const {
   std::vector<PlanLeg> legs;
   std::lock_guard lock(plans_.planLock);

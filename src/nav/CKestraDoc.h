@@ -127,6 +127,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // Copies of the plan's records in array order, then the direct-to record unless the plan
   // has one of the same key.
   std::vector<std::unique_ptr<NavRecord>> PlanRecords() const;
+  // Copies of the records the navigation database does not hold, for the map to draw: the
+  // pilot's user fixes and the fixes the system made (coordinates, crossings, runway ends).
+  std::vector<std::unique_ptr<NavRecord>> AdditionalRecords() const;
   // The plan's entries in array order (empty without a plan).
   std::vector<PlanLeg> PlanLegs() const;
   bool HasPlan() const;

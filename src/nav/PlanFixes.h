@@ -20,6 +20,7 @@ class PlanFixes {
   const NavRecord* Find(std::string_view key) const;
   void Clear() { fixes_.clear(); }
   size_t Count() const { return fixes_.size(); }
+  const std::map<std::string, std::unique_ptr<NavRecord>, std::less<>>& All() const { return fixes_; }
 
  private:
   std::map<std::string, std::unique_ptr<NavRecord>, std::less<>> fixes_;

@@ -104,6 +104,11 @@ TEST(HsiTest, DeviationIsClampedToFullScaleOnTheOutermostMark) {
     EXPECT_EQ(bar->to.x, mark.x) << c.deviation;
   }
   EXPECT_FALSE(HsiAt(0, 0, 1, kNoAngle).DeviationBar().has_value());
+  // A degree is R/12 of the needle radius (165 px here), not rounded through whole pixels per
+  // mark: 3 degrees are 41.25 px, 10 degrees 137.5 px.
+  EXPECT_EQ(HsiAt(0, 0, 1, 3).DeviationBar()->from.x, 640 + 41);
+  EXPECT_EQ(HsiAt(0, 0, 1, 10).DeviationBar()->from.x, 640 + 138);
+  EXPECT_EQ(HsiAt(0, 0, 1, -7).DeviationBar()->from.x, 640 - 96);
 }
 
 TEST(HsiTest, ToFromTriangleSideAndColour) {

@@ -115,6 +115,37 @@ TEST(HintPlacementTest, AHintNeverCoversTheMessageLabel) {
   EXPECT_EQ(HintLabel::ClearOf({320, 554, 100, 20}, message), (LabelBox{320, 554, 100, 20}));
 }
 
+TEST(HintPlacementTest, AHintStaysClearOfControlsAndInstruments) {
+  // A text 600 px wide in one line of 18 px; in a width limit below that it wraps, each line
+  // 18 px high.
+  const HintLabel::Measure measure = [](int limit) {
+    const int lines = (600 + limit - 1) / limit;
+    return std::pair<int, int>{std::min(600, limit), 18 * lines};
+  };
+  // Nothing in the way: the bottom left, as ever.
+  EXPECT_EQ(HintLabel::PlaceClear(1024, 600, {}, measure), (LabelBox{5, 554, 602, 20}));
+  // A RESET button in the bottom-left corner: no room left of it, the hint goes above it.
+  const LabelBox reset{10, 540, 80, 25};
+  const LabelBox aboveReset = HintLabel::PlaceClear(1024, 600, {reset}, measure);
+  EXPECT_EQ(aboveReset.y + aboveReset.height + 2, reset.y);
+  // The HSI's rose in the middle of a 1024x600 page: the text wraps into the room on its left.
+  const LabelBox rose{303, 195, 370, 370};
+  const LabelBox beside = HintLabel::PlaceClear(1024, 600, {rose}, measure);
+  EXPECT_LE(beside.x + beside.width, rose.x);
+  EXPECT_GE(beside.y, 0);
+  EXPECT_EQ(beside.height, 18 * 3 + 2);
+  // The rose and an airport diagram left of it down to the bottom: the top left corner.
+  const LabelBox diagram{130, 340, 120, 230};
+  EXPECT_EQ(HintLabel::PlaceClear(1024, 600, {rose, diagram}, measure).y, 5);
+  // Nothing is covered.
+  for (const LabelBox& keep : {reset, rose, diagram}) {
+    const LabelBox box = HintLabel::PlaceClear(1024, 600, {keep}, measure);
+    const bool overlap = box.x < keep.x + keep.width && keep.x < box.x + box.width && box.y < keep.y + keep.height &&
+                         keep.y < box.y + box.height;
+    EXPECT_FALSE(overlap) << keep.x;
+  }
+}
+
 TEST_F(HintLabelTest, SwitchedOffNoHintAppears) {
   hints.SetEnabled(false);
   for (int id : {61340, 61341, 61338, 61300}) EXPECT_FALSE(hints.Show(id));

@@ -12,7 +12,7 @@ namespace {
 constexpr DistanceUnit kNm = DistanceUnit::kNauticalMiles, kSm = DistanceUnit::kStatuteMiles,
                        kKm = DistanceUnit::kKilometres;
 
-NavBoxMetrics Metrics(bool wide = false) { return {100, 40, 14, 60, wide}; }
+NavBoxMetrics Metrics(int width = 100) { return {width, 40, 14, 60}; }
 
 NavDataInputs Navigating() {
   NavDataInputs in;
@@ -37,51 +37,43 @@ const NavBox* Find(const std::vector<NavBox>& boxes, NavBox::Kind kind) {
   return nullptr;
 }
 
-TEST(NavDataTextTest, EteFormsAndTheirCarries) {
+TEST(NavDataTextTest, EteIsHoursMinutesAndSecondsAtEverySize) {
   struct Case {
     int seconds;
-    bool wide;
     const char* text;
   };
   const Case cases[] = {
-      {-1, false, "..."},      {0, false, "00.00"},     {3599, false, "59.59"},   {3600, false, "01:00"},
-      {3629, false, "01:00"},  {3630, false, "01:01"},
-      {7170, false, "02:00"},  // 1 h 59 min 30 s: the rounded minutes carry into the hours
-      {86399, false, "24:00"}, {86400, false, "99:99"}, {86400, true, "99:99.99"}, {3661, true, "01:01.01"},
-      {-1, true, "..."},
+      {-1, "..."},         {0, "0:00:00"},       {271, "0:04:31"},  {3599, "0:59:59"},
+      {3600, "1:00:00"},   {3661, "1:01:01"},    {86399, "23:59:59"}, {86400, "> 24 h"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(NavDataFields::EteText(c.seconds, c.wide), c.text) << c.seconds << (c.wide ? " wide" : "");
-  }
+  for (const Case& c : cases) EXPECT_EQ(NavDataFields::EteText(c.seconds), c.text) << c.seconds;
 }
 
 TEST(NavDataTextTest, DistanceSpeedAndCrossTrackInEachUnit) {
   struct Case {
     DistanceUnit unit;
     double nm;
-    bool wide;
     const char* distance;
     const char* speedOf120;
     const char* crossTrackOfHalf;
   };
   const Case cases[] = {
-      {kNm, 12.34, false, "12.3", "120 kt", "0.5  "},
-      {kNm, 99.96, false, "100.0", "120 kt", "0.5  "},  // the choice is made on the value, not its text
-      {kNm, 100.0, false, "100", "120 kt", "0.5  "},
-      {kNm, 100.0, true, "100.0", "120 kt", "0.5  "},
-      {kSm, 12.34, false, "14.2", "138 mph", "0.6  "},
-      {kSm, 90.0, false, "104", "138 mph", "0.6  "},
-      {kKm, 12.34, false, "22.9", "222 kph", "0.9  "},
-      {kKm, 60.0, true, "111.1", "222 kph", "0.9  "},
+      {kNm, 12.34, "12.3", "120 kt", "0.5  "},
+      {kNm, 99.96, "100.0", "120 kt", "0.5  "},  // the choice is made on the value, not its text
+      {kNm, 100.0, "100", "120 kt", "0.5  "},
+      {kSm, 12.34, "14.2", "138 mph", "0.6  "},
+      {kSm, 90.0, "104", "138 mph", "0.6  "},
+      {kKm, 12.34, "22.9", "222 kph", "0.9  "},
+      {kKm, 60.0, "111", "222 kph", "0.9  "},
   };
   for (const Case& c : cases) {
     const int unit = static_cast<int>(c.unit);
     int arrow = -2;
-    EXPECT_EQ(NavDataFields::DistanceText(c.nm, c.wide, c.unit), c.distance) << unit << " " << c.nm;
+    EXPECT_EQ(NavDataFields::DistanceText(c.nm, c.unit), c.distance) << unit << " " << c.nm;
     EXPECT_EQ(NavDataFields::SpeedText(120, c.unit), c.speedOf120) << unit;
     EXPECT_EQ(NavDataFields::CrossTrackText(0.5, arrow, c.unit), c.crossTrackOfHalf) << unit;
     EXPECT_EQ(arrow, 1);
-    EXPECT_EQ(NavDataFields::DistanceText(kNoDistance, c.wide, c.unit), "...");
+    EXPECT_EQ(NavDataFields::DistanceText(kNoDistance, c.unit), "...");
     EXPECT_EQ(NavDataFields::SpeedText(kNoAngle, c.unit), "...");
     EXPECT_EQ(NavDataFields::CrossTrackText(kNoDistance, arrow, c.unit), "...");
     EXPECT_EQ(arrow, -1);
@@ -123,24 +115,16 @@ TEST(NavDataFieldsTest, ColumnsStandBesideThePageAndShareBorders) {
   EXPECT_EQ(boxes[1].caption, "ALT - ft");
   EXPECT_EQ(boxes[6].caption, "X-TRK - nm");
   EXPECT_EQ(boxes[6].arrow, 0);
-  EXPECT_EQ(boxes[7].caption, "DIST");
+  EXPECT_EQ(boxes[7].caption, "DIST - nm");
   EXPECT_EQ(boxes[8].caption, "BRG");
-  EXPECT_EQ(boxes[5].value, "06.10");
+  EXPECT_EQ(boxes[5].value, "0:06:10");
 
-  const auto wide = fields.Compose(Metrics(true), 1000, 440, 0);
-  EXPECT_EQ(Find(wide, NavBox::kDistance)->caption, "DIST - nm");
-  EXPECT_EQ(Find(wide, NavBox::kBearing)->caption, "BEARING");
-  EXPECT_EQ(Find(wide, NavBox::kEte)->value, "00:06.10");
-
-  // The unit comes with the values of the tick.
-  NavDataInputs metric = Navigating();
-  metric.unit = kKm;
-  metric.groundSpeedKt = 120;
-  fields.Update(metric, false);
-  const auto inKm = fields.Compose(Metrics(true), 1000, 440, 0);
-  EXPECT_EQ(Find(inKm, NavBox::kCrossTrack)->caption, "X-TRK - km");
-  EXPECT_EQ(Find(inKm, NavBox::kDistance)->caption, "DIST - km");
-  EXPECT_EQ(Find(inKm, NavBox::kSpeed)->value, "222 kph");
+  // Wider boxes (a larger window) say the same.
+  const auto wide = fields.Compose(Metrics(160), 1600, 440, 0);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(wide[i].caption, boxes[i].caption) << i;
+    EXPECT_EQ(wide[i].value, boxes[i].value) << i;
+  }
 }
 
 TEST(NavDataFieldsTest, WithoutActiveWaypointTheRightColumnIsAbsent) {

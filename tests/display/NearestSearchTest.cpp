@@ -118,37 +118,68 @@ TEST_F(NearestSearchTest, FindsAcrossTheDateLine) {
   EXPECT_EQ(search.Rows()[0].bearing, 90);
 }
 
-TEST_F(NearestSearchTest, RadiusGrowsByItsStepWhileRowsStayEmptyUpTo100) {
+TEST_F(NearestSearchTest, AListNotFilledLooksUpTo100nmAtItsFirstDraw) {
   for (int i = 0; i < 3; ++i) AddFix("F" + std::to_string(i), Away(1 + i, 90), 0);
+  AddFix("FAR", Away(90, 180), 0);
   NearestSearch airports(kTabAirport);
   NearestSearch fixes(kTabFix);
   EXPECT_EQ(airports.RadiusNm(), 20);
   EXPECT_EQ(fixes.RadiusNm(), 40);
-  std::vector<double> seen;
-  for (int draw = 0; draw < 40; ++draw) {
+  for (int draw = 0; draw < 3; ++draw) {
     fixes.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
-    seen.push_back(fixes.RadiusNm());
+    EXPECT_EQ(fixes.RadiusNm(), 100) << draw;
+    EXPECT_EQ(Keys(fixes), (std::vector<std::string>{"f.F0", "f.F1", "f.F2", "f.FAR"})) << draw;
   }
-  EXPECT_EQ(seen[0], 42);
-  EXPECT_EQ(seen[1], 44);
-  EXPECT_EQ(seen.back(), 100);  // 100 is reached and kept
-  EXPECT_EQ(fixes.Rows().size(), 3u);
 }
 
-TEST_F(NearestSearchTest, RadiusShrinksWithFarMoreFindsThanRowsButNeverBelowAStep) {
+TEST_F(NearestSearchTest, AFilledListLooksJustBeyondItsFarthestRowButNeverBelowAStep) {
   for (int i = 0; i < 12; ++i) AddAirport("A" + std::to_string(i), Away(0.1 + 0.1 * i, 30 * i), 3000, 1);
   NearestSearch search(kTabAirport);
   search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
   EXPECT_EQ(search.Rows().size(), 6u);
-  EXPECT_EQ(search.Candidates(), 12);
-  EXPECT_EQ(search.RadiusNm(), 15);
+  EXPECT_EQ(search.RadiusNm(), 10);  // the sixth row at 0.6 nm: a step, and one more
+  const std::vector<std::string> first = Keys(search);
   for (int draw = 0; draw < 10; ++draw) search.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
-  EXPECT_EQ(search.RadiusNm(), 5);
-  // Eleven finds for six rows is not "far more": the radius stays.
-  NearestSearch few(kTabAirport);
-  ASSERT_TRUE(db.RemoveNav("a.A11"));
-  few.Run(db, kHere, 6, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
-  EXPECT_EQ(few.RadiusNm(), 20);
+  EXPECT_EQ(search.RadiusNm(), 10);
+  EXPECT_EQ(Keys(search), first);
+}
+
+TEST_F(NearestSearchTest, TheSearchIsACircle) {
+  // 18 nm due north lies outside a box whose corners are 20 nm away (its sides reach 14 nm);
+  // 19.5 nm to the north-east lies inside it. The north one is the nearest, at the first draw.
+  db.AddNav(Make<VorRecord>("v.NORTH", Away(18, 0)), false);
+  db.AddNav(Make<VorRecord>("v.CORNER", Away(19.5, 45)), false);
+  db.AddNav(Make<VorRecord>("v.OUT", Away(21, 45)), false);
+  NearestSearch search(kTabVor);
+  search.Run(db, kHere, 2, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
+  EXPECT_EQ(Keys(search), (std::vector<std::string>{"v.NORTH", "v.CORNER"}));
+  // Every direction alike: four navaids 19 nm away at the compass points, one 21 nm away in a
+  // corner of the box, four rows.
+  NavDatabase around;
+  for (int course : {0, 90, 180, 270}) around.AddNav(Make<VorRecord>("v.C" + std::to_string(course), Away(19, course)), false);
+  around.AddNav(Make<VorRecord>("v.DIAG", Away(21, 135)), false);
+  NearestSearch compass(kTabVor);
+  compass.Run(around, kHere, 4, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
+  EXPECT_EQ(compass.Rows().size(), 4u);
+  for (const NearestRow& row : compass.Rows()) EXPECT_NE(row.key, "v.DIAG");
+}
+
+TEST_F(NearestSearchTest, TheListStandsStillWhileTheAircraftDoes) {
+  // Many turf strips close by and the hard runways farther out: the filtered strips must not
+  // shrink the circle below the airports the list shows.
+  for (int i = 0; i < 12; ++i) AddAirport("T" + std::to_string(i), Away(0.5 + 0.1 * i, 30 * i), 3000, 0);
+  for (int i = 0; i < 9; ++i) AddAirport("H" + std::to_string(i), Away(10 + i, 40 * i), 3000, 1);
+  NearestSearch search(kTabAirport);
+  search.Run(db, kHere, 9, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
+  const std::vector<std::string> first = Keys(search);
+  ASSERT_EQ(first.size(), 9u);
+  EXPECT_EQ(first.front(), "a.H0");
+  EXPECT_EQ(first.back(), "a.H8");
+  for (int draw = 0; draw < 10; ++draw) {
+    search.Run(db, kHere, 9, {}, nullptr, Same, DistanceUnit::kNauticalMiles);
+    EXPECT_EQ(Keys(search), first) << draw;
+  }
+  EXPECT_EQ(search.Candidates(), 9) << "the turf strips are not counted";
 }
 
 TEST_F(NearestSearchTest, AirportFiltersOnSurfaceLengthAndUserAirports) {
@@ -258,7 +289,7 @@ TEST_F(NearestPageModelTest, ATabChangeStartsANewSearch) {
   for (int i = 0; i < 2; ++i) AddAirport("A" + std::to_string(i), Away(1 + i, 0), 3000, 1);
   Refresh();
   Refresh();
-  ASSERT_EQ(model.Search()->RadiusNm(), 30);
+  ASSERT_EQ(model.Search()->RadiusNm(), 100);
   model.OnKey(kKeyDown);
   Refresh();
   EXPECT_EQ(model.SelectedRow(), 1);

@@ -2,6 +2,7 @@
 // the module on a pseudo-terminal with the receiver wired through it.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "app/CMainFrame.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
+#include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
 #include "display/view/CKestraView.h"
 #include "gps/NmeaText.h"
@@ -87,6 +89,21 @@ class AttitudePageTest : public ::testing::Test {
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CKestraApp> app_;
 };
+
+TEST_F(AttitudePageTest, AHintLeavesTheResetButtonFree) {
+  Start(true);
+  ASSERT_TRUE(Doc().AttitudeModule()->IsLoaded()) << Doc().AttitudeModule()->LoadError();
+  FixThroughModule();
+  app_->Router().Execute(cmd::kVantaPage);
+  ASSERT_EQ(View().Pages().CurrentPage(), kPageVanta);
+  View().RenderSurface();
+  const QRect reset = View().Attitude().ResetRect();
+  ASSERT_FALSE(reset.isEmpty());
+  View().ShowHint(strings::kHintLoadAcknowledged);
+  ASSERT_TRUE(View().HintLine()->isVisible());
+  EXPECT_FALSE(View().HintLine()->geometry().intersects(reset))
+      << View().HintLine()->geometry().y() << " over " << reset.y();
+}
 
 TEST_F(AttitudePageTest, TheLibraryDrawsThePageTakesItsSentencesAndHearsTheReset) {
   Start(true);

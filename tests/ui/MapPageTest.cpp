@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 
 #include "app/CKestraApp.h"
@@ -10,6 +11,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/common/DisplayPage.h"
+#include "display/navdata/NavDataFeed.h"
 #include "display/view/CKestraView.h"
 #include "display/view/instruments/HsiGauge.h"
 #include "display/view/instruments/InstrumentPages.h"
@@ -24,6 +26,7 @@
 #include "airspace/AirspaceFixtures.h"
 #include "platform/LocalTime.h"
 #include "navdb/AirportDetails.h"
+#include "navdb/FixRecord.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/RunwayRecord.h"
 
@@ -250,11 +253,29 @@ TEST_F(AirspaceTapTest, ATapOnItsLabelShowsItsInformation) {
   EXPECT_TRUE(title.isEmpty());
 }
 
+TEST_F(MapPageTest, UserFixesAndTheSystemsFixesAreOnTheMap) {
+  // Neither is in the navigation database; the map draws them from the document.
+  auto mine = std::make_unique<FixRecord>();
+  ASSERT_TRUE(mine->SetKey("f.U.HOME"));
+  mine->position = test::Deg(45.05, 7.05);
+  ASSERT_TRUE(Doc().UserFixList().AddLoaded(std::move(mine)));
+  const std::string made = Doc().SystemFixes().MakeFixAt(test::Deg(44.95, 6.95), "POINT").GetKey();
+  ShowMapPage(kPageNorthUp);
+  std::vector<std::string> keys;
+  View().Map().Engine()->WithCurrentFrame([&](MapFrame* f) {
+    if (f && f->Overlay())
+      for (const MapLabel& label : f->Overlay()->Labels()) keys.push_back(label.key);
+  });
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "f.U.HOME"), keys.end()) << testing::PrintToString(keys);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), made), keys.end()) << testing::PrintToString(keys);
+}
+
 // An airport with runway 09 a little east of the aircraft, which flies east towards it.
 class ApproachMapTest : public MapPageTest {
  protected:
   void BeforeStart() override {
     NavDbWriter writer = CurrentDatabase();
+    if (expired_) writer.header.date = 20000101;
     AirportRecord airport;
     airport.SetKey("a.LSXX");
     airport.SetName("ALPS FIELD");
@@ -276,12 +297,16 @@ class ApproachMapTest : public MapPageTest {
   }
   // Flies east towards runway 09 with its approach selected.
   void OnApproach() {
+    OnApproachRunwayOnly();
+    ASSERT_TRUE(Doc().ApproachGuidanceActive());
+  }
+  bool expired_ = false;  // the database's cycle has passed
+  void OnApproachRunwayOnly(bool replace = false) {
     Doc().Sim().autoSteer = false;
     Doc().Sim().headingMag = 90;
     Doc().Sim().speedKt = 100;
     Doc().Sim().trackMag = 90;
-    ASSERT_TRUE(Doc().SelectApproachRunway("a.LSXX", "09", false));
-    ASSERT_TRUE(Doc().ApproachGuidanceActive());
+    ASSERT_TRUE(Doc().SelectApproachRunway("a.LSXX", "09", replace));
   }
 };
 
@@ -297,6 +322,59 @@ TEST_F(ApproachMapTest, TheMapPreferenceTakesTheBaseMapOffDuringTheApproach) {
     ASSERT_TRUE(Doc().ApproachGuidanceActive()) << "still lined up";
     EXPECT_EQ(test::At(surface, lake.x(), lake.y()) == water, mapPref == 0);
   }
+}
+
+TEST_F(ApproachMapTest, TheRightHandBoxesShowTheRunwaysValues) {
+  // With guidance on and off the boxes fly to the threshold: 09's is at 45.0N 7.05E.
+  for (bool guidance : {true, false}) {
+    SCOPED_TRACE(guidance);
+    Doc().Options().approachMode = guidance;
+    OnApproachRunwayOnly(true);  // chosen anew, not the second click that goes back to the airport
+    Doc().UpdateNavigation();
+    const NavDataInputs in = ReadNavData(Doc(), true);
+    EXPECT_NEAR(in.distanceNm, DistanceNm(in.position, test::Deg(45.0, 7.05)), 0.01);
+    EXPECT_NE(in.bearingDeg, kNoAngle);
+    EXPECT_NE(in.crossTrackNm, kNoDistance);
+    EXPECT_GT(in.eteSeconds, 0);
+    EXPECT_FALSE(in.etaText.empty());
+  }
+}
+
+class ExpiredApproachMapTest : public ApproachMapTest {
+ protected:
+  ExpiredApproachMapTest() { expired_ = true; }
+};
+
+TEST_F(ExpiredApproachMapTest, APaintNeverAsksForTheGuidanceThatMayOpenABox) {
+  // The guidance of an expired database is refused with a message box; that box may come from
+  // the tick, never from inside a paint of the map.
+  ShowMapPage(kPageNorthUp);
+  OnApproachRunwayOnly();
+  testing::internal::CaptureStderr();
+  View().RenderSurface();
+  clock_.Advance(500);
+  View().RenderSurface();
+  const std::string painted = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(painted.find("Expired Database"), std::string::npos) << painted;
+  testing::internal::CaptureStderr();
+  View().OnTick();
+  const std::string ticked = testing::internal::GetCapturedStderr();
+  EXPECT_NE(ticked.find("Expired Database...approach-mode disabled!"), std::string::npos) << ticked;
+}
+
+TEST_F(ExpiredApproachMapTest, MapPagesCarryALastingExpiredMark) {
+  for (int page : {kPageNorthUp, kPageMap, kPageMapHsi, kPageEfis}) {
+    SCOPED_TRACE(page);
+    for (int paint = 0; paint < 4; ++paint) {  // on every paint, not blinking
+      const QImage& surface = ShowMapPage(page);
+      EXPECT_TRUE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red)) << paint;
+    }
+  }
+}
+
+TEST_F(ApproachMapTest, ACurrentDatabaseHasNoExpiredMark) {
+  const QImage& surface = ShowMapPage(kPageNorthUp);
+  EXPECT_FALSE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red));
 }
 
 TEST_F(SpotHeightTest, ReadsInFeet) {

@@ -69,6 +69,7 @@ const char* DirectionFromNavaid(int bearing) {
 struct NearestSearch::Pass {
   NavDatabase* database = nullptr;
   GeoPoint reference;
+  double radiusNm = 0;
   int visibleRows = 0;
   AirportFilter filter;
   const ToMagnetic* toMagnetic = nullptr;
@@ -83,21 +84,35 @@ NearestSearch::NearestSearch(int tab)
 void NearestSearch::Run(NavDatabase& database, const GeoPoint& reference, int visibleRows, const AirportFilter& filter,
                         const UserFixes* userFixes, const ToMagnetic& toMagnetic, DistanceUnit unit) {
   rows_.clear();
+  rowDistancesNm_.clear();
   candidates_ = 0;
+  farthestNm_ = 0;
   if (!reference.IsValid() || visibleRows <= 0) return;
-  Pass pass{&database, reference, visibleRows, filter, &toMagnetic, unit};
-  database.SearchArea(AreaBoxAround(reference, radiusNm_), *this, &pass, true, tab_ + 1);
-  if (userFixes && (tab_ == kTabFix || tab_ == kTabVrp)) {
-    for (const auto& [key, fix] : userFixes->All()) Visit(*fix, &pass);
+  Pass pass{&database, reference, radiusNm_, visibleRows, filter, &toMagnetic, unit};
+  // The list is the true nearest from its first draw: a circle, widened at once (doubling,
+  // up to 100 nm) while its rows are not filled. Within the circle every record is nearer
+  // than any outside it, so a filled list is right whatever the radius was.
+  for (;;) {
+    rows_.clear();
+    rowDistancesNm_.clear();
+    candidates_ = 0;
+    pass.radiusNm = radiusNm_;
+    // The box holds the circle: its corners lie a diagonal of the radius's square away.
+    database.SearchArea(AreaBoxAround(reference, radiusNm_ * std::sqrt(2.0) * 1.01), *this, &pass, true, tab_ + 1);
+    if (userFixes && (tab_ == kTabFix || tab_ == kTabVrp)) {
+      for (const auto& [key, fix] : userFixes->All()) Visit(*fix, &pass);
+    }
+    if (static_cast<int>(rows_.size()) >= visibleRows || radiusNm_ >= kMaxGrowRadiusNm) break;
+    radiusNm_ = std::min(kMaxGrowRadiusNm, radiusNm_ * 2);
   }
   AdaptRadius(visibleRows);
 }
 
 void NearestSearch::AdaptRadius(int visibleRows) {
-  // A list not filled looks further; far more candidates than rows look closer, which also
-  // keeps the query small.
-  if (static_cast<int>(rows_.size()) < visibleRows && radiusNm_ < kMaxGrowRadiusNm) radiusNm_ += stepNm_;
-  else if (candidates_ > visibleRows + 5 && radiusNm_ > stepNm_) radiusNm_ -= stepNm_;
+  // A filled list looks next time just beyond its farthest row (a step more, for the way flown
+  // meanwhile), which keeps the query small; it never goes below one step.
+  if (static_cast<int>(rows_.size()) < visibleRows) return;
+  radiusNm_ = std::clamp((std::ceil(farthestNm_ / stepNm_) + 1) * stepNm_, stepNm_, kMaxGrowRadiusNm);
 }
 
 bool NearestSearch::Accepts(const NavRecord& record, bool& userCreated) const {
@@ -135,14 +150,17 @@ int NearestSearch::Visit(const NavRecord& record, void* context) {
   bool userCreated = false;
   if (!Accepts(record, userCreated)) return 0;
   if (userCreated && !pass->filter.includeUser) return 0;
-  ++candidates_;
-  const double distance = ToDisplayUnit(DistanceNm(pass->reference, record.position), pass->unit);
+  const double distanceNm = DistanceNm(pass->reference, record.position);
+  if (distanceNm > pass->radiusNm) return 0;  // in the box's corners, outside the circle
+  const double distance = ToDisplayUnit(distanceNm, pass->unit);
   // After the rows of the same distance, so equal distances keep the order they came in.
   auto at = std::upper_bound(rows_.begin(), rows_.end(), distance,
                              [](double d, const NearestRow& row) { return d < row.distance; });
   const auto index = at - rows_.begin();
   if (index >= pass->visibleRows) return 0;
+  // Counted after every filter: only what the list could show decides its radius.
   if (tab_ == kTabAirport && !userCreated && !RunwaysPass(record, *pass)) return 0;
+  ++candidates_;
   NearestRow row;
   double bearing = BearingDeg(pass->reference, record.position);
   if (*pass->toMagnetic) bearing = (*pass->toMagnetic)(bearing);
@@ -154,7 +172,12 @@ int NearestSearch::Visit(const NavRecord& record, void* context) {
   row.key = record.GetKey();
   row.name = record.GetName();
   rows_.insert(rows_.begin() + index, std::move(row));
-  if (static_cast<int>(rows_.size()) > pass->visibleRows) rows_.resize(pass->visibleRows);
+  rowDistancesNm_.insert(rowDistancesNm_.begin() + index, distanceNm);
+  if (static_cast<int>(rows_.size()) > pass->visibleRows) {
+    rows_.resize(pass->visibleRows);
+    rowDistancesNm_.resize(pass->visibleRows);
+  }
+  farthestNm_ = rowDistancesNm_.back();
   return 0;
 }
 

@@ -59,9 +59,9 @@ struct NearestRow {
 const char* DirectionFromNavaid(int bearing);
 
 // The search behind one tab of the nearest page: the records of the tab's kind nearest to the
-// aircraft, closest first, never more than the rows on screen. The radius adapts after each
-// search so that the list stays just filled: it grows by a step while rows stay empty (up to
-// 100 nm) and shrinks by a step while far more records than rows are found.
+// aircraft within a circle, closest first, never more than the rows on screen. A list not
+// filled widens its circle at once (up to 100 nm), so it is the true nearest from its first
+// draw; a filled one starts its next search just beyond its farthest row.
 class NearestSearch : public AreaVisitor {
  public:
   static constexpr double kMaxGrowRadiusNm = 100;
@@ -78,7 +78,8 @@ class NearestSearch : public AreaVisitor {
   int Tab() const { return tab_; }
   const std::vector<NearestRow>& Rows() const { return rows_; }
   double RadiusNm() const { return radiusNm_; }
-  // Records of the tab's kind (and filter on users' airports) the last search was offered.
+  // Records of the last search that passed every filter within the circle and could be
+  // shown (those beyond the rows on screen are not counted).
   int Candidates() const { return candidates_; }
 
   int Visit(const NavRecord& record, void* context) override;
@@ -93,6 +94,8 @@ class NearestSearch : public AreaVisitor {
   double radiusNm_;
   double stepNm_;
   std::vector<NearestRow> rows_;
+  std::vector<double> rowDistancesNm_;  // the rows' distances in nm
+  double farthestNm_ = 0;
   int candidates_ = 0;
   // Runways by airport identifier, fetched once per list; null when the airport has none.
   std::map<std::string, std::unique_ptr<AirportDetails>, std::less<>> detailsCache_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -55,9 +56,12 @@ MapOverlay::MapOverlay(const FrameProjection& projection, MapDocument& document,
 
 void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel) {
   collectSelected_ = document_.SelectedKey();
+  // Keys already collected from the plan: a system fix in the plan is also an additional one.
+  std::set<std::string, std::less<>> fromPlan;
   if (rangeNm_ > 100) {
     for (auto& record : document_.PlanWaypoints()) {
       if (cancel) return;
+      fromPlan.insert(record->GetKey());
       Visit(*record, nullptr);
     }
   } else if (database) {
@@ -65,7 +69,7 @@ void MapOverlay::CollectNavaids(NavDatabase* database, const std::atomic<bool>& 
   }
   for (auto& record : document_.AdditionalWaypoints()) {
     if (cancel) return;
-    Visit(*record, nullptr);
+    if (fromPlan.count(record->GetKey()) == 0) Visit(*record, nullptr);
   }
   if (magVar_ < 1000) document_.SetMagVarDatabase(magVar_);
 }

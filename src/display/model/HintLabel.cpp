@@ -61,4 +61,49 @@ LabelBox HintLabel::Place(int textWidth, int textHeight, int clientBottom) {
   return {5, clientBottom - textHeight - 28, textWidth + 2, textHeight + 2};
 }
 
+namespace {
+bool Overlap(const LabelBox& a, const LabelBox& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+LabelBox HintLabel::PlaceClear(int clientWidth, int clientBottom, const std::vector<LabelBox>& keepOut,
+                               const Measure& measure) {
+  auto inTheWay = [&](const LabelBox& box) -> const LabelBox* {
+    for (const LabelBox& keep : keepOut)
+      if (Overlap(box, keep)) return &keep;
+    return nullptr;
+  };
+  // At the bottom left, else at the top left; in either corner the text wraps into the room
+  // left of what is in the way.
+  for (const bool top : {false, true}) {
+    int limit = WidthLimit(clientWidth);
+    for (size_t tries = 0; tries <= keepOut.size(); ++tries) {
+      const auto [w, h] = measure(std::max(1, limit));
+      LabelBox box = Place(w, h, clientBottom);
+      if (top) box.y = 5;
+      const LabelBox* keep = inTheWay(box);
+      if (!keep) return box;
+      const int room = keep->x - 10 - box.x;
+      if (room < kMinWrapWidth || room >= limit) {
+        // A small thing in the lower half (a button): just above it, when that is clear.
+        LabelBox above = box;
+        above.y = keep->y - box.height - 2;
+        if (!top && above.y >= clientBottom / 2 && !inTheWay(above)) return above;
+        break;
+      }
+      limit = room;
+    }
+  }
+  // Nowhere clear: the bottom left, moved up above what it would cover.
+  const auto [w, h] = measure(std::max(1, WidthLimit(clientWidth)));
+  LabelBox box = Place(w, h, clientBottom);
+  for (size_t tries = 0; tries < keepOut.size(); ++tries) {
+    const LabelBox* keep = inTheWay(box);
+    if (!keep) break;
+    box.y = keep->y - box.height - 2;
+  }
+  return box;
+}
+
 }  // namespace kestra

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,15 @@ class HintLabel {
   // The hint's box moved up, when needed, to end 2 px above `message` (a visible message
   // label), so that neither hides the other.
   static LabelBox ClearOf(LabelBox hint, const LabelBox& message);
+  // The hint's box clear of controls and instruments (`keepOut`: a RESET button, the HSI's
+  // rose, the airport diagram): at the bottom left, else the top left, its text wrapped into
+  // the room left of a box in the way when that leaves `kMinWrapWidth`; where neither is
+  // clear, at the bottom left moved up above what it would cover. `measure` gives the text's
+  // size for a width limit.
+  using Measure = std::function<std::pair<int, int>(int widthLimit)>;
+  static constexpr int kMinWrapWidth = 200;
+  static LabelBox PlaceClear(int clientWidth, int clientBottom, const std::vector<LabelBox>& keepOut,
+                             const Measure& measure);
 
  private:
   // Each of the well-known hints has its own bit; all others share the last one.

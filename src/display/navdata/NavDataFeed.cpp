@@ -12,7 +12,9 @@ NavDataInputs ReadNavData(CKestraDoc& doc, bool newFix) {
   in.groundSpeedKt = doc.GroundSpeed();
   in.trackDeg = doc.CurrentTrack();
   in.altitudeFt = doc.Altitude();
-  if (!nav.activeKey.empty()) {
+  // Flying to a waypoint, or to a runway's threshold for an approach (which has no waypoint
+  // key): on final the pilot still needs the distance to the threshold.
+  if (!nav.activeKey.empty() || (nav.approachMode && nav.activePos.IsValid())) {
     in.bearingDeg = nav.bearingToActiveMag;
     in.distanceNm = nav.distToActiveNm;
     in.crossTrackNm = doc.SignedCrossTrack();

@@ -115,30 +115,18 @@ std::string NavDataFields::DirectionText(double deg) {
   return Whole("%03d", static_cast<int>(RoundHalfAway(deg)));
 }
 
-std::string NavDataFields::DistanceText(double nm, bool wide, DistanceUnit unit) {
+std::string NavDataFields::DistanceText(double nm, DistanceUnit unit) {
   if (nm == kNoDistance) return kNoValue;
   const double shown = ToDisplayUnit(nm, unit);
-  return Printf(wide || shown < 100.0 ? "%.1f" : "%.0f", shown);
+  return Printf(shown < 100.0 ? "%.1f" : "%.0f", shown);
 }
 
-std::string NavDataFields::EteText(int seconds, bool wide) {
+std::string NavDataFields::EteText(int seconds) {
   if (seconds < 0) return kNoValue;
-  if (seconds >= 24 * 3600) return wide ? "99:99.99" : "99:99";
-  int hours = seconds / 3600;
-  int minutes = seconds / 60 % 60;
-  const int rest = seconds % 60;
+  if (seconds >= 24 * 3600) return "> 24 h";
+  // Hours, minutes and seconds, always all three: "0:04:31" cannot be read as hours.
   char text[32];
-  if (wide) {
-    std::snprintf(text, sizeof text, "%02d:%02d.%02d", hours, minutes, rest);
-  } else if (hours == 0) {
-    std::snprintf(text, sizeof text, "%02d.%02d", minutes, rest);
-  } else {
-    if (rest >= 30 && ++minutes == 60) {
-      minutes = 0;
-      ++hours;
-    }
-    std::snprintf(text, sizeof text, "%02d:%02d", hours, minutes);
-  }
+  std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
   return text;
 }
 
@@ -198,15 +186,15 @@ std::vector<NavBox> NavDataFields::Compose(const NavBoxMetrics& m, int pageWidth
   const std::string unit = DistanceUnitLabel(v_.unit);
   top = anchorY - 4 * h;
   add(NavBox::kEta, LoadString(strings::kEtaHeader), value(v_.etaText.empty() ? kNoValue : v_.etaText), x0, x1, h);
-  add(NavBox::kEte, LoadString(strings::kEteHeader), value(EteText(v_.eteSeconds, m.wide)), x0, x1, h);
+  add(NavBox::kEte, LoadString(strings::kEteHeader), value(EteText(v_.eteSeconds)), x0, x1, h);
   int arrow = -1;
   std::string xtk = CrossTrackText(v_.crossTrackNm, arrow, v_.unit);
   NavBox* cross = add(NavBox::kCrossTrack, LoadString(strings::kCrossTrackHeader) + " - " + unit, value(xtk), x0, x1, h);
   cross->arrow = valuesShown ? arrow : -1;
-  add(NavBox::kDistance, LoadString(strings::kDistHeader) + (m.wide ? " - " + unit : std::string()),
-      value(DistanceText(v_.distanceNm, m.wide, v_.unit)), x0, x1, h);
-  add(NavBox::kBearing, LoadString(m.wide ? strings::kBearingLongHeader : strings::kBearingHeader),
-      value(DirectionText(v_.bearingDeg)), x0, x1, h);
+  // The captions are the same at every size.
+  add(NavBox::kDistance, LoadString(strings::kDistHeader) + " - " + unit, value(DistanceText(v_.distanceNm, v_.unit)),
+      x0, x1, h);
+  add(NavBox::kBearing, LoadString(strings::kBearingHeader), value(DirectionText(v_.bearingDeg)), x0, x1, h);
   return boxes;
 }
 

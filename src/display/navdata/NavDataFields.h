@@ -36,7 +36,6 @@ struct NavBoxMetrics {
   int boxHeight = 0;      // caption band and one value line
   int captionHeight = 0;  // 0: no caption band
   int positionHeight = 0;  // caption band and the position's two lines
-  bool wide = false;       // room for seconds in the ETE and units in the captions
 };
 
 // One box as it is drawn: its caption, its value (empty while a blinking value is off), its
@@ -84,8 +83,9 @@ class NavDataFields {
   static std::string PositionText(const GeoPoint& p);
   static std::string SpeedText(double kt, DistanceUnit unit);
   static std::string DirectionText(double deg);
-  static std::string DistanceText(double nm, bool wide, DistanceUnit unit);
-  static std::string EteText(int seconds, bool wide);
+  // One form at every window size, so that a pilot reads them the same way everywhere.
+  static std::string DistanceText(double nm, DistanceUnit unit);
+  static std::string EteText(int seconds);
   static std::string CrossTrackText(double nm, int& arrow, DistanceUnit unit);
   static std::string AltitudeText(int feet, bool metres);
   // The unit after a speed: "kt", "mph" or "kph".

@@ -43,17 +43,14 @@ void NavDataPainter::Rebuild(const DisplayFonts& fonts) {
   auto withArrow = [](int w, const QFontMetrics& values) {
     return std::max(w, values.horizontalAdvance("88.8  ") * 4 / 3 + DirectionGlyphs::kSize);
   };
-  narrow_ = {withArrow(width({"888 kph", "888.8", "99:99"}, {"X-TRK - km", "ALT - ft"}, values), values),
-             captionHeight + valueHeight, captionHeight, positionHeight, false};
-  wide_ = narrow_;
-  wide_.wide = true;
-  wide_.boxWidth = std::max(narrow_.boxWidth, width({"99:99.99", "8888.8"}, {"BEARING", "DIST - km"}, values));
-  compact_ = {withArrow(width({"888 kph", "888.8", "99:99"}, {"X-TRK - km", "ALT - ft"}, position), position),
-              captionHeight + position.height() + 4, captionHeight, positionHeight, false};
+  narrow_ = {withArrow(width({"888 kph", "888.8", "23:59:59"}, {"X-TRK - km", "DIST - km", "ALT - ft"}, values), values),
+             captionHeight + valueHeight, captionHeight, positionHeight};
+  compact_ = {withArrow(width({"888 kph", "888.8", "23:59:59"}, {"X-TRK - km", "DIST - km", "ALT - ft"}, position),
+                        position),
+              captionHeight + position.height() + 4, captionHeight, positionHeight};
 }
 
 NavBoxMetrics NavDataPainter::Metrics(int pageWidth) const {
-  if (pageWidth >= kWidePageWidth) return wide_;
   return pageWidth >= kCompactPageWidth ? narrow_ : compact_;
 }
 

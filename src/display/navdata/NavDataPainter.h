@@ -18,19 +18,18 @@ class NavDataPainter {
   NavDataPainter(const ColorTable& colors, const DisplayFonts& fonts);
   // After a scheme or font change.
   void Rebuild(const DisplayFonts& fonts);
-  // The box sizes for a page `pageWidth` wide: the wide form (seconds, units in the captions)
-  // where the page has room for it, the compact one (values in the small font) where the
-  // columns would otherwise reach the instruments in the page's middle.
+  // The box sizes for a page `pageWidth` wide: the compact form (values in the small font)
+  // where the columns would otherwise reach the instruments in the page's middle. The texts
+  // are the same in both.
   NavBoxMetrics Metrics(int pageWidth) const;
   void Draw(QPainter& p, const NavBoxMetrics& metrics, const std::vector<NavBox>& boxes) const;
 
-  static constexpr int kWidePageWidth = 1200;
   static constexpr int kCompactPageWidth = 900;
 
  private:
   const ColorTable& colors_;
   QFont caption_, value_, small_;
-  NavBoxMetrics wide_, narrow_, compact_;
+  NavBoxMetrics narrow_, compact_;
   QColor border_, background_, text_, header_, headerBackground_;
   DirectionGlyphs arrows_;
 };

@@ -32,6 +32,7 @@
 #include "display/overlays/DmeLabels.h"
 #include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
+#include "navdb/BinaryDatabaseSet.h"
 #include "navdb/NavDatabase.h"
 #include "core/Units.h"
 #include "nav/CommandIds.h"
@@ -312,7 +313,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
   if (adapter_.EditMode()) {
-    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle))
+    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle, false))
       painter_.DrawPageBase(p, geometry_, kPageNorthUp);
     DrawMapOverlays(p, geometry_, false, kPageNorthUp, status);
     ShowHint(strings::kHintEditMode);
@@ -345,7 +346,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (approach) drawn.centreY = drawn.height / 2;
   const int mapPageShown = approach && !mapPage ? kPageMap : page;
   const bool mapDrawn = (mapPage || approach) &&
-                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track);
+                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track, approach);
   if (!mapDrawn) {
     if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
     else painter_.DrawPageBase(p, drawn, page);
@@ -361,6 +362,9 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   if (mapPage || page == kPageHsi || approach) DrawMapOverlays(p, drawn, approach, mapPageShown, status);
   if (mapPage) {
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
+    // Steady, not blinking: expired data stays expired.
+    if (NavDatabase* database = doc_.Database(); database && database->BinarySet().AnyFileExpired())
+      painter_.DrawExpiredMark(p, surface_);
     ShowHint(strings::kHintMapPage);
   }
   DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
@@ -633,10 +637,13 @@ void CKestraView::SyncLabels() {
   if (hints_.Visible() && !hints_.Text().empty()) {
     QString text = FromEngine(hints_.Text());
     QFontMetrics metrics(hintLine_->font());
-    QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, HintLabel::WidthLimit(width())), 10000),
-                                        Qt::TextWordWrap, text);
-    LabelBox box = HintLabel::Place(bounds.width(), bounds.height(), height());
-    box.width += 2 * kHintPadding;
+    const HintLabel::Measure measure = [&](int limit) {
+      // The padding is inside the limit, so the padded label stays within it.
+      QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, limit - 2 * kHintPadding), 10000),
+                                          Qt::TextWordWrap, text);
+      return std::pair<int, int>{bounds.width() + 2 * kHintPadding, bounds.height()};
+    };
+    LabelBox box = HintLabel::PlaceClear(width(), height(), HintKeepOut(), measure);
     hintLine_->setText(text);
     // The label's own layout decides the height it needs for the width measured (its line
     // breaks may differ by a pixel or two from the measurement), so nothing is cut off.
@@ -652,6 +659,31 @@ void CKestraView::SyncLabels() {
   } else {
     hintLine_->hide();
   }
+}
+
+std::vector<LabelBox> CKestraView::HintKeepOut() const {
+  std::vector<LabelBox> keepOut;
+  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+  if (page == kPageVanta) {
+    if (const QRect reset = attitudePage_.ResetRect(); !reset.isEmpty())
+      keepOut.push_back({reset.x(), reset.y(), reset.width(), reset.height()});
+  } else if ((page == kPageHsi || page == kPageMapHsi) && !approachActive_ && !adapter_.EditMode()) {
+    const HsiGeometry& hsi = instruments_.Hsi().Geometry();
+    const int r = hsi.RoseRadius();
+    keepOut.push_back({hsi.Centre().x - r, hsi.Centre().y - r, 2 * r, 2 * r});
+  }
+  // The airport diagram's buttons are what the approach hint asks the pilot to press.
+  if (diagram_) {
+    PixelRect all = diagram_->TitleRect();
+    for (const PixelRect& label : diagram_->LabelRects()) {
+      all.left = std::min(all.left, label.left);
+      all.top = std::min(all.top, label.top);
+      all.right = std::max(all.right, label.right);
+      all.bottom = std::max(all.bottom, label.bottom);
+    }
+    keepOut.push_back({all.left, all.top, all.Width(), all.Height()});
+  }
+  return keepOut;
 }
 
 bool CKestraView::eventFilter(QObject* watched, QEvent* event) {

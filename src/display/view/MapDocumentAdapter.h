@@ -32,7 +32,7 @@ class MapDocumentAdapter : public MapDocument {
   // the database's lock, and the document's plan lock is taken before that lock elsewhere.
   bool IsInPlan(const std::string& key) const override;
   std::vector<std::unique_ptr<NavRecord>> PlanWaypoints() const override { return doc_.PlanRecords(); }
-  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return {}; }
+  std::vector<std::unique_ptr<NavRecord>> AdditionalWaypoints() const override { return doc_.AdditionalRecords(); }
   std::string SelectedKey() const override;
   std::unique_ptr<NavRecord> LookupRecord(const std::string& key) const override;
   std::unique_ptr<AirportDetails> AirportDetailsFor(const std::string& airportId) const override;

@@ -38,7 +38,7 @@ bool MapPageRenderer::EnsureEngine() {
 }
 
 bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& position,
-                           double trackTrueDeg) {
+                           double trackTrueDeg, bool approach) {
   drawnPage_ = QRect();
   if (!IsMapPage(page) || g.width <= 0 || g.height <= 0 || !position.IsValid() || !EnsureEngine()) return false;
   mapMask_.store(doc_.Options().mapMask);
@@ -62,7 +62,6 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
 
   IntPoint aircraft;
   // Bit 0 of "MapPref" takes the base map and the airspaces off the page during an approach.
-  const bool approach = doc_.ApproachGuidanceActive();
   const bool mapOff = approach && (doc_.Options().mapPref & 1) != 0;
   adapter_.Refresh(approach);
   const std::shared_ptr<const QImage> image = engine_->Render(position, rotation, track, aircraft, trackUp, mapOff,

@@ -32,10 +32,12 @@ class MapPageRenderer : public MapCallbacks {
   static bool IsMapPage(int page);
 
   // Draws the map of `page` into `p` (the whole page area of `g`). `trackTrueDeg` is the true
-  // track for the track-up pages, kNoAngle unknown. False when there is nothing to show yet
-  // (no data, no position, first frame still building): the caller draws the plain page.
+  // track for the track-up pages, kNoAngle unknown. `approach`: the approach guidance as the
+  // last tick found it (asking the document may open a message box, never done in a paint).
+  // False when there is nothing to show yet (no data, no position, first frame still
+  // building): the caller draws the plain page.
   bool Draw(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& position,
-            double trackTrueDeg);
+            double trackTrueDeg, bool approach);
 
   // After a colour-scheme or font change: the next frame is rebuilt with fresh label fonts.
   void Invalidate(bool full);

@@ -48,10 +48,22 @@ void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellit
   // The page's light greys would vanish in the bright sky of the splash: a dark veil under
   // the drawing keeps them readable.
   const QFont& font = fonts_[DisplayFonts::kFixed];
-  const SkyLayout area = SkyLayout::Compute(client.width(), client.height(), SatellitePainter::Measure(font));
+  const SkyScene scene = BuildSkyScene(client.width(), client.height(), SatellitePainter::Measure(font), satellites);
+  const SkyLayout& area = scene.layout;
+  QRect veil(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1));
+  // The veil holds the whole status, however long its lines (a port's error says what to do).
+  if (scene.statusIndex < scene.texts.size()) {
+    const SkyText& status = scene.texts[scene.statusIndex];
+    QString text = FromEngine(status.text);
+    text.remove('\r');
+    const int flags = Qt::AlignHCenter | (status.singleLine ? Qt::TextSingleLine : Qt::TextWordWrap | Qt::AlignTop);
+    const QRect box(status.box.left, status.box.top, status.box.right - status.box.left,
+                    status.box.bottom - status.box.top);
+    veil |= QFontMetrics(font).boundingRect(box, flags, text).adjusted(-8, -2, 8, 6);
+  }
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 150));
-  p.drawRoundedRect(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)), 8, 8);
+  p.drawRoundedRect(veil, 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);
 }
@@ -79,6 +91,22 @@ void PagePainter::DrawWarning(QPainter& p, QSize client, const std::string& text
   p.setPen(SchemeColor(colors_, "hsi.numeral"));
   p.setFont(fonts_[DisplayFonts::kLarge]);
   p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FromEngine(text));
+}
+
+void PagePainter::DrawExpiredMark(QPainter& p, const QImage& surface) {
+  const QString text = FromEngine(LoadString(strings::kExpiredDatabaseMark));
+  QColor water = SchemeColor(colors_, "geo.water");
+  QColor under = surface.valid(20, 10) ? QColor(surface.pixel(20, 10)) : QColor();
+  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
+  p.setFont(fonts_[DisplayFonts::kNormal]);
+  QFontMetrics metrics(p.font());
+  const int tw = metrics.horizontalAdvance(text) + 8;
+  const int th = std::min(kSimModeBand, metrics.height());
+  const QRect box(4, (kSimModeBand - th) / 2, tw, th);
+  p.fillRect(box, background);
+  p.setPen(QPen(Qt::red, 2));
+  p.drawRect(box.adjusted(1, 1, -1, -1));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) {

@@ -41,6 +41,8 @@ class PagePainter {
   QRect DrawAlarm0Box(QPainter& p, QSize client, const std::string& text, bool shown, int top);
   // Where alarm 0's box goes: 10 px from the top, or below the band of "SIM-MODE" on the pages
   // that show it, so that neither hides the other.
+  // "EXPIRED DATABASE" in the top-left corner of a map page, for as long as it is so.
+  void DrawExpiredMark(QPainter& p, const QImage& surface);
   static int Alarm0BoxTop(bool simModeShown) { return simModeShown ? kSimModeBand + 4 : 10; }
 
   // The height of the band at the top of the map pages that holds "SIM-MODE".

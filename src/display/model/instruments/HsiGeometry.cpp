@@ -109,7 +109,8 @@ HsiGeometry::Triangle HsiGeometry::ToFromTriangle() const {
 
 std::array<Segment, 10> HsiGeometry::DeviationMarks() const {
   const int a = NeedleAngle();
-  const int step = NeedleRadius() / 6;
+  // Not rounded to whole pixels first, so that the marks stay under the bar's degrees.
+  const double step = NeedleRadius() / 6.0;
   std::array<Segment, 10> marks;
   int n = 0;
   for (int k = -5; k <= 5; ++k) {
@@ -127,8 +128,8 @@ std::array<Segment, 2> HsiGeometry::Needle() const {
 }
 
 double HsiGeometry::PixelsPerDegree() const {
-  // Two degrees from mark to mark, so full scale stands on the outermost mark.
-  return (NeedleRadius() / 6) / 2.0;
+  // R/12: two degrees from mark to mark, so full scale stands on the outermost mark.
+  return NeedleRadius() / 12.0;
 }
 
 std::optional<Segment> HsiGeometry::DeviationBar() const {

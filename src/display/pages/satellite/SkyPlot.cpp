@@ -116,9 +116,15 @@ SkyScene BuildSkyScene(int clientWidth, int clientHeight, const SkyFontMetrics& 
 
   const bool connected = input.status.empty();
   const bool multiLine = input.status.find('\n') != std::string::npos;
-  SkyText status{{0, multiLine ? l.barBottom : l.barBottom + l.rowHeight, clientWidth, l.bottom},
+  const int statusTop = multiLine ? l.barBottom : l.barBottom + l.rowHeight;
+  // Every line of a status has its room, one more for a line that wraps: the box reaches
+  // below the area when it must, so nothing of it is cut off.
+  const int lines = 1 + static_cast<int>(std::count(input.status.begin(), input.status.end(), '\n'));
+  const int statusBottom = multiLine ? std::max(l.bottom, statusTop + (lines + 1) * th) : l.bottom;
+  SkyText status{{0, statusTop, clientWidth, statusBottom},
                  connected ? input.connected : input.status, connected ? kUsedText : kOtherText, SkyText::kCentre};
   status.singleLine = !multiLine;
+  scene.statusIndex = scene.texts.size();
   scene.texts.push_back(status);
 
   scene.texts.push_back({{l.left, l.barBottom - l.maxBar - th, l.right, l.barBottom - l.maxBar},

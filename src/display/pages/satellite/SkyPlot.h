@@ -84,6 +84,7 @@ struct SkyScene {
   std::array<SkyPoint, 4> cross{};  // horizontal line, then vertical line
   std::vector<SkyBar> bars;
   std::vector<SkyText> texts;
+  size_t statusIndex = 0;  // of the link status in `texts`
 };
 
 struct SkyInput {

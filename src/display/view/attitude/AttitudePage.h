@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -24,6 +25,8 @@ class AttitudePage {
             bool approach, DistanceUnit unit);
   // Where the RESET button was drawn last (nothing before the first drawing).
   bool InResetArea(QPoint point) const { return drawn_ && reset_.Contains(point.x(), point.y()); }
+  // The RESET button as drawn last; empty before the first drawing.
+  QRect ResetRect() const { return drawn_ ? QRect(reset_.x, reset_.y, reset_.width, reset_.height) : QRect(); }
   const AttitudeOverlay& Overlay() const { return overlay_; }
 
  private:

@@ -131,6 +131,18 @@ TEST(SkyScene, MultiLineStatusStartsAtTheBarsBottom) {
   ASSERT_NE(status, nullptr);
   EXPECT_FALSE(status->singleLine);
   EXPECT_EQ(status->box.top, 370);
+  EXPECT_EQ(&scene.texts[scene.statusIndex], status);
+}
+
+TEST(SkyScene, EveryLineOfAStatusHasItsRoom) {
+  // A port's error of three lines, on a page just high enough for the plot: the box reaches
+  // below the area rather than cutting the last lines off.
+  SkyInput input;
+  input.status = "COM1 4800\nPort already open!\n/dev/ttyS0 is in use by another program";
+  const SkyScene scene = BuildSkyScene(1024, 560, kFont, input);
+  const SkyText& status = scene.texts[scene.statusIndex];
+  EXPECT_EQ(status.text, input.status);
+  EXPECT_GE(status.box.bottom - status.box.top, 4 * kFont.textHeight);
 }
 
 TEST(SkyScene, TooLowForBarsLeavesThemOut) {
