@@ -96,6 +96,7 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.baudGyro = o.baudGyro;
   v.pluginLoaded = doc_.AttitudeModuleLoaded();
   v.pluginVersion = doc_.AttitudeModule() ? doc_.AttitudeModule()->VersionText() : "n/a";
+  v.traffic = doc_.Traffic().Options();
 }
 
 std::vector<std::string> PreferencesCycle::DatabaseNames() const {
@@ -206,6 +207,8 @@ void PreferencesCycle::Apply(const PreferenceValues& v, int activePage) {
   if (reopenModule) doc_.CloseAttitudePort();
 
   ApplySimStart(v);
+  v.traffic.Write(settings_);
+  doc_.Traffic().SetOptions(v.traffic);
 
   // The entry shown for an unset scheme is "<Default>": only a new choice is stored.
   const bool schemeChanged = v.scheme != initial_.scheme &&
