@@ -1,7 +1,5 @@
 #include "gps/FileReplay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -9,36 +7,23 @@
 #include <cstring>
 
 #include "gps/GpsTexts.h"
+#include "gps/NmeaFields.h"
 
 namespace kestra {
 
-namespace {
-
-// The time field of a GGA or RMC sentence ("123519" or "123519.00"); empty for other lines.
-std::string_view FixTime(std::string_view line) {
+std::string_view FixTimeOf(std::string_view line) {
   if (line.size() < 7 || line[0] != '$') return {};
   std::string_view type = line.substr(3, 3);
-  if (type != "GGA" && type != "RMC") return {};
+  if (type != "GGA" && type != "RMC" && type != "GNS") return {};
   if (line[6] != ',') return {};
   std::string_view rest = line.substr(7);
-  std::string_view time = rest.substr(0, rest.find_first_of(",*"));
-  if (time.size() < 6) return {};
-  for (size_t i = 0; i < 6; ++i)
-    if (time[i] < '0' || time[i] > '9') return {};
-  // "123520.00" and "123520" are the same fix.
-  if (time.find('.') != std::string_view::npos) {
-    time = time.substr(0, time.find_last_not_of('0') + 1);
-    if (time.back() == '.') time.remove_suffix(1);
-  }
-  return time;
+  return ComparableTime(rest.substr(0, rest.find_first_of(",*")));
 }
-
-}  // namespace
 
 int ReplayPace::PauseBefore(std::string_view line) {
   bool first = first_;
   first_ = false;
-  std::string_view time = FixTime(line);
+  std::string_view time = FixTimeOf(line);
   if (time.empty()) {
     if (first) return 0;
     if (!timed_) return kLineIntervalMs;
@@ -64,30 +49,19 @@ int ReplayPace::PauseBefore(std::string_view line) {
 }
 
 std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& systemError) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    systemError = errno;
-    return nullptr;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    systemError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return nullptr;
-  }
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (!file) {
-    systemError = errno;
-    ::close(fd);
+  RecordingLines lines;
+  std::error_code error;
+  if (!lines.Open(path, error)) {
+    // A FIFO or device is no recording: "no such device" rather than a wait for its writer.
+    systemError = error.category() == std::generic_category() ? error.value() : ENODEV;
     return nullptr;
   }
   int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (timer < 0) {
     systemError = errno;
-    std::fclose(file);
     return nullptr;
   }
-  std::unique_ptr<FileReplay> replay(new FileReplay(file, timer));
+  std::unique_ptr<FileReplay> replay(new FileReplay(std::move(lines), timer));
   if (replay->FetchLine()) {
     replay->pace_.PauseBefore(replay->next_);
     replay->ArmTimer(0);
@@ -98,32 +72,18 @@ std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& syste
   return replay;
 }
 
-FileReplay::FileReplay(std::FILE* file, int timer)
-    : file_(file), timer_(timer) {}
+FileReplay::FileReplay(RecordingLines lines, int timer) : lines_(std::move(lines)), timer_(timer) {}
 
-FileReplay::~FileReplay() {
-  std::fclose(file_);
-  ::close(timer_);
-}
+FileReplay::~FileReplay() { ::close(timer_); }
 
 bool FileReplay::FetchLine() {
-  next_.clear();
+  bool cut = false;
   haveNext_ = false;
-  for (;;) {
-    int c = std::getc(file_);
-    if (c == EOF) break;
-    if (c == '\r' || c == '\n') {
-      if (c == '\r') {
-        int after = std::getc(file_);
-        if (after != '\n' && after != EOF) std::ungetc(after, file_);
-      }
-      if (next_.empty()) continue;  // blank lines are no part of the receiver's stream
-      break;
-    }
-    if (next_.size() < kLongestLine) next_.push_back(static_cast<char>(c));
-  }
-  haveNext_ = !next_.empty();
-  return haveNext_;
+  // Blank lines are no part of the receiver's stream.
+  while (lines_.Next(next_, cut))
+    if (!next_.empty()) return haveNext_ = true;
+  next_.clear();
+  return false;
 }
 
 void FileReplay::ArmTimer(int pauseMs) {

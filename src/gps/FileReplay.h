@@ -1,13 +1,17 @@
 #pragma once
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "gps/PortEndpoint.h"
+#include "gps/RecordingLines.h"
 
 namespace kestra {
+
+// The receiver's time of a GGA, RMC or GNS sentence ("123519"; "123519.00" reads the same);
+// empty for other lines and for a missing or malformed time.
+std::string_view FixTimeOf(std::string_view line);
 
 // The pace of a replayed recording: one fix per second where the lines carry the receiver's
 // time (the time field of GGA and RMC), else one line per 100 ms. The lines of one fix go
@@ -33,10 +37,9 @@ class ReplayPace {
 // is due. At the end of the file the replay falls silent.
 class FileReplay final : public PortEndpoint {
  public:
-  // Lines longer than this are cut here; the channel drops them as over-long anyway.
-  static constexpr size_t kLongestLine = 512;
-
-  // Null with `systemError` (errno) set when the file cannot be opened for reading.
+  // Null with `systemError` (errno) set when the file cannot be opened for reading. Lines
+  // longer than RecordingLines::kLongestLine are cut there; the channel drops them as
+  // over-long anyway.
   static std::unique_ptr<FileReplay> Open(const std::string& path, int& systemError);
   ~FileReplay() override;
 
@@ -46,12 +49,12 @@ class FileReplay final : public PortEndpoint {
   std::string Problem() const override;
 
  private:
-  FileReplay(std::FILE* file, int timer);
+  FileReplay(RecordingLines lines, int timer);
   // The next non-empty line of the file into next_; false at the end.
   bool FetchLine();
   void ArmTimer(int pauseMs);
 
-  std::FILE* file_;
+  RecordingLines lines_;
   int timer_;
   ReplayPace pace_;
   std::string next_;       // fetched, not yet sent

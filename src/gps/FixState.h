@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,14 +14,28 @@
 #include "gps/GpsHost.h"
 #include "gps/ISerialListener.h"
 #include "gps/SentenceTypes.h"
+#include "gps/SkyView.h"
 #include "platform/Clock.h"
 
 namespace kestra {
 
 class ReceiverLink;
+struct NmeaFields;
 class TrafficFeed;
 
+// The first twelve satellites packed as SatelliteWord (the table of a GPS-only receiver).
 using SatelliteTable = std::array<uint32_t, 12>;
+
+// What the receiver says its position is, beyond fix or no fix.
+enum class ReceiverMode : uint8_t {
+  kTracking,       // measured from the satellites (or nothing said)
+  kDeadReckoning,  // estimated from the last fix: GGA quality 6, mode E
+  kSimulator,      // the receiver's own demonstration: GGA quality 8, mode S
+};
+
+// The flag every page shows while the receiver is not tracking: "DEAD RECKONING",
+// "RECEIVER IN SIMULATOR MODE"; empty while it tracks.
+std::string_view ReceiverModeFlag(ReceiverMode mode);
 
 // A copy of the fix state for display and tools.
 struct FixSnapshot {
@@ -34,13 +49,18 @@ struct FixSnapshot {
   int fixQuality = 0;
   bool fix3D = true;
   int sentenceFlags = 0;
-  SatelliteTable satellites{};
+  ReceiverMode receiverMode = ReceiverMode::kTracking;
+  SkyView sky;
 };
 
 // The receiver's sentences and the fix they give. Lines arrive on a channel's I/O thread
-// (OnLine), which only checks them and keeps the newest of each kind in the sentence queue;
-// once per display tick the main thread drains the queue (ProcessGpsInput) and parses each
-// sentence into position, speed, track, altitude, fix quality and the satellite table.
+// (OnLine), which only checks them and keeps the newest of each kind in the sentence queue
+// (and a bounded number of the kinds that come several to a report, GSA and GSV); once per
+// display tick the main thread drains the queue (ProcessGpsInput) and parses each sentence
+// into position, speed, track, altitude, fix quality and the satellites of every system.
+// A fix is one only while the receiver says so: an RMC that is void (status V, mode N, or
+// navigational status unsafe) takes it away whatever GGA said, and so do 3 s without an RMC,
+// GGA or GNS. A sentence whose numbers are impossible is dropped as invalid.
 // Locks: sentenceLock guards the queue, fixLock the flags, fix quality, satellite table and
 // trace; sentenceLock is always taken first. The other values are written on the main
 // thread only.
@@ -53,6 +73,15 @@ class FixState final : public ISerialListener {
   static constexpr int kRmcOrVtgAccepted = 8;
   static constexpr Tick kSilenceMs = 5000;
   static constexpr Tick kSatelliteCaptureMs = 5000;
+  // A position not confirmed by an RMC, GGA or GNS for this long is lost.
+  static constexpr Tick kPositionLifeMs = 3000;
+  // GSA and GSV sentences waiting for the next tick; a flood beyond it costs its oldest.
+  static constexpr size_t kMaxQueuedReports = 128;
+  // Beyond these no receiver reports: the export limits of GNSS receivers are 1000 kt and
+  // 18 km; an altitude below the deepest land is no measurement either.
+  static constexpr double kMaxSpeedKt = 1000.0;
+  static constexpr double kLowestAltitudeM = -1000.0;
+  static constexpr double kHighestAltitudeM = 50000.0;
 
   // `traceFolder` (ending in "/"): a "kestra.txt" there switches the debug trace on, and the
   // trace is written there as "kestra%d.txt" when the fix state goes. Empty: no trace.
@@ -80,7 +109,8 @@ class FixState final : public ISerialListener {
   enum class SilenceCause { kNone, kNoSentences, kFixLost };
   // Main thread, once per display tick: lapses the satellite capture, drains and parses the
   // queue, and declares the receiver silent after kSilenceMs without sentences or when the
-  // fix is lost (the fix state is then reset once, unless the simulator runs).
+  // fix is lost, also by a position older than kPositionLifeMs (the fix state is then reset
+  // once, unless the simulator runs).
   SilenceCause ProcessGpsInput();
   // Fix quality, satellites used, flags, RMC-position flag and satellite table back to none.
   void Reset();
@@ -91,7 +121,11 @@ class FixState final : public ISerialListener {
   bool IsDifferentialFix() const { return fixQuality_ >= 2; }
   // The satellite page asks on every redraw; the capture of GSV sentences lapses 5 s after
   // the last request.
+  SkyView RequestSky();
+  // The same, as the packed table of the first twelve satellites.
   SatelliteTable RequestSatellites();
+  // Dead reckoning or the receiver's simulator: shown as such, never as a plain fix.
+  ReceiverMode Mode() const;
 
   // True track to magnetic and back: the receiver's variation unless the pilot ignores it or
   // there is none, else the database variation (0 when unknown). kNoAngle stays kNoAngle.
@@ -131,14 +165,35 @@ class FixState final : public ISerialListener {
   std::vector<std::string> QueuedSentences() const;
 
  private:
-  struct Fields;
-  void ParseRmc(const Fields& f);
-  void ParseVtg(const Fields& f);
-  void ParseGga(const Fields& f);
-  void ParseGsv(const Fields& f);
-  void ParseGsa(const Fields& f);
+  // What a GGA or GNS (or, from a receiver that sends no GGA, an RMC) says about the fix.
+  struct FixReport {
+    std::string_view time;  // the receiver's time of the report
+    int quality = -1;       // -1: not given
+    bool hasPosition = false;
+    GeoPoint position;
+  };
+  void ParseRmc(const NmeaFields& f);
+  void ParseVtg(const NmeaFields& f);
+  void ParseGga(const NmeaFields& f);
+  void ParseGns(const NmeaFields& f);
+  void ParseGll(const NmeaFields& f);
+  void ParseGsv(const NmeaFields& f);
+  void ParseGsa(const NmeaFields& f);
+  void ParseZda(const NmeaFields& f);
+  void ApplyFixReport(const FixReport& report);
+  void SetPosition(const GeoPoint& position, bool fromRmc);
+  void SetReceiverMode(ReceiverMode mode);
+  void SetFixQuality(int quality);
+  void PublishSky();
+  void UpdateSatellitesUsed();
+  // The sentence being parsed is dropped: its numbers are impossible.
+  void RejectInvalid(const char* kind);
+  // The last RMC was void and speaks for a report of `time`.
+  bool RmcVoidFor(std::string_view time) const;
+  bool GgaRecently() const;
   void SetFlag(int bit);
   double ApplyVariation(double deg, double sign) const;
+  void Queue(const SentenceType& type, std::string_view sentence);
 
   GpsHost& host_;
   std::string_view parsing_;  // the sentence ParseSentence is working on, for the trace
@@ -148,21 +203,37 @@ class FixState final : public ISerialListener {
 
   struct QueuedSentence {
     SentenceKind kind;
+    bool report;  // of a kind that comes several to a report (counted in queuedReports_)
     std::string text;
   };
   mutable std::mutex sentenceLock_;
-  std::vector<QueuedSentence> sentenceQueue_;
+  std::deque<QueuedSentence> sentenceQueue_;
+  size_t queuedReports_ = 0;
 
   mutable std::mutex fixLock_;
   int sentenceFlags_ = 0;
   int fixQuality_ = 0;
-  SatelliteTable satellites_{};
   DebugTrace trace_;
   bool anyAccepted_ = false;
   Tick lastAcceptedTick_ = 0;
 
+  ReceiverMode receiverMode_ = ReceiverMode::kTracking;  // fixLock
+  SkyView sky_;                                          // fixLock
+
   GeoPoint gpsPosition_;
   bool positionFromRmc_ = false;
+  Tick parseTick_ = 0;          // the tick the sentences being parsed count for
+  bool rmcVoid_ = false;        // the last RMC said "no fix" ...
+  std::string voidRmcTime_;     // ... for this second
+  Tick lastRmcTick_ = 0;
+  bool ggaSeen_ = false;        // a GGA or GNS has been parsed ...
+  Tick lastGgaTick_ = 0;        // ... this tick
+  int lastGgaQuality_ = 0;      // and its quality ...
+  std::string lastGgaTime_;     // ... and second
+  int rmcsSinceGga_ = 0;        // RMCs with a fix since the last GGA or GNS (counted to 2)
+  Tick lastPositionTick_ = 0;   // the fix was last confirmed
+  int satellitesUsedGga_ = 0;
+  bool ggaOfOneSystem_ = false;  // the last GGA or GNS had a one-system talker
   double groundSpeedKt_ = kNoAngle;
   double trackMag_ = kNoAngle;
   double magVarReceiver_ = kNoAngle;
@@ -174,9 +245,7 @@ class FixState final : public ISerialListener {
   std::atomic<bool> satelliteCaptureOn_{false};
   Tick satelliteRequestTick_ = 0;
 
-  // GSV assembly: PRNs of the last GSA and the table of the cycle being received.
-  std::array<int, 12> usedPrns_{};
-  SatelliteTable pendingSatellites_{};
+  SkyAssembler skyAssembler_;  // main thread
 
   // Silence detection, main thread only.
   enum class Silence { kNoSentenceYet, kTiming, kReported };

@@ -220,11 +220,8 @@ std::string GpsLinkSupervisor::OpenGpsPort(const std::string& fixedSetting) {
     error = NameTheHolder(setting, error);
     std::string description = PortDescription(true);
     std::string result = description.empty() ? error : description + "\n" + error;
-    if (Scanning() && !onLocalGpsd_) {
-      // A port that cannot be opened is not tried at its other speeds.
-      int port = kScanTable[scanIndex_].port;
-      while (scanIndex_ + 1 < kScanEntries && kScanTable[scanIndex_ + 1].port == port) ++scanIndex_;
-    }
+    // A port that cannot be opened is not tried at its other speeds.
+    if (Scanning() && !onLocalGpsd_) SkipPortsOtherSpeeds();
     scanDeadline_ = 0;
     gps_.Close();
     return result;
@@ -263,8 +260,10 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
   receiverAnswers_ = (flags & FixState::kGoodChecksum) != 0;
   const std::string* text = nullptr;
   bool scanTimeout = false;
+  bool noPositionTimeout = false;
   bool alone = false;
   std::string problem;
+  const std::string simulatorText(ReceiverModeFlag(ReceiverMode::kSimulator));
   if ((flags & FixState::kBytesArriving) == 0) {
     text = &gpstext::kNoActivity;
     scanTimeout = true;
@@ -277,8 +276,12 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
     scanTimeout = true;
   } else if ((flags & FixState::kRmcOrVtgAccepted) == 0) {
     text = &gpstext::kWaitingRmc;
+    // Sentences, but none with a position (a FLARM, an AIS or wind instrument): the scan
+    // moves on to the next port, as no speed of this one gives a receiver.
+    noPositionTimeout = true;
   } else if ((flags & FixState::kGgaAccepted) != 0) {
-    text = &gpstext::kLocating;
+    // A receiver in its demonstration mode is told as such rather than as one still looking.
+    text = fix_.Mode() == ReceiverMode::kSimulator ? &simulatorText : &gpstext::kLocating;
     alone = true;
   } else {
     text = &gpstext::kWaitingGga;
@@ -287,11 +290,24 @@ std::string GpsLinkSupervisor::EvaluateStatus(bool moduleWatched) {
   std::string result = alone ? *text : WithDescription(!moduleWatched, text->c_str());
   // Closed after the fix lock is released: closing waits for the I/O thread, which may be
   // waiting for that lock inside OnLine.
-  if (scanTimeout && Scanning() && !moduleWatched && Reached(clock_.Now(), scanDeadline_)) {
+  if ((scanTimeout || noPositionTimeout) && Scanning() && !moduleWatched && Reached(clock_.Now(), scanDeadline_)) {
     scanDeadline_ = 0;
     gps_.Close();
+    if (noPositionTimeout && !onLocalGpsd_ && scanIndex_ >= 0) SkipPortsOtherSpeeds();
   }
   return result;
+}
+
+void GpsLinkSupervisor::SkipPortsOtherSpeeds() {
+  const int port = kScanTable[scanIndex_].port;
+  while (scanIndex_ + 1 < kScanEntries && kScanTable[scanIndex_ + 1].port == port) ++scanIndex_;
+}
+
+std::string GpsLinkSupervisor::DeviceFound(const std::string& description) const {
+  // COMn is this program's number: the pilot is told which device it stands for.
+  if (!gps_.IsOpen() || gps_.DeviceLabel().empty() || description.rfind(gps_.DeviceName(), 0) == 0)
+    return description;
+  return description + " (" + gps_.DeviceLabel() + ")";
 }
 
 std::string GpsLinkSupervisor::WithDescription(bool gps, const char* text) {
@@ -310,11 +326,11 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
     size_t colon = portSetting_.find(':');
     if (colon == std::string::npos || colon == 0) return portSetting_;
     std::string name = portSetting_.substr(0, colon);
-    if (portSetting_.compare(colon, 2, ":,") != 0) return name;
+    if (portSetting_.compare(colon, 2, ":,") != 0) return DeviceFound(name);
     size_t start = colon + 2;
     size_t end = portSetting_.find(',', start);
     std::string baud = portSetting_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return baud.empty() ? name : name + " " + baud;
+    return DeviceFound(baud.empty() ? name : name + " " + baud);
   }
   if (onLocalGpsd_) {
     std::string ignored;
@@ -324,7 +340,7 @@ std::string GpsLinkSupervisor::PortDescription(bool gps) {
   if (scanIndex_ >= 0 && scanIndex_ < kScanEntries) {
     char text[32];
     std::snprintf(text, sizeof text, "COM%d %d", kScanTable[scanIndex_].port, kScanTable[scanIndex_].baud);
-    return text;
+    return DeviceFound(text);
   }
   return {};
 }

@@ -121,6 +121,10 @@ class GpsLinkSupervisor final : public ReceiverLink {
   std::string NameTheHolder(const std::string& setting, const std::string& error);
   std::string EvaluateStatus(bool moduleWatched);
   std::string WithDescription(bool gps, const char* text);
+  // The scan goes on at the next port, not at this port's next speed.
+  void SkipPortsOtherSpeeds();
+  // `description` with the device the open port is ("COM1 9600 (/dev/ttyACM0, u-blox ...)").
+  std::string DeviceFound(const std::string& description) const;
 
   SerialChannel& gps_;
   SerialChannel& module_;

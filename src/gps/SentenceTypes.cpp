@@ -10,9 +10,12 @@ namespace {
 constexpr SentenceType kTypes[] = {
     {"RMC", false, SentenceKind::kRmc, QueuePolicy::kNewest, 12, " RMC FAILED"},
     {"GGA", false, SentenceKind::kGga, QueuePolicy::kNewest, 14, " GGA FAILED"},
+    {"GNS", false, SentenceKind::kGns, QueuePolicy::kNewest, 13, " GNS FAILED"},
+    {"GLL", false, SentenceKind::kGll, QueuePolicy::kNewest, 7, " GLL FAILED"},
     {"VTG", false, SentenceKind::kVtg, QueuePolicy::kNewest, 9, " VTG FAILED"},
-    {"GSA", false, SentenceKind::kGsa, QueuePolicy::kNewest, 18, " GSA FAILED"},
-    {"GSV", false, SentenceKind::kGsv, QueuePolicy::kWhileCapturing, 8, " GSV FAILED"},
+    {"GSA", false, SentenceKind::kGsa, QueuePolicy::kEvery, 18, " GSA FAILED"},
+    {"GSV", false, SentenceKind::kGsv, QueuePolicy::kWhileCapturing, 4, " GSV FAILED"},
+    {"ZDA", false, SentenceKind::kZda, QueuePolicy::kNewest, 5, " ZDA FAILED"},
     // FLARM's traffic, for the traffic table: its state and alarm, and one sentence per aircraft.
     {"PFLAU", true, SentenceKind::kFlarmStatus, QueuePolicy::kEvery, 10, " PFLAU FAILED"},
     {"PFLAA", true, SentenceKind::kFlarmTraffic, QueuePolicy::kEvery, 12, " PFLAA FAILED"},

@@ -7,7 +7,7 @@ namespace kestra {
 // The sentences the fix state reads, told apart by their type whatever the talker: "$GPRMC",
 // "$GNRMC", "$GLRMC" and "$BDRMC" are all RMC. A proprietary sentence ("$P" and the maker's
 // letters) is named by its whole identifier instead.
-enum class SentenceKind : uint8_t { kRmc, kGga, kVtg, kGsa, kGsv, kFlarmStatus, kFlarmTraffic };
+enum class SentenceKind : uint8_t { kRmc, kGga, kGns, kGll, kVtg, kGsa, kGsv, kZda, kFlarmStatus, kFlarmTraffic };
 
 // How a checked sentence waits in the queue for the next display tick.
 enum class QueuePolicy : uint8_t {

@@ -124,18 +124,23 @@ std::string SerialChannel::Open(const std::string& setting) {
 
   int baud = SettingBaud(setting.substr(comma + 1));
   if (baud == 0) {
+    RestoreSerialLine(opened.fd, opened.saved);
     ::close(opened.fd);
     return gpstext::kUnsupportedBaud;
   }
   if (!ConfigureSerialLine(opened.fd, baud)) {
     int e = errno;
+    RestoreSerialLine(opened.fd, opened.saved);
     ::close(opened.fd);
     return Format(gpstext::kPortOpenFailed, e);
   }
 
   port_ = opened.fd;
+  savedLine_ = opened.saved;
   baud_ = baud;
   deviceName_ = device;
+  const std::string product = SerialDeviceProduct(device);
+  deviceLabel_ = product.empty() ? device : device + ", " + product;
   setting_ = setting;
   size_t m = setting.find('M');
   portNumber_ = m == std::string::npos ? 0 : ParseInt(std::string_view(setting).substr(m + 1));
@@ -154,6 +159,7 @@ std::string SerialChannel::OpenEndpoint(const PortName& name, const std::string&
   }
   baud_ = 0;
   deviceName_ = name.kind == PortName::Kind::kFile ? name.path : name.Address();
+  deviceLabel_ = deviceName_;
   setting_ = setting;
   portNumber_ = 0;
   return {};
@@ -212,13 +218,17 @@ void SerialChannel::Close() {
     {
       // Under the write lock, so that a writer on another thread never meets a closed port.
       std::lock_guard lock(txLock_);
-      if (endpoint_)
+      if (endpoint_) {
         endpoint_.reset();  // closes its own descriptor
-      else
+      } else {
+        RestoreSerialLine(port_, savedLine_);  // as the port was before (another program's settings)
         ::close(port_);  // also gives up the device lock
+      }
       port_ = -1;
+      savedLine_ = {};
     }
     deviceName_.clear();
+    deviceLabel_.clear();
   }
   {
     std::lock_guard lock(bufferLock_);

@@ -12,6 +12,7 @@
 #include "gps/ReadFailureCount.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/SerialDevice.h"
 
 namespace kestra {
 
@@ -76,6 +77,9 @@ class SerialChannel {
   // Waits until reading has failed (or `timeoutMs` passed; negative: no limit).
   bool WaitForFailure(int timeoutMs) { return failedEvent_.Wait(timeoutMs); }
   const std::string& DeviceName() const { return deviceName_; }
+  // The device with what it says it is ("/dev/ttyACM0, u-blox 7 - GPS/GNSS Receiver"), for
+  // the status line; empty while closed.
+  const std::string& DeviceLabel() const { return deviceLabel_; }
   // The device a port name ("COM1", "/dev/ttyUSB0:") resolves to; empty, with the reason in
   // `error`, when none. Opens nothing.
   std::string ResolveDevice(const std::string& portName, std::string& error);
@@ -119,7 +123,9 @@ class SerialChannel {
   std::mutex txLock_;
   std::string txPending_;
 
+  SavedSerialLine savedLine_;  // of a serial device, put back at Close
   std::string deviceName_;
+  std::string deviceLabel_;
   std::string setting_;
   int portNumber_ = 0;
   int baud_ = 0;

@@ -7,9 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/SerialBaud.h"
@@ -33,7 +37,7 @@ SerialOpenError ErrorFromErrno(int e) {
 
 SerialOpenResult Fail(int fd, SerialOpenError error, int e) {
   if (fd >= 0) ::close(fd);
-  return {-1, error, e};
+  return {-1, error, e, {}};
 }
 
 speed_t StandardSpeed(int baud) {
@@ -52,7 +56,48 @@ speed_t StandardSpeed(int baud) {
 
 }  // namespace
 
-SerialOpenResult OpenSerialDevice(const std::string& path) {
+std::vector<std::string> DefaultLockFolders() { return {"/run/lock", "/var/lock"}; }
+
+namespace {
+
+// The process ID a lock file names: ten ASCII digits (HDB UUCP) or, in old files, a binary int.
+long LockOwner(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char bytes[32] = {};
+  in.read(bytes, sizeof bytes - 1);
+  const std::streamsize n = in.gcount();
+  if (n == static_cast<std::streamsize>(sizeof(int)) && (bytes[0] < ' ' || bytes[0] > '9')) {
+    int pid = 0;
+    std::memcpy(&pid, bytes, sizeof pid);
+    return pid;
+  }
+  char* end = nullptr;
+  long pid = std::strtol(bytes, &end, 10);
+  return end != bytes ? pid : 0;
+}
+
+bool ProcessLives(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+bool HeldByLockFile(const std::string& device, const std::vector<std::string>& lockFolders) {
+  // Programs name the lock by the device's own name or by the name they were given.
+  std::vector<std::string> names = {std::filesystem::path(device).filename().string()};
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(device, error);
+  if (!error && real.filename() != names[0]) names.push_back(real.filename().string());
+  for (const std::string& folder : lockFolders) {
+    for (const std::string& name : names) {
+      const long pid = LockOwner(folder + "/LCK.." + name);
+      if (pid != ::getpid() && ProcessLives(pid)) return true;
+    }
+  }
+  return false;
+}
+
+SerialOpenResult OpenSerialDevice(const std::string& path, const std::vector<std::string>& lockFolders) {
+  // Opening already raises DTR, which resets some devices: a locked one is left alone.
+  if (HeldByLockFile(path, lockFolders)) return {-1, SerialOpenError::kBusy, EBUSY, {}};
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     int e = errno;
@@ -63,10 +108,24 @@ SerialOpenResult OpenSerialDevice(const std::string& path) {
     int e = errno;
     return Fail(fd, e == EWOULDBLOCK ? SerialOpenError::kBusy : SerialOpenError::kOther, e);
   }
-  termios line{};
-  if (::tcgetattr(fd, &line) != 0) return Fail(fd, SerialOpenError::kNotSerial, errno);
+  SavedSerialLine saved;
+  if (::tcgetattr(fd, &saved.line) != 0) return Fail(fd, SerialOpenError::kNotSerial, errno);
+  saved.valid = true;
+  saved.haveModemBits = ::ioctl(fd, TIOCMGET, &saved.modemBits) == 0;
+#ifdef TIOCGEXCL
+  // Another program's exclusive use lets root open the device all the same: it is theirs.
+  int exclusive = 0;
+  if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return Fail(fd, SerialOpenError::kBusy, EBUSY);
+#endif
   if (::ioctl(fd, TIOCEXCL) != 0) return Fail(fd, SerialOpenError::kOther, errno);
-  return {fd, SerialOpenError::kNone, 0};
+  return {fd, SerialOpenError::kNone, 0, saved};
+}
+
+void RestoreSerialLine(int fd, const SavedSerialLine& saved) {
+  if (fd < 0 || !saved.valid) return;
+  (void)::tcsetattr(fd, TCSANOW, &saved.line);
+  if (saved.haveModemBits) (void)::ioctl(fd, TIOCMSET, &saved.modemBits);
+  (void)::ioctl(fd, TIOCNXCL);
 }
 
 bool ConfigureSerialLine(int fd, int baud) {
@@ -115,6 +174,23 @@ bool UartKnown(const std::string& sysTtyFolder, const std::string& name) {
 
 std::vector<std::string> ListSerialDevices(const std::string& devFolder,
                                            const std::string& sysTtyFolder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> devices;
+  // The USB devices by their stable names first, so a receiver keeps its COM number whatever
+  // order the kernel found the adapters in.
+  std::error_code error;
+  std::vector<std::string> byId;
+  for (fs::directory_iterator it(devFolder + "/serial/by-id", error), end; !error && it != end; it.increment(error))
+    byId.push_back(it->path().string());
+  std::sort(byId.begin(), byId.end());
+  for (const std::string& link : byId) {
+    fs::path target = fs::canonical(link, error);
+    if (error) continue;
+    const std::string device = (fs::path(devFolder) / target.filename()).string();
+    if (target.parent_path() == fs::canonical(devFolder, error) && !error &&
+        std::find(devices.begin(), devices.end(), device) == devices.end())
+      devices.push_back(device);
+  }
   static const char* const kPrefixes[] = {"ttyUSB", "ttyACM", "rfcomm", "ttyS"};
   std::vector<std::pair<long, std::string>> groups[4];
   if (DIR* dir = ::opendir(devFolder.c_str())) {
@@ -130,12 +206,29 @@ std::vector<std::string> ListSerialDevices(const std::string& devFolder,
     }
     ::closedir(dir);
   }
-  std::vector<std::string> devices;
   for (auto& group : groups) {
     std::sort(group.begin(), group.end());
-    for (auto& [n, name] : group) devices.push_back(devFolder + "/" + name);
+    for (auto& [n, name] : group) {
+      const std::string device = devFolder + "/" + name;
+      if (std::find(devices.begin(), devices.end(), device) == devices.end()) devices.push_back(device);
+    }
   }
   return devices;
+}
+
+std::string SerialDeviceProduct(const std::string& path, const std::string& sysTtyFolder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path device = fs::canonical(path, error);
+  if (error) return {};
+  // tty/NAME/device is the USB interface; the product name is on the USB device above it.
+  fs::path at = fs::canonical(fs::path(sysTtyFolder) / device.filename() / "device", error);
+  for (int up = 0; !error && up < 4 && !at.empty(); ++up, at = at.parent_path()) {
+    std::ifstream in(at / "product");
+    std::string product;
+    if (std::getline(in, product) && !product.empty()) return product;
+  }
+  return {};
 }
 
 }  // namespace kestra

@@ -118,7 +118,7 @@ TEST_F(FixStateTest, VtgSpeedFromKnotsOrKilometres) {
 TEST_F(FixStateTest, GgaFixCountsOnlyAfterRmcOrVtg) {
   Tick({kGga});
   EXPECT_EQ(fix.FixQuality(), 0) << "no RMC or VTG yet";
-  EXPECT_TRUE(fix.GpsPosition().IsValid()) << "GGA gives the position while RMC has none";
+  EXPECT_TRUE(fix.GpsPosition().IsValid()) << "GGA gives the position";
   EXPECT_EQ(fix.SatellitesUsed(), 8);
   EXPECT_EQ(fix.GpsAltitudeFt(), 1789) << "545.4 m truncated";
   Tick({kRmc, kGga});
@@ -126,12 +126,19 @@ TEST_F(FixStateTest, GgaFixCountsOnlyAfterRmcOrVtg) {
   EXPECT_EQ(fix.HasFix(false), 1);
   EXPECT_FALSE(fix.IsDifferentialFix());
   EXPECT_EQ(link.ggaCount, 2) << "the receiver set-up is offered every GGA";
-  // RMC holds the position: a GGA elsewhere does not move it.
-  GeoPoint held = fix.GpsPosition();
+  // The newest sentence with a fix gives the position, a GGA after the RMC as well; one
+  // without a fix moves nothing.
   Tick({Nmea("GPGGA,123520,5000.000,N,00100.000,W,2,09,0.9,-10.0,M,46.9,M,,")});
-  EXPECT_EQ(fix.GpsPosition(), held);
+  EXPECT_NEAR(Deg(fix.GpsPosition().lat), 50.0, 1e-9);
+  EXPECT_FALSE(fix.Snapshot().positionFromRmc);
   EXPECT_TRUE(fix.IsDifferentialFix());
   EXPECT_EQ(fix.GpsAltitudeFt(), -32);
+  Tick({kRmc});
+  EXPECT_NEAR(Deg(fix.GpsPosition().lat), 48.1173, 1e-9);
+  EXPECT_TRUE(fix.Snapshot().positionFromRmc);
+  const GeoPoint held = fix.GpsPosition();
+  Tick({Nmea("GPGGA,123521,5000.000,N,00100.000,W,0,00,,,M,,M,,")});
+  EXPECT_EQ(fix.GpsPosition(), held);
 }
 
 TEST_F(FixStateTest, ThreeDimensionalFixNeedsGsaAndThreeSatellites) {
@@ -229,6 +236,9 @@ TEST_F(FixStateTest, LineChecks) {
 // Each kind at its smallest accepted field count and one field below it: the short one is
 // rejected with its trace line and changes nothing, the other is read. GSV takes only 8, 12,
 // 16 or 20 fields.
+// Each kind at its smallest accepted field count and one field below it: the short one is
+// rejected with its trace line and changes nothing, the other is read. GSV takes the identifier
+// and three fields, then satellites of four fields each, and after them NMEA 4.10's signal ID.
 TEST_F(FixStateTest, SentencesBelowTheirFieldCountAreRejectedWithTheirTraceLine) {
   struct Case {
     const char* id;
@@ -240,16 +250,22 @@ TEST_F(FixStateTest, SentencesBelowTheirFieldCountAreRejectedWithTheirTraceLine)
       {"GPRMC", 11, " RMC FAILED", 0},   {"GPRMC", 12, nullptr, FixState::kRmcOrVtgAccepted},
       {"GPVTG", 8, " VTG FAILED", 0},    {"GPVTG", 9, nullptr, FixState::kRmcOrVtgAccepted},
       {"GPGGA", 13, " GGA FAILED", 0},   {"GPGGA", 14, nullptr, FixState::kGgaAccepted},
+      {"GNGNS", 12, " GNS FAILED", 0},   {"GNGNS", 13, nullptr, FixState::kGgaAccepted},
+      {"GPGLL", 6, " GLL FAILED", 0},    {"GPGLL", 7, nullptr, 0},
       {"GPGSA", 17, " GSA FAILED", 0},   {"GPGSA", 18, nullptr, 0},
+      {"GPZDA", 4, " ZDA FAILED", 0},    {"GPZDA", 5, nullptr, 0},
+      {"GPGSV", 3, " GSV FAILED", 0},    {"GPGSV", 4, nullptr, 0},
+      {"GPGSV", 5, nullptr, 0},          {"GPGSV", 6, " GSV FAILED", 0},
       {"GPGSV", 7, " GSV FAILED", 0},    {"GPGSV", 8, nullptr, 0},
-      {"GPGSV", 9, " GSV FAILED", 0},    {"GPGSV", 12, nullptr, 0},
-      {"GPGSV", 19, " GSV FAILED", 0},   {"GPGSV", 20, nullptr, 0},
-      {"GPGSV", 21, " GSV FAILED", 0},
+      {"GPGSV", 9, nullptr, 0},          {"GPGSV", 10, " GSV FAILED", 0},
+      {"GPGSV", 20, nullptr, 0},         {"GPGSV", 21, nullptr, 0},
+      {"GPGSV", 22, " GSV FAILED", 0},   {"GPGSV", 24, " GSV FAILED", 0},
   };
   for (const Case& c : cases) {
-    // "1" in every field: a readable number, and no status "A" to go further than the checks.
+    // Empty fields say "not given" and pass every check; a GSV needs numbers ("1" in each).
+    const std::string filler = std::string(c.id) == "GPGSV" ? ",1" : ",";
     std::string body = c.id;
-    for (int i = 1; i < c.fields; ++i) body += ",1";
+    for (int i = 1; i < c.fields; ++i) body += filler;
     const std::string sentence = Nmea(body);
     test::TempFolder folder;
     folder.Write("kestra.txt", "");
@@ -261,22 +277,28 @@ TEST_F(FixStateTest, SentencesBelowTheirFieldCountAreRejectedWithTheirTraceLine)
       EXPECT_EQ(f.SentenceFlags(), 0) << sentence;
     } else {
       EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr("FAILED"))) << sentence;
-      if (c.flag) EXPECT_NE(f.SentenceFlags() & c.flag, 0) << sentence;
+      EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr("INVALID"))) << sentence;
+      if (c.flag) {
+        EXPECT_NE(f.SentenceFlags() & c.flag, 0) << sentence;
+      }
     }
   }
 }
 
-TEST_F(FixStateTest, QueueKeepsTheNewestOfEachKindButEveryGsv) {
+TEST_F(FixStateTest, QueueKeepsTheNewestOfEachKindButEveryGsvAndGsa) {
   std::string rmc2 = Nmea("GPRMC,123520,A,4807.038,N,01131.000,E,030.0,084.4,230394,003.1,W");
   std::string gsv1 = Nmea("GPGSV,2,1,05,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
   std::string gsv2 = Nmea("GPGSV,2,2,05,30,10,100,");
+  std::string gsaGps = Nmea("GNGSA,A,3,01,02,,,,,,,,,,,2.5,1.3,2.1,1");
+  std::string gsaGlonass = Nmea("GNGSA,A,3,66,,,,,,,,,,,,2.5,1.3,2.1,2");
   fix.AcceptLine(gsv1);
   EXPECT_TRUE(fix.QueuedSentences().empty()) << "no page has asked for satellites";
-  fix.RequestSatellites();
-  for (const std::string& line : {kRmc, kGga, gsv1, rmc2, gsv2}) fix.AcceptLine(line);
-  EXPECT_EQ(fix.QueuedSentences(), (std::vector<std::string>{kGga, gsv1, rmc2, gsv2}));
+  fix.RequestSky();
+  for (const std::string& line : {kRmc, kGga, gsaGps, gsaGlonass, gsv1, rmc2, gsv2}) fix.AcceptLine(line);
+  EXPECT_EQ(fix.QueuedSentences(), (std::vector<std::string>{kGga, gsaGps, gsaGlonass, gsv1, rmc2, gsv2}));
   fix.ProcessGpsInput();
   EXPECT_DOUBLE_EQ(fix.GroundSpeedKt(), 30.0) << "only the second RMC is parsed";
+  EXPECT_EQ(fix.SatellitesUsed(), 8) << "GGA's count; the GSA lists name 3";
   EXPECT_TRUE(fix.QueuedSentences().empty());
 
   clock.Advance(FixState::kSatelliteCaptureMs);
@@ -285,22 +307,91 @@ TEST_F(FixStateTest, QueueKeepsTheNewestOfEachKindButEveryGsv) {
   EXPECT_TRUE(fix.QueuedSentences().empty()) << "the capture lapses 5 s after the last request";
 }
 
-TEST_F(FixStateTest, SatelliteTableFromAGsvCycleWithUsedFlags) {
-  fix.RequestSatellites();
+// A receiver (or a network peer) that floods the port with satellite reports: the queue keeps
+// at most kMaxQueuedReports of them, the newest, besides the newest of each other kind.
+TEST_F(FixStateTest, AFloodOfReportsKeepsTheQueueBounded) {
+  fix.RequestSky();
+  fix.AcceptLine(kRmc);
+  for (int i = 0; i < 100000; ++i) {
+    char body[64];
+    std::snprintf(body, sizeof body, "GPGSV,1,1,01,%02d,45,100,30", i % 32 + 1);
+    fix.AcceptLine(Nmea(body));
+  }
+  fix.AcceptLine(kGga);
+  const std::vector<std::string> queued = fix.QueuedSentences();
+  EXPECT_EQ(queued.size(), FixState::kMaxQueuedReports + 2);
+  EXPECT_EQ(queued.front(), kRmc);
+  EXPECT_EQ(queued.back(), kGga);
+  EXPECT_EQ(queued[queued.size() - 2], Nmea("GPGSV,1,1,01,32,45,100,30")) << "the newest report is kept";
+  fix.ProcessGpsInput();
+  EXPECT_EQ(fix.FixQuality(), 1);
+  EXPECT_EQ(fix.RequestSky().size(), 1u);
+}
+
+SatelliteId Sat(Constellation c, int number) { return {c, number}; }
+
+TEST_F(FixStateTest, SkyFromAGsvCycleWithUsedFlags) {
+  fix.RequestSky();
   Tick({Nmea("GPGSA,A,3,12,14,,,,,,,,,,,2.5,1.3,2.1"),
         Nmea("GPGSV,2,1,05,01,40,083,46,12,-3,308,,14,,228,45,17,07,344,39"),
         Nmea("GPGSV,2,2,05,30,10,100,20")});
-  SatelliteTable t = fix.RequestSatellites();
-  EXPECT_EQ(t[0], SatelliteWord::Pack(1, false, 46, 83, 40));
-  EXPECT_EQ(t[0], ((((40u << 9) | 83u) << 8 | 46u) << 8) | 1u);
-  EXPECT_EQ(t[1], SatelliteWord::Pack(12, true, 0, 308, 91)) << "negative elevation, empty SNR";
-  EXPECT_EQ(t[2], SatelliteWord::Pack(14, true, 45, 228, 91)) << "elevation not given";
-  EXPECT_EQ(t[3], SatelliteWord::Pack(17, false, 39, 344, 7));
-  EXPECT_EQ(t[4], SatelliteWord::Pack(30, false, 20, 100, 10));
-  EXPECT_EQ(t[5], 0u);
-  // Without a GSA in between, the next cycle has no used flags.
+  const SkyView sky = fix.RequestSky();
+  ASSERT_EQ(sky.size(), 5u);
+  EXPECT_EQ(sky[0], (Satellite{Sat(Constellation::kGps, 1), 40, 83, 46, false}));
+  EXPECT_EQ(sky[1], (Satellite{Sat(Constellation::kGps, 12), Satellite::kNoElevation, 0, 0, true}))
+      << "below the horizon, no SNR";
+  EXPECT_EQ(sky[2], (Satellite{Sat(Constellation::kGps, 14), Satellite::kNoElevation, 0, 45, true}))
+      << "no elevation given";
+  EXPECT_EQ(sky[3], (Satellite{Sat(Constellation::kGps, 17), 7, 344, 39, false}));
+  EXPECT_EQ(sky[4], (Satellite{Sat(Constellation::kGps, 30), 10, 100, 20, false}));
+  // The packed table of the first twelve, as a GPS-only receiver has it.
+  EXPECT_EQ(fix.RequestSatellites()[1], SatelliteWord::Pack(12, true, 0, 0, 91));
+  // The used list stands until the next GSA replaces it.
   Tick({Nmea("GPGSV,1,1,01,12,45,100,30")});
-  EXPECT_EQ(fix.RequestSatellites()[0], SatelliteWord::Pack(12, false, 30, 100, 45));
+  EXPECT_EQ(fix.RequestSky(), (SkyView{{Sat(Constellation::kGps, 12), 45, 100, 30, true}}));
+  Tick({Nmea("GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1")});
+  EXPECT_FALSE(fix.RequestSky()[0].used);
+}
+
+// A multi-constellation receiver: one GSV cycle per system (and per signal with NMEA 4.10), one
+// GSA per system, in the ways receivers number their satellites. Every satellite is kept, once.
+TEST_F(FixStateTest, SkyOfEverySystemMergedWhateverTheNumbering) {
+  fix.RequestSky();
+  Tick({
+      // u-blox NMEA 4.0: GPS and GLONASS in GN lists, GLONASS at 65-96.
+      Nmea("GNGSA,A,3,01,11,,,,,,,,,,,1.56,0.91,1.27"),
+      Nmea("GNGSA,A,3,67,,,,,,,,,,,,1.56,0.91,1.27"),
+      Nmea("GPGSV,1,1,03,01,53,280,36,11,40,245,29,48,30,200,40"),
+      Nmea("GLGSV,1,1,02,66,37,078,27,67,62,349,26"),
+      // NMEA 4.10: Galileo numbered from 1, its GSA with the system ID 3, two signals of E11.
+      Nmea("GNGSA,A,3,11,,,,,,,,,,,,1.2,0.7,1.0,3"),
+      Nmea("GAGSV,1,1,02,11,50,100,30,12,20,200,25,7"),
+      Nmea("GAGSV,1,1,01,11,50,100,41,1"),
+      // SiRF: BeiDou with its own talker, a GSA of the BD talker.
+      Nmea("BDGSA,A,3,02,,,,,,,,,,,,5.1,1.3,4.9,3.3"),
+      Nmea("BDGSV,1,1,01,02,33,240,35"),
+      // A GGA of the GPS talker counts the GPS satellites only.
+      Nmea("GPGGA,123519,4807.038,N,01131.000,E,1,02,0.9,545.4,M,46.9,M,,"),
+  });
+  const SkyView sky = fix.RequestSky();
+  std::vector<std::pair<SatelliteId, bool>> seen;
+  for (const Satellite& s : sky) seen.push_back({s.id, s.used});
+  using C = Constellation;
+  EXPECT_EQ(seen, (std::vector<std::pair<SatelliteId, bool>>{
+                      {Sat(C::kGps, 1), true},      {Sat(C::kGps, 11), true},     {Sat(C::kSbas, 135), false},
+                      {Sat(C::kGlonass, 2), false}, {Sat(C::kGlonass, 3), true},  {Sat(C::kGalileo, 11), true},
+                      {Sat(C::kGalileo, 12), false}, {Sat(C::kBeidou, 2), true}}));
+  auto e11 = std::find_if(sky.begin(), sky.end(), [](const Satellite& s) { return s.id == Sat(C::kGalileo, 11); });
+  EXPECT_EQ(e11->snr, 41) << "the stronger of its two signals";
+  EXPECT_EQ(fix.SatellitesUsed(), 5) << "the GSA lists of all systems, not the GPS GGA's 2";
+
+  // A system the receiver stops reporting goes after SkyAssembler::kLifeMs.
+  for (kestra::Tick t = 0; t <= SkyAssembler::kLifeMs; t += 1000) {
+    clock.Advance(1000);
+    fix.RequestSky();
+    Tick({Nmea("GPGSV,1,1,01,01,53,280,36")});
+  }
+  EXPECT_EQ(fix.RequestSky(), (SkyView{{Sat(C::kGps, 1), 53, 280, 36, false}}));
 }
 
 TEST_F(FixStateTest, MalformedSentencesChangeNothingAndNeverReachOutside) {
@@ -316,16 +407,86 @@ TEST_F(FixStateTest, MalformedSentencesChangeNothingAndNeverReachOutside) {
   EXPECT_EQ(after.groundSpeedKt, before.groundSpeedKt);
   EXPECT_EQ(after.gpsAltitudeFt, before.gpsAltitudeFt);
   EXPECT_EQ(after.fixQuality, before.fixQuality);
-  for (uint32_t w : after.satellites) EXPECT_EQ(w, 0u);
+  EXPECT_TRUE(after.sky.empty());
 
-  // Numbers no instrument can show are not taken.
-  Tick({Nmea("GPRMC,1,A,4807.038,N,01131.000,E,inf,nan,230394,1e308,W"),
-        Nmea("GPGGA,1,4807.038,N,01131.000,E,1,08,0.9,1e300,M,46.9,M,,")});
-  EXPECT_EQ(fix.GroundSpeedKt(), 0.0);
-  EXPECT_TRUE(std::isfinite(fix.TrackMag()));
-  EXPECT_GE(fix.TrackMag(), 0.0);
-  EXPECT_LT(fix.TrackMag(), 360.0);
-  EXPECT_EQ(fix.GpsAltitudeFt(), before.gpsAltitudeFt);
+}
+
+// Sentences whose checksum passes but whose numbers are impossible: each is dropped whole, with
+// its trace line, and leaves the fix as it was.
+TEST_F(FixStateTest, ImpossibleNumbersDropTheSentence) {
+  const char* const sentences[] = {
+      "GPRMC,123520,A,48O7.038,N,01131.000,E,022.4,084.4,230394,003.1,W",   // a letter O for a zero
+      "GPRMC,123520,A,4875.000,N,01131.000,E,022.4,084.4,230394,003.1,W",   // 75 minutes
+      "GPRMC,123520,A,4807.038,X,01131.000,E,022.4,084.4,230394,003.1,W",   // hemisphere X
+      "GPRMC,123520,A,4807.038,N,01131.000,Q,022.4,084.4,230394,003.1,W",   // hemisphere Q
+      "GPRMC,123520,A,4807.038,,01131.000,E,022.4,084.4,230394,003.1,W",    // no hemisphere
+      "GPRMC,123520,A,9100.000,N,01131.000,E,022.4,084.4,230394,003.1,W",   // beyond the pole
+      "GPRMC,123520,A,4807.038,N,18100.000,E,022.4,084.4,230394,003.1,W",   // beyond 180 degrees
+      "GPRMC,123520,A,-4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",  // a sign
+      "GPRMC,123520,A,4807.038,N,01131.000,E,-50.0,084.4,230394,003.1,W",   // negative speed
+      "GPRMC,123520,A,4807.038,N,01131.000,E,inf,084.4,230394,003.1,W",
+      "GPRMC,123520,A,4807.038,N,01131.000,E,1e308,084.4,230394,003.1,W",
+      "GPRMC,123520,A,4807.038,N,01131.000,E,022.4,361.0,230394,003.1,W",   // track
+      "GPRMC,123520,A,4807.038,N,01131.000,E,022.4,nan,230394,003.1,W",
+      "GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,200.0,W",   // variation
+      "GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,X",
+      "GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,321394,003.1,W",   // day 32
+      "GPRMC,256020,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",   // hour 25
+      "GPRMC,123520,X,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",   // status X
+      "GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,Z",  // mode Z
+      "GPGGA,123520,4807.038,N,01131.000,E,1,99999,0.9,545.4,M,46.9,M,,",   // 99 999 satellites
+      "GPGGA,123520,4807.038,N,01131.000,E,12,08,0.9,545.4,M,46.9,M,,",     // quality 12
+      "GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,1e300,M,46.9,M,,",
+      "GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,-5000.0,M,46.9,M,,",    // 5 km under the sea
+      "GPVTG,054.7,T,034.4,M,-5.5,N,010.2,K",
+      "GPVTG,400.0,T,034.4,M,005.5,N,010.2,K",
+      "GPGSV,2,3,05,30,10,100,20",   // message 3 of 2
+      "GPGSV,1,1,05,30,95,100,20",   // elevation 95
+      "GPGSV,1,1,05,30,10,400,20",   // azimuth 400
+      "GPGSV,1,1,05,30,10,100,200",  // SNR 200
+      "GPGSV,1,1,05,3O,10,100,20",   // letter O
+      "GPGSA,A,7,12,14,,,,,,,,,,,2.5,1.3,2.1",  // fix type 7
+      "GPGSA,A,3,-12,14,,,,,,,,,,,2.5,1.3,2.1",
+  };
+  for (const char* body : sentences) {
+    test::TempFolder folder;
+    folder.Write("kestra.txt", "");
+    FakeHost h;
+    ManualTickClock c(50000);
+    FixState f(h, c, folder.Path());
+    f.RequestSky();
+    f.AcceptLine(kRmc);
+    f.AcceptLine(kGga);
+    f.ProcessGpsInput();
+    const FixSnapshot before = f.Snapshot();
+    const std::string sentence = Nmea(body);
+    f.AcceptLine(sentence);
+    f.ProcessGpsInput();
+    const FixSnapshot after = f.Snapshot();
+    EXPECT_EQ(after.gpsPosition, before.gpsPosition) << body;
+    EXPECT_EQ(after.groundSpeedKt, before.groundSpeedKt) << body;
+    EXPECT_EQ(after.trackMag, before.trackMag) << body;
+    EXPECT_EQ(after.magVarReceiver, before.magVarReceiver) << body;
+    EXPECT_EQ(after.gpsAltitudeFt, before.gpsAltitudeFt) << body;
+    EXPECT_EQ(after.satellitesUsed, before.satellitesUsed) << body;
+    EXPECT_EQ(after.fixQuality, 1) << body;
+    EXPECT_TRUE(after.sky.empty()) << body;
+    f.WriteTrace();
+    EXPECT_THAT(folder.Read("kestra1.txt"), ::testing::HasSubstr(sentence + ": " + std::string(body).substr(2, 3) + " INVALID"))
+        << body;
+  }
+}
+
+// What receivers send that must still be read: coordinates without leading zeros, no
+// fraction, a track of 360, NMEA 4.10 fields, an empty GSV of a system without satellites.
+TEST_F(FixStateTest, UnusualButPossibleNumbersAreRead) {
+  fix.RequestSky();
+  Tick({kGga, Nmea("GPRMC,123519,A,807.5,N,131,W,0,360.0,230394,,,A,V")});
+  EXPECT_NEAR(Deg(fix.GpsPosition().lat), 8.125, 1e-9);
+  EXPECT_NEAR(Deg(fix.GpsPosition().lon), -(1 + 31.0 / 60), 1e-9);
+  EXPECT_NEAR(fix.TrueFromMagnetic(fix.TrackMag()), 0.0, 1e-9);
+  Tick({Nmea("GPGSV,1,1,01,12,45,100,30,1"), Nmea("GAGSV,1,1,00,7")});
+  EXPECT_EQ(fix.RequestSky().size(), 1u);
 }
 
 TEST_F(FixStateTest, SilenceAfterFiveSecondsResetsTheFixOnce) {
@@ -334,13 +495,15 @@ TEST_F(FixStateTest, SilenceAfterFiveSecondsResetsTheFixOnce) {
   using Cause = FixState::SilenceCause;
   clock.Advance(500);
   EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNone);
-  clock.Advance(4499);
+  clock.Advance(2499);
   EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNone);
   EXPECT_EQ(fix.FixQuality(), 1);
   clock.Advance(1);
-  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNoSentences) << "5000 ms after the last sentences";
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kFixLost) << "the position is 3000 ms old";
   EXPECT_EQ(fix.FixQuality(), 0);
   EXPECT_EQ(fix.SentenceFlags(), 0);
+  clock.Advance(2000);
+  EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNoSentences) << "5000 ms after the last sentences";
   EXPECT_TRUE(fix.GpsPosition().IsValid()) << "the last position is kept";
   clock.Advance(10000);
   EXPECT_EQ(fix.ProcessGpsInput(), Cause::kNone) << "reported once per silence";
@@ -350,6 +513,80 @@ TEST_F(FixStateTest, SilenceAfterFiveSecondsResetsTheFixOnce) {
   fix.AcceptLine(Nmea("GPGGA,123520,4807.038,N,01131.000,E,0,00,,,M,,M,,"));
   EXPECT_EQ(fix.ProcessGpsInput(), Cause::kFixLost);
   EXPECT_EQ(fix.SentenceFlags(), 0);
+}
+
+// A fix is shown only when the receiver says it is one, and as what it is.
+TEST_F(FixStateTest, VoidEstimatedSimulatedAndStaleFixes) {
+  using Mode = ReceiverMode;
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // one tick each, 1 s apart
+    int quality;
+    Mode mode;
+  };
+  const std::string rmcV = Nmea("GPRMC,123520,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+  const std::string rmcN = Nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,N");
+  const std::string rmcUnsafe = Nmea("GNRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,U");
+  const std::string gga1 = Nmea("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  const std::string gsv = Nmea("GPGSV,1,1,01,12,45,100,30");
+  const Case cases[] = {
+      {"RMC void, GGA of the same second with a fix", {kRmc + "\n" + kGga, rmcV + "\n" + gga1}, 0, Mode::kTracking},
+      {"RMC void, then the GGA", {kRmc + "\n" + kGga, gga1 + "\n" + rmcV}, 0, Mode::kTracking},
+      {"RMC mode N", {kRmc + "\n" + kGga, rmcN + "\n" + gga1}, 0, Mode::kTracking},
+      {"RMC navigational status unsafe", {kRmc + "\n" + kGga, rmcUnsafe + "\n" + gga1}, 0, Mode::kTracking},
+      {"a void RMC does not speak for the next second's GGA",
+       {kRmc + "\n" + kGga, rmcV + "\n" + Nmea("GPGGA,123521,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")},
+       1, Mode::kTracking},
+      {"GGA quality 6, dead reckoning",
+       {kRmc + "\n" + Nmea("GPGGA,123519,4807.038,N,01131.000,E,6,00,,545.4,M,46.9,M,,")}, 6, Mode::kDeadReckoning},
+      {"RMC mode E", {kGga + "\n" + Nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,E")}, 1,
+       Mode::kDeadReckoning},
+      {"GGA quality 8, simulator",
+       {kRmc + "\n" + Nmea("GPGGA,123519,4807.038,N,01131.000,E,8,10,2.0,545.4,M,46.9,M,,")}, 8, Mode::kSimulator},
+      {"a Garmin in its demonstration mode: RMC void with mode S, GGA 8",
+       {Nmea("GPRMC,125106,V,3854.5087,N,07726.4523,W,0.0,0.0,241011,10.5,W,S") + "\n" +
+        Nmea("GPGGA,125106,3854.5087,N,07726.4523,W,8,10,2.0,268.8,M,-33.9,M,,")},
+       0, Mode::kSimulator},
+      {"GNS with GPS estimated and GLONASS measured",
+       {kRmc + "\n" + Nmea("GNGNS,123519,4807.038,N,01131.000,E,EA,08,0.9,545.4,46.9,,")}, 1, Mode::kTracking},
+      {"GNS all simulated", {kRmc + "\n" + Nmea("GNGNS,123519,4807.038,N,01131.000,E,SS,08,0.9,545.4,46.9,,")}, 8,
+       Mode::kSimulator},
+      {"only satellites for 3 s: the position is lost", {kRmc + "\n" + kGga, gsv, gsv, gsv}, 0, Mode::kTracking},
+      {"only satellites for 2 s: still a fix", {kRmc + "\n" + kGga, gsv, gsv}, 1, Mode::kTracking},
+  };
+  for (const Case& c : cases) {
+    FakeHost h;
+    ManualTickClock ck(50000);
+    FixState f(h, ck);
+    f.RequestSky();
+    for (const std::string& tick : c.lines) {
+      for (size_t at = 0; at < tick.size();) {
+        size_t end = std::min(tick.find('\n', at), tick.size());
+        f.AcceptLine(tick.substr(at, end - at));
+        at = end + 1;
+      }
+      f.ProcessGpsInput();
+      ck.Advance(1000);
+    }
+    EXPECT_EQ(f.FixQuality(), c.quality) << c.what;
+    EXPECT_EQ(f.Mode(), c.mode) << c.what;
+  }
+  EXPECT_EQ(ReceiverModeFlag(Mode::kDeadReckoning), "DEAD RECKONING");
+  EXPECT_EQ(ReceiverModeFlag(Mode::kSimulator), "RECEIVER IN SIMULATOR MODE");
+  EXPECT_EQ(ReceiverModeFlag(Mode::kTracking), "");
+}
+
+// A receiver that sends RMC but no GGA (a marine or AIS unit) has a fix from the second RMC
+// on, without altitude; one that sends GGA shows "Waiting for NMEA gpgga" until its GGA.
+TEST_F(FixStateTest, AReceiverThatSendsOnlyRmcHasAFixWithoutAltitude) {
+  Tick({kRmc});
+  EXPECT_EQ(fix.FixQuality(), 0) << "its GGA may come yet";
+  clock.Advance(1000);
+  Tick({Nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,D")});
+  EXPECT_EQ(fix.FixQuality(), 2) << "a differential fix, by the mode letter";
+  EXPECT_EQ(fix.GpsAltitudeFt(), kNoAltitude);
+  EXPECT_EQ(fix.SatellitesUsed(), 0);
+  EXPECT_EQ(fix.SentenceFlags() & FixState::kGgaAccepted, 0);
 }
 
 TEST_F(FixStateTest, SimulatorIgnoresSentencesAndSilence) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "gps/KestraNmeaRun.h"
+#include "support/TempFolder.h"
 
 namespace kestra {
 namespace {
@@ -70,6 +72,79 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, GoldenReceiverLogTest, ::testing::ValuesIn(Names(kRecordings, ".nmea")), TestName);
+
+// The sentence of `body` ("GNRMC,...") with its checksum.
+std::string WithChecksum(const std::string& body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X", sum);
+  return "$" + body + tail;
+}
+
+// A GPS receiver's line as a multi-constellation receiver of NMEA 4.10 sends it: the GN
+// talker, RMC with its mode and navigational status, GSA with its system ID (1, GPS), GSV with
+// its signal ID (1, L1 C/A) but still the GP talker, as NMEA 4.10 has it. Other lines as they are.
+std::string AsNmea410(const std::string& line) {
+  if (line.size() < 7 || line.rfind("$GP", 0) != 0) return line;
+  const size_t star = line.rfind('*');
+  if (star == std::string::npos) return line;
+  std::vector<std::string> fields;
+  for (size_t at = 1;;) {
+    size_t comma = line.find(',', at);
+    if (comma == std::string::npos || comma > star) {
+      fields.push_back(line.substr(at, star - at));
+      break;
+    }
+    fields.push_back(line.substr(at, comma - at));
+    at = comma + 1;
+  }
+  const std::string type = fields[0].substr(2);
+  if (type != "GSV") fields[0] = "GN" + type;
+  if (type == "RMC" && fields.size() == 12) fields.push_back(fields[2] == "A" ? "A" : "N");
+  if (type == "RMC" && fields.size() == 13) fields.push_back("V");
+  if (type == "GSA" && fields.size() == 18) fields.push_back("1");
+  if (type == "GSV" && (fields.size() - 4) % 4 == 0) fields.push_back("1");
+  std::string body = fields[0];
+  for (size_t i = 1; i < fields.size(); ++i) body += "," + fields[i];
+  return WithChecksum(body);
+}
+
+class TalkerRewriteTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TalkerRewriteTest, GnTalkersWithNmea410FieldsGiveTheRowsOfTheGpOriginal) {
+  const std::string name = GetParam();
+  const std::string original = ReadText(kRecordings / (name + ".nmea"));
+  std::string rewritten;
+  size_t changed = 0;
+  for (size_t at = 0; at < original.size();) {
+    size_t end = original.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = original.size();
+    const std::string line = original.substr(at, end - at);
+    rewritten += AsNmea410(line);
+    changed += AsNmea410(line) != line;
+    size_t next = original.find_first_not_of("\r\n", end);
+    rewritten += original.substr(end, (next == std::string::npos ? original.size() : next) - end);
+    at = next == std::string::npos ? original.size() : next;
+  }
+  // Only a GPS receiver's recording: every sentence of the GP talker (or a maker's own).
+  for (size_t at = original.find('$'); at != std::string::npos; at = original.find('$', at + 1))
+    if (original.compare(at, 3, "$GP") != 0 && original.compare(at, 2, "$P") != 0)
+      GTEST_SKIP() << "other talkers than GP";
+  ASSERT_GT(changed, 0u);
+  test::TempFolder folder;
+  folder.Write("rewritten.nmea", rewritten);
+  const std::string args = " --tick-every-line --csv";
+  const test::ToolRun gp = test::RunKestraNmea("--replay '" + (kRecordings / (name + ".nmea")).string() + "'" + args);
+  const test::ToolRun gn = test::RunKestraNmea("--replay '" + folder.File("rewritten.nmea") + "'" + args);
+  ASSERT_EQ(gp.exitCode, 0);
+  ASSERT_EQ(gn.exitCode, 0);
+  const std::vector<std::string> expected = Lines(gp.out), actual = Lines(gn.out);
+  ASSERT_EQ(actual.size(), expected.size()) << name;
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(actual[i], expected[i]) << name << ": output line " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, TalkerRewriteTest, ::testing::ValuesIn(Names(kRecordings, ".nmea")), TestName);
 
 TEST(GoldenReceiverLogs, NoneWithoutItsRecording) {
   const std::vector<std::string> recordings = Names(kRecordings, ".nmea");

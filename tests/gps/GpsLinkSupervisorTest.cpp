@@ -79,7 +79,8 @@ TEST_F(GpsLinkSupervisorTest, ScanCyclesThroughTheTableAndDwellsLongerEachPass) 
   for (int pass = 0; pass < 2; ++pass) {
     int dwell = GpsLinkSupervisor::kFirstDwellMs + pass * GpsLinkSupervisor::kDwellGrowthMs;
     for (const ScanEntry& entry : GpsLinkSupervisor::kScanTable) {
-      std::string expected = "COM" + std::to_string(entry.port) + " " + std::to_string(entry.baud) + "\nNo Gps Rcvr Activity";
+      std::string expected = "COM" + std::to_string(entry.port) + " " + std::to_string(entry.baud) + " (" +
+                             ptys[static_cast<size_t>(entry.port - 1)]->SlavePath() + ")\nNo Gps Rcvr Activity";
       ASSERT_EQ(link.ConnectionStatus(true), expected);
       ASSERT_EQ(gps.Baud(), entry.baud);
       clock.Advance(static_cast<Tick>(dwell - 1));
@@ -100,8 +101,51 @@ TEST_F(GpsLinkSupervisorTest, APortThatCannotBeOpenedIsNotTriedAtItsOtherSpeed) 
   EXPECT_EQ(link.ConnectionStatus(true), "COM1 9600\nInvalid Port");
   EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600\nInvalid Port");
   EXPECT_EQ(link.ConnectionStatus(true), "COM3 9600\nInvalid Port");
-  EXPECT_EQ(link.ConnectionStatus(true), "COM4 9600\nNo Gps Rcvr Activity");
+  EXPECT_EQ(link.ConnectionStatus(true), "COM4 9600 (" + com4.SlavePath() + ")\nNo Gps Rcvr Activity")
+      << "the device the number stands for is named";
   EXPECT_TRUE(gps.IsOpen());
+}
+
+// A port another program holds (gpsd, a terminal program) is passed over, all its speeds at
+// once, and the scan finds the receiver on the next.
+TEST_F(GpsLinkSupervisorTest, AScanPassesOverAPortAnotherProgramHolds) {
+  test::PseudoTerminal held, receiver;
+  ASSERT_TRUE(held.HoldExclusively());
+  MapPort(1, held);
+  MapPort(2, receiver);
+  GpsLinkSupervisor& link = Supervisor();
+  EXPECT_EQ(link.ConnectionStatus(true), "COM1 9600\nPort already open!\n" + held.SlavePath() +
+                                             " is in use by another program: close it or choose another port");
+  EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600 (" + receiver.SlavePath() + ")\nNo Gps Rcvr Activity");
+  Receive(receiver, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
+  link.ProcessGpsInput();
+  EXPECT_EQ(link.ConnectionStatus(true), "");
+  EXPECT_EQ(settings.GetString("Options", "Port", ""), "COM2:,9600,N,8,1");
+}
+
+// A FLARM (or any instrument) that sends sentences but no position does not hold the scan: it
+// is left after one dwell, without its other speeds, and the receiver behind it is found
+// within 10 s of display ticks.
+TEST_F(GpsLinkSupervisorTest, TheScanLeavesAPortWithSentencesButNoPosition) {
+  test::PseudoTerminal flarm, receiver;
+  MapPort(1, flarm);
+  MapPort(2, receiver);
+  GpsLinkSupervisor& link = Supervisor();
+  const std::string pflau = Nmea("PFLAU,2,1,2,1,0,,0,,") + "\r\n";
+  Tick elapsed = 0;
+  for (; elapsed <= 10000 && link.ConnectionStatus(true) != ""; elapsed += 500) {
+    if (gps.IsOpen() && gps.DeviceName() == flarm.SlavePath()) Receive(flarm, pflau);
+    if (gps.IsOpen() && gps.DeviceName() == receiver.SlavePath())
+      Receive(receiver, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
+    clock.Advance(500);
+    link.ProcessGpsInput();
+    if (gps.IsOpen() && gps.DeviceName() == flarm.SlavePath()) {
+      EXPECT_EQ(gps.Baud(), 9600) << "not tried at its other speed";
+    }
+  }
+  EXPECT_LE(elapsed, 10000u);
+  EXPECT_EQ(link.ConnectionStatus(true), "");
+  EXPECT_EQ(gps.DeviceName(), receiver.SlavePath());
 }
 
 TEST_F(GpsLinkSupervisorTest, AReceiverFoundByScanningBecomesThePortSetting) {
@@ -110,7 +154,7 @@ TEST_F(GpsLinkSupervisorTest, AReceiverFoundByScanningBecomesThePortSetting) {
   GpsLinkSupervisor& link = Supervisor();
   std::string status;
   for (int i = 0; i < 6 && status.rfind("COM6 38400", 0) != 0; ++i) status = link.ConnectionStatus(true);
-  ASSERT_EQ(status, "COM6 38400\nNo Gps Rcvr Activity");
+  ASSERT_EQ(status, "COM6 38400 (" + com6.SlavePath() + ")\nNo Gps Rcvr Activity");
   Receive(com6, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
   link.ProcessGpsInput();
   EXPECT_EQ(link.ConnectionStatus(true), "");
@@ -142,6 +186,15 @@ TEST_F(GpsLinkSupervisorTest, StatusFollowsWhatTheReceiverSends) {
     link.ProcessGpsInput();
     EXPECT_EQ(link.ConnectionStatus(true), step.status) << step.sent;
   }
+  // A receiver in its demonstration mode (the first second of it ends the fix) says so
+  // instead of "Locating Satellites".
+  for (int second = 0; second < 2; ++second) {
+    Receive(pty, Nmea("GPRMC,125106,V,3854.5087,N,07726.4523,W,0.0,0.0,241011,10.5,W,S") + "\r\n" +
+                     Nmea("GPGGA,125106,3854.5087,N,07726.4523,W,8,10,2.0,268.8,M,-33.9,M,,") + "\r\n");
+    clock.Advance(500);
+    link.ProcessGpsInput();
+  }
+  EXPECT_EQ(link.ConnectionStatus(true), "RECEIVER IN SIMULATOR MODE");
   // The receiver goes quiet: the fix is reset after 5 s, and with no bytes since, the
   // status is back at the first row.
   for (int i = 0; i < 10; ++i) {
@@ -162,7 +215,7 @@ TEST_F(GpsLinkSupervisorTest, AnUnpluggedReceiverOnAFixedPortIsOpenedAgain) {
   ASSERT_EQ(::symlink(before->SlavePath().c_str(), device.c_str()), 0);
   settings.SetString("Ports", "COM2", device, true);
   GpsLinkSupervisor& link = Supervisor("COM2:,9600,N,8,1");
-  ASSERT_EQ(link.ConnectionStatus(true), "COM2 9600\nNo Gps Rcvr Activity");
+  ASSERT_EQ(link.ConnectionStatus(true), "COM2 9600 (" + device + ")\nNo Gps Rcvr Activity");
   Receive(*before, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
   link.ProcessGpsInput();
   ASSERT_EQ(link.ConnectionStatus(true), "");
@@ -176,7 +229,7 @@ TEST_F(GpsLinkSupervisorTest, AnUnpluggedReceiverOnAFixedPortIsOpenedAgain) {
 
   test::PseudoTerminal after;  // plugged in again, under a new device name
   MapPort(2, after);
-  EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600\nNo Gps Rcvr Activity");
+  EXPECT_EQ(link.ConnectionStatus(true), "COM2 9600 (" + after.SlavePath() + ")\nNo Gps Rcvr Activity");
   Receive(after, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
   link.ProcessGpsInput();
   EXPECT_EQ(link.ConnectionStatus(true), "");
@@ -263,7 +316,7 @@ TEST_F(GpsLinkSupervisorTest, AnAttitudeModuleThatCannotBeUsedLeavesTheReceiverA
     // The receiver's port is watched; a module port that is set but fails is told first.
     const std::string status = link.ConnectionStatus(true);
     const std::string expected = std::string(*modulePort ? "Vanta Port Open Error\nInvalid Port!\n" : "") +
-                                 "COM1 4800\nNo Gps Rcvr Activity";
+                                 "COM1 4800 (" + pty.SlavePath() + ")\nNo Gps Rcvr Activity";
     EXPECT_EQ(status, expected) << "module port '" << modulePort << "'";
     EXPECT_TRUE(gps.IsOpen());
     EXPECT_FALSE(module.IsOpen());
@@ -288,7 +341,7 @@ TEST_F(GpsLinkSupervisorTest, TheAttitudeModuleIsOffUntilSwitchedOnAndNamedWhenI
   {
     // Out of the box the module's port is not opened, so the receiver on COM1 gets it.
     GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
-    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800\nNo Gps Rcvr Activity");
+    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800 (" + pty.SlavePath() + ")\nNo Gps Rcvr Activity");
     EXPECT_FALSE(module.IsOpen());
     EXPECT_TRUE(gps.IsOpen());
     supervisor.reset();

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,6 +63,10 @@ class PseudoTerminal {
     while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && ::read(master_, buffer, sizeof buffer) > 0) {
     }
   }
+
+  // Another program's exclusive use of the device, as gpsd and terminal programs take it.
+  bool HoldExclusively() const { return ::ioctl(slave_, TIOCEXCL) == 0; }
+  void SetSlaveSettings(const termios& t) const { ::tcsetattr(slave_, TCSANOW, &t); }
 
   termios SlaveSettings() const {
     termios t{};

@@ -26,8 +26,9 @@ struct Recording {
 double Deg(int degrees, double minutes) { return degrees + minutes / 60.0; }
 
 const Recording kRecordings[] = {
-    // Status V in every RMC: the position comes from GGA, quality 8 (simulation).
-    {"GPSmap-76S.nmea", Deg(38, 54.5087), -Deg(77, 26.4523), 0.0, 0.0, 881, 8, 10},
+    // The receiver's demonstration mode: status V in every RMC, quality 8 (simulation) in every
+    // GGA. No fix; the position of the GGA is kept.
+    {"GPSmap-76S.nmea", Deg(38, 54.5087), -Deg(77, 26.4523), 0.0, 0.0, 881, 0, 10},
     {"bn-9015.nmea", Deg(52, 0.8514), Deg(4, 21.7851), 0.0, 0.0, 25, 1, 9},
     {"ch-4701.nmea", Deg(53, 56.21592), Deg(27, 34.86643), 0.0, 252.7, 838, 1, 5},
     {"com-1289.nmea", Deg(48, 6.3732), -Deg(1, 38.6216), 0.0, 266.5, 138, 1, 10},

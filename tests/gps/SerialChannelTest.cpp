@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "core/SettingsStore.h"
 #include "gps/LineAssembler.h"
 #include "gps/ReadFailureCount.h"
@@ -263,6 +265,96 @@ TEST(SerialDeviceTest, ComNumbersFollowTheDeviceGroupsInNumericOrder) {
   s.pop_back();
   EXPECT_EQ(ListSerialDevices(d, s), (std::vector<std::string>{d + "/ttyUSB2", d + "/ttyUSB10", d + "/ttyACM0",
                                                                d + "/rfcomm0", d + "/ttyS0"}));
+}
+
+TEST(SerialDeviceTest, DevicesWithAStableNameComeFirst) {
+  test::TempFolder dev, sys;
+  for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyACM0", "ttyS0"}) dev.Write(name, "");
+  dev.MakeFolder("serial/by-id");
+  // The GPS on ttyACM0 and the FLARM adapter on ttyUSB1 have stable names; ttyUSB0 has none.
+  ASSERT_EQ(::symlink("../../ttyUSB1", dev.File("serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0").c_str()), 0);
+  ASSERT_EQ(::symlink("../../ttyACM0", dev.File("serial/by-id/usb-u-blox_AG_u-blox_7_GPS_GNSS_Receiver-if00").c_str()), 0);
+  ASSERT_EQ(::symlink("../../ttyUSB9", dev.File("serial/by-id/usb-gone-if00").c_str()), 0);  // unplugged
+  sys.Write("ttyS0/type", "4\n");
+  std::string d = dev.Path();
+  d.pop_back();
+  std::string s = sys.Path();
+  s.pop_back();
+  EXPECT_EQ(ListSerialDevices(d, s), (std::vector<std::string>{d + "/ttyUSB1", d + "/ttyACM0", d + "/ttyUSB0",
+                                                               d + "/ttyS0"}));
+}
+
+TEST(SerialDeviceTest, TheProductNameOfTheUsbDeviceBehindATty) {
+  test::TempFolder dev, sys;
+  dev.Write("ttyACM0", "");
+  dev.Write("ttyS0", "");
+  sys.MakeFolder("usb1/1-1/1-1:1.0");
+  sys.Write("usb1/1-1/product", "u-blox 7 - GPS/GNSS Receiver\n");
+  sys.MakeFolder("ttyACM0");
+  ASSERT_EQ(::symlink("../usb1/1-1/1-1:1.0", sys.File("ttyACM0/device").c_str()), 0);
+  std::string s = sys.Path();
+  s.pop_back();
+  EXPECT_EQ(SerialDeviceProduct(dev.File("ttyACM0"), s), "u-blox 7 - GPS/GNSS Receiver");
+  EXPECT_EQ(SerialDeviceProduct(dev.File("ttyS0"), s), "");
+  EXPECT_EQ(SerialDeviceProduct(dev.File("missing"), s), "");
+}
+
+// A device another program holds is not opened: a lock file of a live process keeps it from
+// being touched at all, another program's exclusive use (which root could override) is
+// respected.
+TEST(SerialDeviceTest, ADeviceAnotherProgramHoldsIsNotOpened) {
+  test::PseudoTerminal pty;
+  test::TempFolder locks;
+  const std::string name = std::filesystem::path(pty.SlavePath()).filename().string();
+  std::string folder = locks.Path();
+  folder.pop_back();
+  struct Case {
+    const char* what;
+    std::string content;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"a live process's lock (HDB: ten digits)", "         1\n", true},
+      {"a lock of this very process", std::to_string(::getpid()) + "\n", false},
+      {"a stale lock of a process that has gone", "2147483646\n", false},
+      {"an empty lock file", "", false},
+  };
+  for (const Case& c : cases) {
+    locks.Write("LCK.." + name, c.content);
+    SerialOpenResult opened = OpenSerialDevice(pty.SlavePath(), {folder});
+    EXPECT_EQ(opened.error == SerialOpenError::kBusy, c.busy) << c.what;
+    EXPECT_EQ(opened.fd >= 0, !c.busy) << c.what;
+    if (opened.fd >= 0) {
+      RestoreSerialLine(opened.fd, opened.saved);
+      ::close(opened.fd);
+    }
+  }
+  std::filesystem::remove(locks.File("LCK.." + name));
+  ASSERT_TRUE(pty.HoldExclusively());
+  SerialOpenResult held = OpenSerialDevice(pty.SlavePath(), {folder});
+  EXPECT_EQ(held.error, SerialOpenError::kBusy) << "in exclusive use by another program";
+  EXPECT_EQ(held.fd, -1);
+}
+
+TEST_F(SerialChannelTest, TheLineIsLeftAsItWasFound) {
+  termios before = pty.SlaveSettings();
+  ::cfsetispeed(&before, B1200);
+  ::cfsetospeed(&before, B1200);
+  before.c_lflag |= ICANON | ECHO;
+  pty.SetSlaveSettings(before);
+  before = pty.SlaveSettings();
+  ASSERT_EQ(channel.Open(pty.Setting(9600)), "");
+  const termios open = pty.SlaveSettings();
+  EXPECT_EQ(::cfgetispeed(&open), B9600);
+  EXPECT_EQ(open.c_lflag & (ICANON | ECHO), 0u) << "raw while Kestra reads it";
+  channel.Close();
+  const termios after = pty.SlaveSettings();
+  EXPECT_EQ(::cfgetispeed(&after), B1200);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(channel.Open(pty.Setting(9600)), "") << "and free for the next one";
 }
 
 }  // namespace

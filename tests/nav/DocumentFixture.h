@@ -31,10 +31,13 @@ inline GeoPoint Offset(const GeoPoint& from, double nm, double courseDeg) {
 inline std::string Rmc(const GeoPoint& p, double speedKt, double trackTrue, double variationWest = 0.0) {
   auto field = [](double deg, int degDigits, char pos, char neg) {
     const char hemi = deg >= 0 ? pos : neg;
-    deg = std::fabs(deg);
-    const int whole = static_cast<int>(deg);
+    // Rounded to the 1/10000 minute the sentence holds before it is cut into degrees and
+    // minutes, so that 39.99999999 degrees reads 4000.0000, never 3960.0000.
+    const long long tenThousandths = std::llround(std::fabs(deg) * 600000.0);
+    const int whole = static_cast<int>(tenThousandths / 600000);
     char text[40];
-    std::snprintf(text, sizeof text, "%0*d%07.4f,%c", degDigits, whole, (deg - whole) * 60.0, hemi);
+    std::snprintf(text, sizeof text, "%0*d%07.4f,%c", degDigits, whole,
+                  static_cast<double>(tenThousandths % 600000) / 10000.0, hemi);
     return std::string(text);
   };
   std::string body = "GPRMC,120000,A," + field(p.lat * kDegPerRad, 2, 'N', 'S') + "," +

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "gps/SatelliteWord.h"
 
 namespace kestra::nmeatool {
 
@@ -61,8 +60,7 @@ std::string FixPrinter::Row(uint64_t line) const {
     AppendInteger(out, s.satellitesUsed);
     return out;
   }
-  int inView = 0;
-  for (uint32_t word : s.satellites) inView += word != 0;
+  const size_t inView = s.sky.size();
   out += "line ";
   AppendInteger(out, line);
   out += ": lat ";

@@ -14,10 +14,12 @@
 #include "ToolOptions.h"
 #include "TrafficMode.h"
 #include "core/ProcessState.h"
+#include "gps/FileReplay.h"
 #include "gps/FixState.h"
 #include "gps/GpsHost.h"
 #include "gps/GpsLinkSupervisor.h"
 #include "gps/PortName.h"
+#include "gps/RecordingLines.h"
 #include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
 #include "platform/AtomicFile.h"
@@ -30,8 +32,6 @@ using namespace kestra::nmeatool;
 namespace {
 
 constexpr int kTickMs = 500;
-// A replayed line takes about this long at 4800 baud; it keeps the silence timer honest.
-constexpr Tick kReplayLineMs = 100;
 
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
@@ -73,8 +73,8 @@ bool StartsNextCycle(std::string_view queued, std::string_view line) {
 }
 
 int Replay(const ToolOptions& options) {
-  std::string bytes;
-  if (std::error_code error; !ReadWholeFile(options.replayFile, bytes, error)) {
+  RecordingLines lines;
+  if (std::error_code error; !lines.Open(options.replayFile, error)) {
     std::fprintf(stderr, "kestra-nmea: %s\n", FileErrorText("read", options.replayFile, error).c_str());
     return 1;
   }
@@ -83,40 +83,46 @@ int Replay(const ToolOptions& options) {
   FixState fix(host, clock, TraceFolder(options), true);
   FixPrinter printer(fix, options.csv);
   if (options.csv) Print(FixPrinter::kCsvHeader);
-  fix.RequestSatellites();  // as the satellite page does, so GSV sentences are parsed too
+  fix.RequestSky();  // as the satellite page does, so GSV sentences are parsed too
 
   uint64_t lineNumber = 0;
   bool fedSinceTick = false;
   auto tick = [&] {
-    fix.RequestSatellites();
+    fix.RequestSky();
     fix.ProcessGpsInput();
     Print(printer.Row(lineNumber));
     fedSinceTick = false;
   };
-  size_t start = 0;
-  while (start < bytes.size()) {
-    // Any line ending: CR LF, LF or CR.
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line(bytes.data() + start, end - start);
-    start = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+  // The recording's own clock: one second per fix, a tenth of a second per line without times.
+  ReplayPace pace;
+  std::string lastFixTime;
+  std::string line;
+  bool cut = false;
+  while (lines.Next(line, cut)) {
     ++lineNumber;
-    if (line.empty() || line.size() > static_cast<size_t>(SerialChannel::kMaxLine)) continue;
+    if (line.empty() || cut || line.size() > static_cast<size_t>(SerialChannel::kMaxLine)) continue;
+    const std::string_view fixTime = FixTimeOf(line);
     if (!options.tickEveryLine && fedSinceTick) {
-      // The receiver has begun its next cycle: the display would have ticked in between.
-      for (const std::string& queued : fix.QueuedSentences()) {
-        if (StartsNextCycle(queued, line)) {
-          --lineNumber;
-          tick();
-          ++lineNumber;
-          break;
-        }
+      // The receiver has begun its next second, by its time or, for a sentence without one,
+      // by a kind that came already: the display would have ticked in between.
+      bool next = !fixTime.empty() && !lastFixTime.empty() && fixTime != lastFixTime;
+      if (fixTime.empty())
+        for (const std::string& queued : fix.QueuedSentences()) next = next || StartsNextCycle(queued, line);
+      if (next) {
+        --lineNumber;
+        tick();
+        ++lineNumber;
       }
     }
-    clock.Advance(kReplayLineMs);
+    if (!fixTime.empty()) lastFixTime = fixTime;
+    clock.Advance(static_cast<Tick>(pace.PauseBefore(line)));
     fix.AcceptLine(line);
     fedSinceTick = true;
     if (options.tickEveryLine) tick();
+  }
+  if (lines.Failed()) {
+    std::fprintf(stderr, "kestra-nmea: %s could not be read to its end\n", options.replayFile.c_str());
+    return 1;
   }
   if (fedSinceTick || lineNumber == 0) tick();
   return FinishTrace(options, fix) ? 0 : 1;
@@ -141,7 +147,7 @@ int Live(const ToolOptions& options) {
   auto next = std::chrono::steady_clock::now();
   bool firstAttempt = true;
   for (long n = 0; !interrupted && (options.ticks < 0 || n < options.ticks); ++n) {
-    fix.RequestSatellites();  // as the satellite page does, so GSV sentences count too
+    fix.RequestSky();  // as the satellite page does, so GSV sentences count too
     link.ProcessGpsInput();
     std::string status = link.ConnectionStatus(true);
     // A port named on the command line that cannot be opened ends the run at its first
