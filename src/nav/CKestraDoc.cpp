@@ -160,7 +160,7 @@ void CKestraDoc::NavigationReset() {
 }
 
 bool CKestraDoc::FixInUse(std::string_view key) const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (EqualsIgnoringCase(key, nav_.Leg().activeKey)) return true;
   if (const FlightPlan* plan = plans_.plan.get())
     for (size_t i = 0; i < plan->Count(); ++i)
@@ -169,12 +169,12 @@ bool CKestraDoc::FixInUse(std::string_view key) const {
 }
 
 const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return LookupRecordLocked(key);
 }
 
 std::unique_ptr<NavRecord> CKestraDoc::CopyOfRecord(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   const NavRecord* record = LookupRecordLocked(key);
   return record ? record->Clone() : nullptr;
 }
@@ -209,7 +209,7 @@ void CKestraDoc::TitleForCursor() {
 }
 
 void CKestraDoc::AppendToPlan(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (!plans_.plan) plans_.plan = std::make_unique<FlightPlan>(*this, options_.autoSequence);
   plans_.plan->Insert(key);
   TitleForCursor();
@@ -217,32 +217,32 @@ void CKestraDoc::AppendToPlan(std::string_view key) {
 }
 
 void CKestraDoc::RemoveFromPlan(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (plans_.plan) plans_.plan->Remove(key);
   TitleForCursor();
   SetPlanModified(true);
 }
 
 bool CKestraDoc::IsInPlan(std::string_view key) const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->Find(key);
 }
 
 void CKestraDoc::SelectInPlan(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (!plans_.plan || !plans_.plan->Find(key)) return;
   plans_.plan->cursorId = key;
   nav_.UpdateTitle(IdentOfKey(std::string(key)), kNoAngle);
 }
 
 bool CKestraDoc::IsCursor(std::string_view key) const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->cursorId == key;
 }
 
 std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
   std::vector<std::unique_ptr<NavRecord>> list;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   bool directInPlan = false;
   const NavRecord* direct = nav_.DirectToRecord();
   if (const FlightPlan* plan = plans_.plan.get()) {
@@ -260,7 +260,7 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
 std::vector<std::unique_ptr<NavRecord>> CKestraDoc::AdditionalRecords() const {
   std::vector<std::unique_ptr<NavRecord>> list;
   // Under the plan lock, as the record look-up that reads the same maps.
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   for (const auto& [key, fix] : userFixes_.All()) list.push_back(fix->Clone());
   for (const auto& [key, fix] : planFixes_.All()) list.push_back(fix->Clone());
   return list;
@@ -268,7 +268,7 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::AdditionalRecords() const {
 
 std::vector<PlanLeg> CKestraDoc::PlanLegs() const {
   std::vector<PlanLeg> legs;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (const FlightPlan* plan = plans_.plan.get()) {
     legs.reserve(plan->Count());
     for (size_t i = 0; i < plan->Count(); ++i) {
@@ -280,18 +280,18 @@ std::vector<PlanLeg> CKestraDoc::PlanLegs() const {
 }
 
 bool CKestraDoc::HasPlan() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan != nullptr;
 }
 
 bool CKestraDoc::PlanReversed() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->reversed();
 }
 
 void CKestraDoc::Reverse() {
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (!plans_.plan) return;
     plans_.plan->SetReversed(!plans_.plan->reversed());
   }
@@ -300,20 +300,20 @@ void CKestraDoc::Reverse() {
 
 void CKestraDoc::ClearPlan() {
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     plans_.plan.reset();
   }
   nav_.ClearNavigation(true);
 }
 
 std::string CKestraDoc::ResolvePlanEntries(bool splitAtSpaces) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return kestra::ResolvePlanEntries(plans_.plan, database_ != nullptr, splitAtSpaces, *this, planFixes_);
 }
 
 void CKestraDoc::SetAutoSequence(bool on) {
   options_.autoSequence = on;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (plans_.plan) plans_.plan->SetAutoSequence(on);
 }
 
@@ -417,7 +417,7 @@ void CKestraDoc::SetSimulator(bool on) {
   nav_.SwitchSimulator(on, start, elevation == kNoAltitude ? kNoAltitude : (elevation + 2099) / 100 * 100);
   {
     // Sequencing starts over from the first entry.
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (plans_.plan) plans_.plan->ResetStates();
   }
   nav_.ClearNavigation(true);
@@ -497,7 +497,7 @@ bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
       ui.checked = sim_.on;
       return true;
     case cmd::kReversePlan: {
-      std::lock_guard lock(plans_.planLock);
+      MutexLock lock(plans_.planLock);
       ui.enabled = !EditMode() && plans_.plan && plans_.plan->Count() > 0;
       ui.checked = plans_.plan && plans_.plan->reversed();
       return true;
@@ -526,7 +526,7 @@ std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::stri
 std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, bool newPlan) {
   std::string error;
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     error = kestra::SetRouteText(plans_.plan, text, splitAtSpaces, newPlan, options_.autoSequence,
                                  database_ != nullptr, *this, planFixes_);
   }
@@ -535,7 +535,7 @@ std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, 
 }
 
 std::string CKestraDoc::EnterRouteText() {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan ? RouteEditText(*plans_.plan) : std::string();
 }
 
@@ -556,7 +556,7 @@ std::string CKestraDoc::OpenPlanFile(const std::string& path) {
 std::string CKestraDoc::SavePlanFile(const std::string& path) {
   std::string text;
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
     text = PlanFile::WriteText(*plans_.plan, [this](const std::string& key) -> std::optional<GeoPoint> {
       if (const NavRecord* fix = userFixes_.Find(key)) return fix->position;
@@ -575,7 +575,7 @@ void CKestraDoc::SetPlanModified(bool modified) {
 }
 
 bool CKestraDoc::CanSavePlan() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->Count() > 0;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,12 +138,12 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // escape the call.
   template <class Read>
   auto ReadPlan(Read&& read) const {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     return read(static_cast<const FlightPlan*>(plans_.plan.get()));
   }
   template <class Edit>
   auto EditPlan(Edit&& edit) {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     return edit(plans_.plan.get());
   }
   void Reverse();
@@ -264,14 +263,14 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
  private:
   // LookupRecord with planLock held.
-  const NavRecord* LookupRecordLocked(std::string_view key);
+  const NavRecord* LookupRecordLocked(std::string_view key) KESTRA_REQUIRES(plans_.planLock);
   void SetPlanModified(bool modified);
   void NavigationReset();
   // Where the user-fix list and the flight-time log are written: the first data folder.
   std::string DataFolderForWriting() const;
   // The identifier of the nearest airport (3 nm), else fix (20 nm), for the flight-time log.
   std::string NearestPlaceName(const GeoPoint& position) const;
-  void TitleForCursor();
+  void TitleForCursor() KESTRA_REQUIRES(plans_.planLock);
   bool FixInUse(std::string_view key) const;
   // Elevation (feet) of the airport nearest to `p` within 3 nm, or kNoAltitude.
   int NearestAirportElevation(const GeoPoint& p) const;

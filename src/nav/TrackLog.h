@@ -1,13 +1,13 @@
 #pragma once
 #include <ctime>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -45,12 +45,15 @@ class TrackLog {
   std::time_t StartTime() const;
 
  private:
+  // A malformed line leaves the track empty; false.
+  bool DropAfterBadLine() KESTRA_REQUIRES(lock_);
+
   Now now_;
-  mutable std::mutex lock_;
-  std::time_t startTime_ = 0;
-  std::vector<std::optional<TrackPoint>> entries_;
-  size_t drawnCount_ = 0;
-  bool breakPending_ = false;
+  mutable Mutex lock_;
+  std::time_t startTime_ KESTRA_GUARDED_BY(lock_) = 0;
+  std::vector<std::optional<TrackPoint>> entries_ KESTRA_GUARDED_BY(lock_);
+  size_t drawnCount_ KESTRA_GUARDED_BY(lock_) = 0;
+  bool breakPending_ KESTRA_GUARDED_BY(lock_) = false;
 };
 
 }  // namespace kestra

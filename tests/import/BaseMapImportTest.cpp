@@ -115,8 +115,9 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
   EXPECT_LT(result.coveredFraction, 0.02);
   ASSERT_FALSE(result.bands.empty());
   std::vector<int> levels;
-  // Band edges may reach into the contouring cell (15 arc seconds) that the outermost posts touch.
-  const double half = 15.0 / 3600 + 1e-6;
+  // Band edges may reach into the contouring cell (15 arc seconds) that the outermost posts
+  // touch, and half a cell beyond it, by which smoothed outlines are grown back.
+  const double half = 1.5 * 15.0 / 3600 + 1e-6;
   MapArea excerpt{-74.0 - half, -73.9 + half, 41.25 - half, 41.35 + half};
   for (const auto& band : result.bands) {
     EXPECT_EQ(band.featureClass, 4);
@@ -139,12 +140,18 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
   EXPECT_EQ(summit.elevationFt, 1102);  // 336 m
   ASSERT_TRUE(summit.size);
   EXPECT_LT(*summit.size, 1e-9f) << "smaller than any pixel: always a spot height, never an area";
+  std::vector<std::pair<float, int>> drawOrder;
   for (const auto& band : result.bands) {
     ASSERT_TRUE(band.size);
     EXPECT_GE(*band.size, 1.0f) << "a band patch is always filled, never turned into a spot height";
+    drawOrder.emplace_back(*band.size, band.elevationFt);
   }
+  // The map draws a class in the order of the size measure: lower bands first.
+  std::stable_sort(drawOrder.begin(), drawOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < drawOrder.size(); ++i) EXPECT_LE(drawOrder[i - 1].second, drawOrder[i].second);
   // Against the model: every post (away from the excerpt's cut edges, where bands stop half a
-  // contour cell short) lies in a band at least as high as the post.
+  // contour cell short) lies in a band at least as high as the post. Bands are drawn lowest
+  // first, so the highest band holding a post is what the map shows there.
   std::ifstream model(kData + "dem/N41W074-excerpt.asc");
   std::string word;
   int columns = 0, rows = 0;
@@ -160,9 +167,11 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
       const double feet = metres * 3.28084;
       if (feet < 500 || !Inside(post, MapArea{-74.0 + margin, -73.9 - margin, 41.25 + margin, 41.35 - margin})) continue;
       ++checked;
+      int shown = 0;
       for (const auto& band : result.bands) {
-        if (InFeature(post, band)) EXPECT_GE(band.elevationFt, feet) << post.latDeg << " " << post.lonDeg;
+        if (InFeature(post, band)) shown = std::max(shown, band.elevationFt);
       }
+      EXPECT_GE(shown, feet) << post.latDeg << " " << post.lonDeg;
     }
   }
   EXPECT_GT(checked, 1000);

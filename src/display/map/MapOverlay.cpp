@@ -104,7 +104,7 @@ int MapOverlay::Visit(const NavRecord& record, void*) {
   if (airport) label.second = airport->airportId;
   // Drawn here, off the user-interface thread, so that the pages only copy it.
   label.picture = PictureOf(label, false, false);
-  std::lock_guard lock(labelLock_);
+  MutexLock lock(labelLock_);
   labels_.push_back(std::move(label));
   return 0;
 }
@@ -128,7 +128,7 @@ int MapOverlay::VisitObstacle(const ObstacleRecord& o, void*) {
 }
 
 std::vector<MapLabel> MapOverlay::Labels() const {
-  std::lock_guard lock(labelLock_);
+  MutexLock lock(labelLock_);
   return labels_;
 }
 
@@ -256,7 +256,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
     DrawPolyline(p, GreatCircle(from, to), GeometricPen(style_.flightPlanActive, 4), 8, page);
   }
   {
-    std::lock_guard lock(labelLock_);
+    MutexLock lock(labelLock_);
     for (MapLabel& label : labels_) {
       label.rect = QRect(MapLabel::kNotDrawn, 0, 0, 0);
       if (!document_.IsInPlan(label.key) &&
@@ -483,7 +483,7 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColo
 
 bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
   {
-    std::lock_guard lock(labelLock_);
+    MutexLock lock(labelLock_);
     for (const MapLabel& l : labels_) {
       if (l.Drawn() && l.rect.contains(x, y)) {
         callbacks.Tapped(MapLabelTap{l.key, l.rect.center().x(), l.rect.bottom() + 1});

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "navdb/AreaVisitor.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/ObstacleRecord.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -98,8 +98,8 @@ class MapOverlay : public AreaVisitor {
   double nearestSiteNm_ = 1e300;
   double magVar_ = kNoAngle;
 
-  mutable std::mutex labelLock_;
-  std::vector<MapLabel> labels_;
+  mutable Mutex labelLock_;
+  std::vector<MapLabel> labels_ KESTRA_GUARDED_BY(labelLock_);
 
   std::atomic<bool> obstaclesReady_{false};
   std::vector<Obstacle> obstacles_;

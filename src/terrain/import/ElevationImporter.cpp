@@ -131,6 +131,112 @@ Summit TrueSummit(GDALDatasetH mosaic, const Summit& found, double radiusDeg) {
   return best;
 }
 
+
+OGRGeometryUniquePtr Rectangle(double west, double east, double south, double north) {
+  OGRGeometryUniquePtr box = OwnGeometry(OGR_G_CreateGeometry(wkbPolygon));
+  OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+  OGR_G_AddPoint_2D(ring, west, south);
+  OGR_G_AddPoint_2D(ring, east, south);
+  OGR_G_AddPoint_2D(ring, east, north);
+  OGR_G_AddPoint_2D(ring, west, north);
+  OGR_G_AddPoint_2D(ring, west, south);
+  OGR_G_AddGeometryDirectly(Handle(box), ring);
+  return box;
+}
+
+// The band polygons of one contour feature as map features. A feature's holes (the higher and
+// the lower ground inside it) travel in one rings block of at most kRingsBlockLimit bytes; a
+// polygon whose holes do not fit is cut in two across its longer side, again and again, so
+// that no hole is ever dropped. Only a piece that still does not fit after kMaxCuts cuts (a
+// model no real terrain makes) loses holes, and those are counted.
+class BandPieces {
+ public:
+  BandPieces(int elevationFt, ElevationResult& out) : elevationFt_(elevationFt), out_(out) {}
+
+  void Add(OGRGeometryH geometry, int cuts) {
+    if (!geometry) return;
+    switch (wkbFlatten(OGR_G_GetGeometryType(geometry))) {
+      case wkbPolygon: AddPolygon(geometry, cuts); break;
+      case wkbMultiPolygon:
+      case wkbGeometryCollection:
+        for (int i = 0; i < OGR_G_GetGeometryCount(geometry); ++i) Add(OGR_G_GetGeometryRef(geometry, i), cuts);
+        break;
+      default: break;  // lines and points of a cut along an edge cover nothing
+    }
+  }
+
+ private:
+  static constexpr int kMaxCuts = 24;
+
+  static size_t RingBytes(OGRGeometryH ring) { return 4 + static_cast<size_t>(OGR_G_GetPointCount(ring)) * 8; }
+
+  void AddPolygon(OGRGeometryH polygon, int cuts) {
+    const int rings = OGR_G_GetGeometryCount(polygon);
+    if (rings == 0 || OGR_G_GetPointCount(OGR_G_GetGeometryRef(polygon, 0)) < 4) return;
+    size_t holeBytes = 0;
+    for (int i = 1; i < rings; ++i) {
+      OGRGeometryH ring = OGR_G_GetGeometryRef(polygon, i);
+      if (OGR_G_GetPointCount(ring) >= 4) holeBytes += RingBytes(ring);
+    }
+    if (holeBytes > kRingsBlockLimit && cuts < kMaxCuts && Cut(polygon, cuts)) return;
+    MapFeatureData f;
+    f.featureClass = 4;
+    f.elevationFt = elevationFt_;
+    size_t budget = kRingsBlockLimit;
+    for (int i = 0; i < rings; ++i) {
+      OGRGeometryH ring = OGR_G_GetGeometryRef(polygon, i);
+      const int n = OGR_G_GetPointCount(ring);
+      if (n < 4) continue;
+      if (i > 0) {
+        if (RingBytes(ring) > budget) {
+          ++out_.holesLeftOut;
+          continue;
+        }
+        budget -= RingBytes(ring);
+      }
+      std::vector<LonLat> points;
+      points.reserve(n);
+      for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
+      f.rings.push_back(std::move(points));
+    }
+    // Bands are drawn in the order of this measure: lower ones first, so that a higher band is
+    // always painted over the lower ground around it, whatever its size.
+    f.size = kBandSizeFloor + static_cast<float>(elevationFt_);
+    out_.bands.push_back(std::move(f));
+  }
+
+  // The two halves of `polygon` across the longer side of its bounds; false when the geometry
+  // library cannot cut it.
+  bool Cut(OGRGeometryH polygon, int cuts) {
+    OGREnvelope b;
+    OGR_G_GetEnvelope(polygon, &b);
+    const bool across = b.MaxX - b.MinX >= b.MaxY - b.MinY;
+    const double middle = across ? (b.MinX + b.MaxX) / 2 : (b.MinY + b.MaxY) / 2;
+    OGRGeometryUniquePtr halves[2];
+    for (int side = 0; side < 2; ++side) {
+      OGREnvelope h = b;
+      // A little beyond the bounds, so that no edge of the polygon lies on the cutting box's.
+      const double grow = 1e-9 + 1e-6 * std::max(b.MaxX - b.MinX, b.MaxY - b.MinY);
+      h.MinX -= grow, h.MaxX += grow, h.MinY -= grow, h.MaxY += grow;
+      if (across) (side == 0 ? h.MaxX : h.MinX) = middle;
+      else (side == 0 ? h.MaxY : h.MinY) = middle;
+      OGRGeometryUniquePtr box = Rectangle(h.MinX, h.MaxX, h.MinY, h.MaxY);
+      halves[side] = OwnGeometry(OGR_G_Intersection(polygon, Handle(box)));
+      if (!halves[side]) {
+        // A simplified outline may touch itself, which the cut refuses: cut the mended one.
+        OGRGeometryUniquePtr valid = OwnGeometry(OGR_G_MakeValid(polygon));
+        if (valid) halves[side] = OwnGeometry(OGR_G_Intersection(Handle(valid), Handle(box)));
+      }
+      if (!halves[side]) return false;
+    }
+    for (const OGRGeometryUniquePtr& half : halves) Add(Handle(half), cuts + 1);
+    return true;
+  }
+
+  const int elevationFt_;
+  ElevationResult& out_;
+};
+
 }  // namespace
 
 bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region,
@@ -257,51 +363,36 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     return false;
   }
   double tolerance = cell * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
+  OGRGeometryUniquePtr regionBox = Rectangle(region.west, region.east, region.south, region.north);
   OGR_L_ResetReading(layer);
   while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
     OGRFeatureUniquePtr feature = OwnFeature(raw);
-    double low = OGR_F_GetFieldAsDouble(raw, 1);
-    double high = OGR_F_GetFieldAsDouble(raw, 2);
-    int edge = static_cast<int>(std::floor(low / options.bandStepFt + 1e-9)) * options.bandStepFt;
-    if (high <= options.bandStepFt || edge < options.bandStepFt || edge > 65535) continue;
+    // A band is coloured by its ceiling, so that no terrain is shown lower than it is. The
+    // ceiling is the contour level above the band; its floor is not used, as the band holding
+    // the model's lowest ground reaches down from its first level to whatever lies below (GDAL
+    // gives it the base level as its floor, 0 ft, even when all that ground is far higher).
+    const double high = OGR_F_GetFieldAsDouble(raw, 2);
+    const int ceiling = static_cast<int>(std::ceil(high / options.bandStepFt - 1e-9)) * options.bandStepFt;
+    // The ground up to the first step is left to the land areas.
+    if (ceiling <= options.bandStepFt) continue;
     OGRGeometryH g = OGR_F_GetGeometryRef(raw);
     if (!g) continue;
-    // A band is coloured by its ceiling, so that no terrain is shown lower than it is.
-    OGREnvelope bounds;
-    OGR_G_GetEnvelope(g, &bounds);
-    const int value = std::min(edge + options.bandStepFt, 65535);
+    const int value = std::min(ceiling, 65535);
+    // Smoothing moves an outline by up to the tolerance either way; grown back by as much, the
+    // band still covers every post of its height (and reaches a little over lower ground).
     OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
-    OGRGeometryH use = simple ? Handle(simple) : g;
-    auto addPolygon = [&](OGRGeometryH poly) {
-      int rings = OGR_G_GetGeometryCount(poly);
-      if (rings == 0) return;
-      MapFeatureData f;
-      f.featureClass = 4;
-      f.elevationFt = value;
-      size_t budget = kRingsBlockLimit;
-      for (int i = 0; i < rings; ++i) {
-        OGRGeometryH ring = OGR_G_GetGeometryRef(poly, i);
-        int n = OGR_G_GetPointCount(ring);
-        if (n < 4) {
-          if (i == 0) return;
-          continue;
-        }
-        size_t bytes = 4 + static_cast<size_t>(n) * 8;
-        if (i > 0 && bytes > budget) continue;
-        if (i > 0) budget -= bytes;
-        std::vector<LonLat> points;
-        points.reserve(n);
-        for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
-        f.rings.push_back(std::move(points));
+    OGRGeometryUniquePtr grown = simple ? OwnGeometry(OGR_G_Buffer(Handle(simple), tolerance, 1)) : nullptr;
+    if (grown) {
+      // What grew beyond the region belongs to its neighbour (a tile's edge).
+      OGREnvelope e;
+      OGR_G_GetEnvelope(Handle(grown), &e);
+      if (e.MinX < region.west || e.MaxX > region.east || e.MinY < region.south || e.MaxY > region.north) {
+        OGRGeometryUniquePtr inside = OwnGeometry(OGR_G_Intersection(Handle(grown), Handle(regionBox)));
+        grown = std::move(inside);
       }
-      f.size = kBandSizeFloor + static_cast<float>((bounds.MaxX - bounds.MinX) * (bounds.MaxY - bounds.MinY));
-      out.bands.push_back(std::move(f));
-    };
-    if (wkbFlatten(OGR_G_GetGeometryType(use)) == wkbPolygon) {
-      addPolygon(use);
-    } else {
-      for (int i = 0; i < OGR_G_GetGeometryCount(use); ++i) addPolygon(OGR_G_GetGeometryRef(use, i));
     }
+    BandPieces pieces(value, out);
+    pieces.Add(grown ? Handle(grown) : g, 0);
   }
   return true;
 }
