@@ -1,0 +1,31 @@
+#include "display/overlays/traffic/qt/TrafficDisplay.h"
+
+#include "traffic/TrafficTexts.h"
+
+namespace kestra {
+
+TrafficDisplay::TrafficDisplay(const DisplayFonts& fonts, std::unique_ptr<AlertSound> sound)
+    : painter_(fonts), sound_(std::move(sound)) {}
+
+void TrafficDisplay::Tick(const TrafficPicture& picture, kestra::Tick now) {
+  if (!chime_.Update(picture.alert, now)) return;
+  ++chimes_;
+  if (sound_) sound_->Play();
+}
+
+const TrafficLayout& TrafficDisplay::DrawOnMap(QPainter& p, const TrafficPicture& picture, const TrafficMapView& view) {
+  OwnTagSpace space;
+  layout_ = LayOutTraffic(picture, view, painter_.Measure(), space);
+  painter_.Draw(p, layout_);
+  return layout_;
+}
+
+void TrafficDisplay::DrawBanner(QPainter& p, const TrafficPicture& picture, DistanceUnit unit, int pageWidth, int top,
+                                int dotsPerInch) {
+  if (!picture.alert) return;
+  const TrafficBanner banner = LayOutTrafficBanner(TrafficAlertDetail(*picture.alert, unit), pageWidth / 2, top,
+                                                   pageWidth, painter_.BannerMeasures(), dotsPerInch);
+  painter_.DrawBanner(p, banner);
+}
+
+}  // namespace kestra
