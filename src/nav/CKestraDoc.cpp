@@ -17,11 +17,13 @@
 #include "nav/CommandIds.h"
 #include "nav/NavigationHooks.h"
 #include "nav/NearestRecord.h"
+#include "nav/PlanExport.h"
 #include "nav/PlanFile.h"
 #include "nav/PlanResolver.h"
 #include "nav/RecordLookup.h"
 #include "nav/RouteExpander.h"
 #include "nav/RouteText.h"
+#include "nav/WaypointMatcher.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "plugins/VantaModule.h"
@@ -188,10 +190,7 @@ const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   sources.database = database_;
   const GeoPoint here = CurrentPosition();
   sources.near = here.IsValid() ? here : SimStartRadians();
-  if (!options_.icaoPrefix.empty())
-    sources.icaoLetter = options_.icaoPrefix.front();
-  else if (database_)
-    sources.icaoLetter = database_->GetIcaoLetter();
+  sources.icaoLetter = IcaoLetter();
   sources.userFixes = &userFixes_;
   sources.planFixes = &planFixes_;
   sources.trueFromMagnetic = [this](double m) { return TrueFromMagnetic(m); };
@@ -201,6 +200,24 @@ const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
       activeKey == result.record->GetKey())
     nav_.ReplaceDirectToRecord(result.record->Clone());
   return result.record;
+}
+
+char CKestraDoc::IcaoLetter() const {
+  if (!options_.icaoPrefix.empty()) return options_.icaoPrefix.front();
+  return database_ ? database_->GetIcaoLetter() : 0;
+}
+
+const NavRecord* CKestraDoc::FindNear(std::string_view key, const GeoPoint& near) {
+  MutexLock lock(plans_.planLock);
+  LookupSources sources;
+  sources.database = database_;
+  const GeoPoint here = CurrentPosition();
+  sources.near = near.IsValid() ? near : here.IsValid() ? here : SimStartRadians();
+  sources.icaoLetter = IcaoLetter();
+  sources.userFixes = &userFixes_;
+  sources.planFixes = &planFixes_;
+  sources.trueFromMagnetic = [this](double m) { return TrueFromMagnetic(m); };
+  return RecordLookup::Lookup(key, sources).record;
 }
 
 void CKestraDoc::TitleForCursor() {
@@ -299,6 +316,7 @@ void CKestraDoc::Reverse() {
 }
 
 void CKestraDoc::ClearPlan() {
+  pendingImport_.reset();
   {
     MutexLock lock(plans_.planLock);
     plans_.plan.reset();
@@ -307,6 +325,11 @@ void CKestraDoc::ClearPlan() {
 }
 
 std::string CKestraDoc::ResolvePlanEntries(bool splitAtSpaces) {
+  if (pendingImport_ && database_) {
+    ExchangePlan plan = std::move(*pendingImport_);
+    pendingImport_.reset();
+    return RunImport(plan, pendingImportName_);
+  }
   MutexLock lock(plans_.planLock);
   return kestra::ResolvePlanEntries(plans_.plan, database_ != nullptr, splitAtSpaces, *this, planFixes_);
 }
@@ -485,7 +508,8 @@ bool CKestraDoc::OnCommand(int command) {
 bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
   switch (command) {
     case cmd::kTrackEnable: ui.checked = options_.tracking; return true;
-    case cmd::kTrackSaveAs: ui.enabled = recorder_->HasTrack(); return true;
+    case cmd::kTrackSaveAs:
+    case cmd::kTrackExport: ui.enabled = recorder_->HasTrack(); return true;
     case cmd::kPlanSave:
     case cmd::kPlanSaveAs: ui.enabled = CanSavePlan(); return true;
     case cmd::kAirportLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kAirport); return true;
@@ -567,6 +591,87 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
   if (std::error_code error; !WriteFileAtomically(path, text, error)) return FileErrorText("write", path, error);
   SetPlanModified(false);
   return {};
+}
+
+std::string CKestraDoc::ImportPlan(ExchangePlan plan, const std::string& fileName) {
+  ClearPlan();
+  SetPlanModified(false);
+  if (!database_) {
+    pendingImport_ = std::move(plan);
+    pendingImportName_ = fileName;
+    return {};
+  }
+  return RunImport(plan, fileName);
+}
+
+std::string CKestraDoc::RunImport(const ExchangePlan& plan, const std::string& fileName) {
+  MatchSources sources;
+  sources.find = [this](std::string_view key, const GeoPoint& near) { return FindNear(key, near); };
+  sources.ownFixAt = [this](const GeoPoint& p) -> const NavRecord* {
+    for (const auto& [key, fix] : userFixes_.All())
+      if (SamePlace(fix->position, p)) return fix.get();
+    MutexLock lock(plans_.planLock);
+    return planFixes_.FindAt(p);
+  };
+  sources.isOwnFix = [this](std::string_view key) {
+    if (userFixes_.Find(key)) return true;
+    MutexLock lock(plans_.planLock);
+    return planFixes_.Find(key) != nullptr;
+  };
+  sources.userFixTaken = [this](std::string_view key) { return userFixes_.Find(key) != nullptr; };
+  sources.icaoLetter = IcaoLetter();
+  std::vector<WaypointMatch> matches = WaypointMatcher(std::move(sources)).Match(plan);
+
+  // The new user fixes first, so that the plan's lines find them; taken back on an error.
+  std::vector<std::string> made;
+  auto takeBack = [&] {
+    ClearPlan();
+    for (const std::string& key : made) userFixes_.SetUserFix(key, std::nullopt, GeoPoint(), false);
+  };
+  for (const WaypointMatch& m : matches) {
+    if (m.outcome != WaypointMatch::Outcome::kNewUserFix || m.sameFixAsBefore) continue;
+    if (std::string error = userFixes_.SetUserFix({}, m.key.substr(2), m.position, false); !error.empty()) {
+      takeBack();
+      return IdentOfKey(m.key) + ": " + error;
+    }
+    made.push_back(m.key);
+  }
+  const std::string text = PlanTextOf(matches);
+  if (text.empty()) return fileName + ": none of its waypoints could be used\n" + ImportListText(fileName, plan, matches);
+  if (std::string error = SetRouteText(text, false, true); !error.empty()) {
+    takeBack();
+    return error;
+  }
+  // Lines hold keys only: where a key is found again nearer the aircraft than the record the
+  // file meant, the plan keeps the file's record.
+  EditPlan([&](FlightPlan* flightPlan) {
+    if (!flightPlan) return;
+    size_t entry = 0;
+    for (const WaypointMatch& m : matches) {
+      if (m.outcome == WaypointMatch::Outcome::kLeftOut) continue;
+      if (entry >= flightPlan->Count()) break;
+      PlanEntry& e = flightPlan->EntryAt(entry++);
+      if (m.record && e.id == m.key && (!e.record || !SamePlace(e.record->position, m.record->position)))
+        e.record = m.record->Clone();
+    }
+  });
+  SetPlanModified(false);
+  nav_.ClearNavigation(true);
+  host_.MessageBox(ImportListText(fileName, plan, matches), fileName, DocumentHost::Icon::kInformation);
+  return {};
+}
+
+void CKestraDoc::PlanWritten(const std::string& notes, const std::string& fileName) {
+  SetPlanModified(!notes.empty());
+  if (!notes.empty()) host_.MessageBox(notes, fileName, DocumentHost::Icon::kInformation);
+}
+
+std::string CKestraDoc::ExportPlan(ExchangePlan& out) {
+  MutexLock lock(plans_.planLock);
+  if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
+  return ExchangePlanOf(*plans_.plan, [this](std::string_view key) {
+    return userFixes_.Find(key) != nullptr || planFixes_.Find(key) != nullptr;
+  }, out);
 }
 
 void CKestraDoc::SetPlanModified(bool modified) {

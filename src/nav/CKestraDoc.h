@@ -14,6 +14,7 @@
 #include "nav/CommandRouter.h"
 #include "nav/DocumentHost.h"
 #include "nav/DocumentOptions.h"
+#include "nav/ExchangePlan.h"
 #include "nav/FlightRecorder.h"
 #include "nav/MapLayerSelection.h"
 #include "nav/Navigator.h"
@@ -162,6 +163,20 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string OpenPlanFile(const std::string& path);
   std::string SavePlanFile(const std::string& path);
   bool CanSavePlan() const;
+  // A plan read from another program's file (GPX, Garmin, Little Navmap, X-Plane): each
+  // waypoint matched to the navigation data, what matches nothing made a user fix at the file's
+  // position; the plan replaces the current one and the list of what became of each waypoint is
+  // shown once, titled `fileName`. Before the navigation data exists the plan waits and is
+  // matched when ResolvePlanEntries runs after loading. An error text, empty on success; on an
+  // error the document is left without a plan and no user fix is made.
+  std::string ImportPlan(ExchangePlan plan, const std::string& fileName);
+  // The plan for another program's file; an error text without a plan or while a waypoint has
+  // no record yet.
+  std::string ExportPlan(ExchangePlan& out);
+  // After the plan was written to another program's file: `notes` says what the format could
+  // not carry (shown once, titled `fileName`); the plan then stays modified, else it counts as
+  // saved.
+  void PlanWritten(const std::string& notes, const std::string& fileName);
   // Whether the plan changed since it was opened, saved or cleared.
   bool PlanModified() const { return planModified_; }
 
@@ -265,6 +280,11 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // LookupRecord with planLock held.
   const NavRecord* LookupRecordLocked(std::string_view key) KESTRA_REQUIRES(plans_.planLock);
   void SetPlanModified(bool modified);
+  std::string RunImport(const ExchangePlan& plan, const std::string& fileName);
+  // The record of a key nearest to `near` (to the aircraft when empty): the database, the
+  // user fixes and the system fixes, as LookupRecord finds them but for the plan's copies.
+  const NavRecord* FindNear(std::string_view key, const GeoPoint& near);
+  char IcaoLetter() const;
   void NavigationReset();
   // Where the user-fix list and the flight-time log are written: the first data folder.
   std::string DataFolderForWriting() const;
@@ -282,6 +302,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string userFixFolder_;
   DocumentOptions options_;
   bool planModified_ = false;
+  // A plan of another program's file read before the navigation data existed, and its name.
+  std::optional<ExchangePlan> pendingImport_;
+  std::string pendingImportName_;
   MapLayerSelection layers_;
   AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
   TrafficWatch traffic_;   // its receiver feed is fed by the GPS channel's thread: likewise

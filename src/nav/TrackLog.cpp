@@ -134,6 +134,11 @@ std::vector<std::optional<TrackPoint>> TrackLog::Entries() const {
   return entries_;
 }
 
+TrackRecord TrackLog::Record() const {
+  MutexLock lock(lock_);
+  return {startTime_, entries_};
+}
+
 std::time_t TrackLog::StartTime() const {
   MutexLock lock(lock_);
   return startTime_;

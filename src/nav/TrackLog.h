@@ -19,6 +19,12 @@ struct TrackPoint {
   int altitudeFt = 0;
 };
 
+// A copy of a track: its start time and its entries, a break as std::nullopt.
+struct TrackRecord {
+  std::time_t startTime = 0;
+  std::vector<std::optional<TrackPoint>> entries;
+};
+
 // Where the aircraft has been: at most one point every 5 seconds, in segments separated by
 // breaks, kept for the map and for ".trk" files. Safe to use from the main thread while the
 // map reads on another.
@@ -43,6 +49,7 @@ class TrackLog {
   // A copy of the entries (a break is std::nullopt), for tools and tests.
   std::vector<std::optional<TrackPoint>> Entries() const;
   std::time_t StartTime() const;
+  TrackRecord Record() const;
 
  private:
   // A malformed line leaves the track empty; false.
