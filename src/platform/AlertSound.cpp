@@ -13,6 +13,10 @@ namespace {
 
 constexpr unsigned kRate = 22050;
 
+// The library reports a missing device on the error output each time; a missing device is
+// normal here (no sound card, a test machine), so its reports are not passed on.
+void QuietLibraryErrors(const char*, int, const char*, int, const char*, ...) {}
+
 // Two rising two-tone calls: loud enough over engine noise, with a short fade at either end
 // of each tone so that it does not click.
 std::vector<int16_t> Chime() {
@@ -60,7 +64,9 @@ bool PlayOnDevice(const std::string& device, const std::vector<int16_t>& samples
 
 }  // namespace
 
-AlertSound::AlertSound(std::string device) : device_(std::move(device)), thread_([this] { Run(); }) {}
+AlertSound::AlertSound(std::string device) : device_(std::move(device)), thread_([this] { Run(); }) {
+  snd_lib_error_set_handler(QuietLibraryErrors);
+}
 
 AlertSound::~AlertSound() {
   {

@@ -97,7 +97,8 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       satellitePage_(doc, fonts_),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
       navPainter_(colors, fonts_),
-      overlayPainter_(colors, fonts_) {
+      overlayPainter_(colors, fonts_),
+      traffic_(fonts_, std::make_unique<AlertSound>()) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
@@ -169,6 +170,7 @@ void CKestraView::ApplyColours() {
 
 void CKestraView::ReloadFonts() {
   fonts_ = DisplayFonts(FontSettings::Read(settings_), dotsPerInch_);
+  traffic_.Rebuild(fonts_);
   ApplyColours();
 }
 
@@ -274,6 +276,7 @@ void CKestraView::OnTick() {
   // Attitude sentences reach the library only while its page is on screen.
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
+  traffic_.Tick(doc_.TrafficNow(), clock_.Now());
   // Evaluated here rather than in the paint: a runway that cannot be used says so in a
   // message box, which must not open inside a paint.
   if (!tick_.Paused()) approachActive_ = doc_.ApproachGuidanceActive();
@@ -301,10 +304,12 @@ const QImage& CKestraView::RenderSurface() {
     // A list panel is the whole picture.
     p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
     panel_->Draw(p);
+    DrawTrafficAlert(p);
     return surface_;
   }
   DrawRunningPage(p, status);
   if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
+  if (!adapter_.EditMode()) DrawTrafficAlert(p);
   return surface_;
 }
 
@@ -347,6 +352,7 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const int mapPageShown = approach && !mapPage ? kPageMap : page;
   const bool mapDrawn = (mapPage || approach) &&
                         map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track, approach);
+  if (mapDrawn) DrawTraffic(p, drawn, mapPageShown, track);
   if (!mapDrawn) {
     if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
     else painter_.DrawPageBase(p, drawn, page);
@@ -368,6 +374,34 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
     ShowHint(strings::kHintMapPage);
   }
   DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
+}
+
+void CKestraView::DrawTraffic(QPainter& p, const PageGeometry& g, int page, double trackTrueDeg) {
+  TrafficMapView view;
+  view.aircraft = {g.centreX, g.centreY};
+  view.rangeNm = pages_.CurrentRange();
+  view.pixelsPerNm = view.rangeNm > 0 ? static_cast<double>(g.centreY) / view.rangeNm : 0;
+  view.upTrueDeg = page == kPageNorthUp || trackTrueDeg == kNoAngle ? 0 : trackTrueDeg;
+  view.dotsPerInch = dotsPerInch_;
+  view.page = {0, 0, g.width, g.height};
+  view.ownPosition = tick_.Position();
+  // What is drawn over the map later: the track read-out, the nav-data columns, the alert.
+  std::vector<PixelRect> covered = {instruments_.Painter().TrackBoxAt(g.centreX, 0)};
+  const int column = 2 * NavDataFields::kMargin + navPainter_.Metrics(g.width).boxWidth;
+  covered.push_back({0, 0, column, g.height});
+  covered.push_back({g.width - column, 0, g.width, g.height});
+  if (std::optional<TrafficBanner> banner = AlertBanner()) covered.push_back(banner->box);
+  traffic_.DrawOnMap(p, doc_.TrafficNow(), view, covered);
+}
+
+std::optional<TrafficBanner> CKestraView::AlertBanner() const {
+  // Below the track read-out that the map and instrument pages show at the top.
+  const int top = instruments_.Painter().TrackBoxAt(geometry_.centreX, 0).Height() + 8 * dotsPerInch_ / 96;
+  return traffic_.Banner(doc_.TrafficNow(), doc_.Options().Unit(), geometry_.width, top, dotsPerInch_);
+}
+
+void CKestraView::DrawTrafficAlert(QPainter& p) {
+  if (std::optional<TrafficBanner> banner = AlertBanner()) traffic_.DrawBanner(p, *banner);
 }
 
 void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {

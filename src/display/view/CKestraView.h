@@ -31,6 +31,7 @@
 #include "display/navdata/NavDataPainter.h"
 #include "display/overlays/AirportDiagram.h"
 #include "display/overlays/MapOverlayPainter.h"
+#include "display/overlays/traffic/qt/TrafficDisplay.h"
 #include "display/pages/satellite/qt/SatellitePage.h"
 #include "display/view/attitude/AttitudePage.h"
 #include "nav/CKestraDoc.h"
@@ -144,6 +145,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
   const InstrumentPages& Instruments() const { return instruments_; }
+  const TrafficDisplay& Traffic() const { return traffic_; }
   NavDataFields& NavData() { return navData_; }
   // The flight-plan or nearest page while one is shown, else null.
   ListPanel* Panel() const { return panel_.get(); }
@@ -206,6 +208,10 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // The aircraft, airport diagram, DME labels, info box and receiver status over a map page
   // (in edit mode the north arrow and the info box).
   void DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page, const std::string& status);
+  // The traffic over the map just drawn, and the traffic alert over any page.
+  void DrawTraffic(QPainter& p, const PageGeometry& g, int page, double trackTrueDeg);
+  void DrawTrafficAlert(QPainter& p);
+  std::optional<TrafficBanner> AlertBanner() const;
   // The clicks the overlays take, in their order; true when one took the click.
   bool ClickOverlays(QPoint at);
   void LayOutDiagram();
@@ -269,6 +275,7 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QPoint dragStart_;
   DialogHooks dialogHooks_;
   MapOverlayPainter overlayPainter_;
+  TrafficDisplay traffic_;
   std::unique_ptr<NavRecord> selectedRecord_;
   IntPoint labelPoint_;
   InfoBoxLayout infoBox_;

@@ -13,19 +13,20 @@ void TrafficDisplay::Tick(const TrafficPicture& picture, kestra::Tick now) {
   if (sound_) sound_->Play();
 }
 
-const TrafficLayout& TrafficDisplay::DrawOnMap(QPainter& p, const TrafficPicture& picture, const TrafficMapView& view) {
+const TrafficLayout& TrafficDisplay::DrawOnMap(QPainter& p, const TrafficPicture& picture, const TrafficMapView& view,
+                                               const std::vector<PixelRect>& covered) {
   OwnTagSpace space;
+  for (const PixelRect& box : covered) space.Reserve(box);
   layout_ = LayOutTraffic(picture, view, painter_.Measure(), space);
   painter_.Draw(p, layout_);
   return layout_;
 }
 
-void TrafficDisplay::DrawBanner(QPainter& p, const TrafficPicture& picture, DistanceUnit unit, int pageWidth, int top,
-                                int dotsPerInch) {
-  if (!picture.alert) return;
-  const TrafficBanner banner = LayOutTrafficBanner(TrafficAlertDetail(*picture.alert, unit), pageWidth / 2, top,
-                                                   pageWidth, painter_.BannerMeasures(), dotsPerInch);
-  painter_.DrawBanner(p, banner);
+std::optional<TrafficBanner> TrafficDisplay::Banner(const TrafficPicture& picture, DistanceUnit unit, int pageWidth,
+                                                   int top, int dotsPerInch) const {
+  if (!picture.alert) return std::nullopt;
+  return LayOutTrafficBanner(TrafficAlertDetail(*picture.alert, unit), pageWidth / 2, top, pageWidth,
+                             painter_.BannerMeasures(), dotsPerInch);
 }
 
 }  // namespace kestra

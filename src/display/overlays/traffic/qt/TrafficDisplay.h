@@ -1,6 +1,8 @@
 #pragma once
 #include <QPainter>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/Units.h"
 #include "display/common/DisplayFonts.h"
@@ -22,10 +24,15 @@ class TrafficDisplay {
 
   // The display tick: sounds the chime when the picture's alert calls for it.
   void Tick(const TrafficPicture& picture, Tick now);
-  // Over a map page; returns the layout drawn (for taps and tests).
-  const TrafficLayout& DrawOnMap(QPainter& p, const TrafficPicture& picture, const TrafficMapView& view);
-  // The banner while an alert stands, centred at the top of the page below `top`.
-  void DrawBanner(QPainter& p, const TrafficPicture& picture, DistanceUnit unit, int pageWidth, int top, int dotsPerInch);
+  // Over a map page, the tags clear of the `covered` boxes (the read-outs drawn over the map);
+  // returns the layout drawn (for taps and tests).
+  const TrafficLayout& DrawOnMap(QPainter& p, const TrafficPicture& picture, const TrafficMapView& view,
+                                 const std::vector<PixelRect>& covered);
+  // The banner while an alert stands, centred at the top of the page below `top`; nothing
+  // without an alert.
+  std::optional<TrafficBanner> Banner(const TrafficPicture& picture, DistanceUnit unit, int pageWidth, int top,
+                                      int dotsPerInch) const;
+  void DrawBanner(QPainter& p, const TrafficBanner& banner) const { painter_.DrawBanner(p, banner); }
   int Chimes() const { return chimes_; }
 
  private:
