@@ -45,6 +45,22 @@ std::string TrafficDistanceText(double distanceNm, DistanceUnit unit) {
   return text;
 }
 
+std::vector<TrafficListRow> TrafficListRows(const TrafficPicture& picture, DistanceUnit unit,
+                                            const std::function<double(double)>& toMagnetic, size_t maxRows) {
+  std::vector<TrafficListRow> rows;
+  for (const TrafficTarget& t : picture.targets) {
+    if (rows.size() >= maxRows) break;
+    TrafficListRow row;
+    row.name = TrafficName(t);
+    if (t.distanceNm != kNoDistance) row.distance = ToDisplayUnit(t.distanceNm, unit);
+    if (t.bearingTrueDeg != kNoAngle) row.bearingMag = static_cast<int>(std::lround(toMagnetic(t.bearingTrueDeg))) % 360;
+    row.altitude = RelativeAltitudeTag(t.relativeAltitudeFt);
+    if (t.threat == TrafficThreat::kAlert) row.altitude += row.altitude.empty() ? "ALERT" : " ALERT";
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 std::string TrafficAlertDetail(const TrafficAlert& alert, DistanceUnit unit) {
   std::string detail;
   for (const std::string& part : {ClockText(alert.clock), TrafficDistanceText(alert.target.distanceNm, unit),

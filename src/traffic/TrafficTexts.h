@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Units.h"
 #include "traffic/TrafficPicture.h"
@@ -27,6 +29,19 @@ std::string TrafficName(const TrafficTarget& target);
 // The distance in the pilot's unit with one decimal below 10, none above: "0.4 nm", "12 km";
 // empty when unknown.
 std::string TrafficDistanceText(double distanceNm, DistanceUnit unit);
+
+// One line of the Nearest page's TRAFFIC list: the name, the distance in the pilot's unit,
+// the magnetic bearing from the aircraft (-1 without one), and the relative altitude with the
+// alert or proximate mark ("+05 ALERT").
+struct TrafficListRow {
+  std::string name;
+  double distance = 0;
+  int bearingMag = -1;
+  std::string altitude;
+};
+// The rows of the picture, nearest first, at most `maxRows`; targets without a distance last.
+std::vector<TrafficListRow> TrafficListRows(const TrafficPicture& picture, DistanceUnit unit,
+                                            const std::function<double(double)>& toMagnetic, size_t maxRows);
 
 // The alert's words: "TRAFFIC" and, below it, clock position, distance and relative altitude,
 // "2 o'clock  0.4 nm  +03" (the parts the target does not tell are left out).

@@ -46,5 +46,38 @@ TEST(TrafficTexts, NamesAndTheAlertsWords) {
   EXPECT_EQ(TrafficAlertDetail(alert, DistanceUnit::kStatuteMiles), "0.5 mi");
 }
 
+TEST(TrafficTexts, TheNearestListsRows) {
+  TrafficPicture picture;
+  TrafficTarget near;
+  near.id = {TrafficId::Space::kIcao, 0xAD7E10};
+  near.callsign = "N977CW";
+  near.distanceNm = 0.4;
+  near.bearingTrueDeg = 350;
+  near.relativeAltitudeFt = 100;
+  near.threat = TrafficThreat::kAlert;
+  TrafficTarget ring;
+  ring.id = {TrafficId::Space::kFlarm, 0x4B1A2C};
+  ring.distanceNm = 1.5;
+  TrafficTarget far = near;
+  far.callsign.clear();
+  far.distanceNm = kNoDistance;
+  far.bearingTrueDeg = kNoAngle;
+  far.relativeAltitudeFt = kNoAltitude;
+  far.threat = TrafficThreat::kOther;
+  picture.targets = {near, ring, far};
+  const auto magnetic = [](double trueDeg) { return trueDeg + 13; };  // 13 degrees west
+  std::vector<TrafficListRow> rows = TrafficListRows(picture, DistanceUnit::kKilometres, magnetic, 10);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].name, "N977CW");
+  EXPECT_NEAR(rows[0].distance, 0.7408, 1e-9);
+  EXPECT_EQ(rows[0].bearingMag, 3);
+  EXPECT_EQ(rows[0].altitude, "+01 ALERT");
+  EXPECT_EQ(rows[1].name, "4B1A2C");
+  EXPECT_EQ(rows[1].bearingMag, -1);
+  EXPECT_EQ(rows[1].altitude, "");
+  EXPECT_EQ(rows[2].distance, 0);
+  EXPECT_EQ(TrafficListRows(picture, DistanceUnit::kKilometres, magnetic, 2).size(), 2u);
+}
+
 }  // namespace
 }  // namespace kestra
