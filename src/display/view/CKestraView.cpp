@@ -309,6 +309,9 @@ const QImage& CKestraView::RenderSurface() {
   }
   DrawRunningPage(p, status);
   if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
+  // A receiver that only estimates its position, or plays its own demonstration, says so over
+  // every page for as long as it does.
+  if (!doc_.SimulatorOn()) painter_.DrawReceiverFlag(p, size, std::string(ReceiverModeFlag(doc_.Fix().Mode())));
   if (!adapter_.EditMode()) DrawTrafficAlert(p);
   return surface_;
 }
@@ -395,8 +398,14 @@ void CKestraView::DrawTraffic(QPainter& p, const PageGeometry& g, int page, doub
 }
 
 std::optional<TrafficBanner> CKestraView::AlertBanner() const {
-  // Below the track read-out that the map and instrument pages show at the top.
-  const int top = instruments_.Painter().TrackBoxAt(geometry_.centreX, 0).Height() + 8 * dotsPerInch_ / 96;
+  // Below the track read-out that the map and instrument pages show at the top, and below the
+  // receiver's flag when it shows one.
+  const int gap = 8 * dotsPerInch_ / 96;
+  int top = instruments_.Painter().TrackBoxAt(geometry_.centreX, 0).Height() + gap;
+  if (!doc_.SimulatorOn() && !ReceiverModeFlag(doc_.Fix().Mode()).empty()) {
+    const QFontMetrics flag(MakeFont(fonts_.Font(DisplayFonts::kNormal)));
+    top = std::max(top, PagePainter::kSimModeBand + 12 + flag.height() + gap);
+  }
   return traffic_.Banner(doc_.TrafficNow(), doc_.Options().Unit(), geometry_.width, top, dotsPerInch_);
 }
 

@@ -109,6 +109,24 @@ void PagePainter::DrawExpiredMark(QPainter& p, const QImage& surface) {
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
+void PagePainter::DrawReceiverFlag(QPainter& p, QSize client, const std::string& text) {
+  if (text.empty()) return;
+  const QString label = FromEngine(text);
+  p.save();
+  QFont font = fonts_[DisplayFonts::kNormal];
+  font.setBold(true);
+  p.setFont(font);
+  QFontMetrics metrics(font);
+  const int w = metrics.horizontalAdvance(label) + 2 * metrics.averageCharWidth();
+  const int h = metrics.height() + 8;
+  const QRect box((client.width() - w) / 2, kSimModeBand + 4, w, h);
+  p.fillRect(box, QColor(255, 176, 0));
+  p.setPen(QPen(Qt::black, 2));
+  p.drawRect(box.adjusted(1, 1, -1, -1));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
+  p.restore();
+}
+
 void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) {
   const QString text = FromEngine(LoadString(strings::kSimMode));
   QColor water = SchemeColor(colors_, "geo.water");
