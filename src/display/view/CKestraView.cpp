@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 
 #include "core/DataFolders.h"
@@ -276,6 +275,7 @@ void CKestraView::OnTick() {
   // Attitude sentences reach the library only while its page is on screen.
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
+  TellPluginNotices();
   traffic_.Tick(doc_.TrafficNow(), clock_.Now());
   // Evaluated here rather than in the paint: a runway that cannot be used says so in a
   // message box, which must not open inside a paint.
@@ -619,6 +619,19 @@ void CKestraView::DrawAttitudePage(QPainter& p) {
 
 void CKestraView::CheckVantaAlive() {
   if (VantaModule* module = doc_.AttitudeModule()) module->CheckAlive();
+}
+
+void CKestraView::TellPluginNotices() {
+  // A plug-in that crashed and was started again, or switched off, on whatever page. The
+  // latest says all: a library that fails at every paint would fill the page with them.
+  VantaModule* module = doc_.AttitudeModule();
+  if (!module) return;
+  const std::vector<std::string> notices = module->TakeNotices();
+  if (notices.empty()) return;
+  // Switched off, its page goes with it (the next page is named, and the reason under it).
+  const bool pageGone = !module->IsLoaded() && pages_.CurrentPage() == kPageVanta;
+  if (pageGone) pages_.NextPage();
+  ShowMessage(notices.back(), pageGone);
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {

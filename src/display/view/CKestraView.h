@@ -200,6 +200,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the plug-in's messages of restarts and switching off.
+  void TellPluginNotices();
   void ShowDisclaimer();
   void DrawRunningPage(QPainter& p, const std::string& status);
   void DrawAttitudePage(QPainter& p);
