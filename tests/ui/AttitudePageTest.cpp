@@ -12,6 +12,7 @@
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
+#include "display/pages/attitude/qt/AttitudePage.h"
 #include "display/view/CKestraView.h"
 #include "gps/NmeaText.h"
 #include "gps/PseudoTerminal.h"
@@ -104,9 +105,9 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
   ASSERT_EQ(Doc().DirectTo(ahead, "", kNoAltitude), "");
   View().OnTick();
   View().RenderSurface();
-  const QRect reset = View().Attitude().ResetRect();
+  const QRect reset = View().Registry().Attitude().ResetRect();
   ASSERT_FALSE(reset.isEmpty());
-  const AttitudeOverlay& overlay = View().Attitude().Overlay();
+  const AttitudeOverlay& overlay = View().Registry().Attitude().Overlay();
   ASSERT_TRUE(overlay.hasCrossTrack);
   QRect scale;
   for (const AttitudeOverlay::Line& line : overlay.scale)

@@ -9,8 +9,6 @@ namespace kestra {
 
 namespace {
 
-int Scaled(int n, int dotsPerInch) { return (n * dotsPerInch + 48) / 96; }
-
 IntPoint Plus(IntPoint a, IntPoint b) { return {a.x + b.x, a.y + b.y}; }
 IntPoint Minus(IntPoint a, IntPoint b) { return {a.x - b.x, a.y - b.y}; }
 
@@ -32,8 +30,8 @@ AircraftFigure AircraftSymbol(IntPoint p, int rangeNm, int dotsPerInch, bool nor
   int size = 0;
   AircraftSize(rangeNm, pen, size);
   AircraftFigure figure;
-  figure.penWidth = Scaled(pen, dotsPerInch);
-  const int s = Scaled(size, dotsPerInch);
+  figure.penWidth = ScaledPixels(pen, dotsPerInch);
+  const int s = ScaledPixels(size, dotsPerInch);
   const int h = s / 2;
   const int f = s + h;
   if (northUp) {
@@ -70,14 +68,5 @@ NorthArrow NorthArrowAt(int pageWidth, double northDeg) {
   return arrow;
 }
 
-MapTrackBox MapTrackBoxAt(int cx, int hw, int th, int dotsPerInch) {
-  const int g = Scaled(5, dotsPerInch);
-  const int y = th + g + 2;
-  MapTrackBox m;
-  m.pointer = {IntPoint{cx - hw, y}, IntPoint{cx - g, y}, IntPoint{cx, y + g}, IntPoint{cx + g, y},
-               IntPoint{cx + hw + 4, y}};
-  m.box = {cx - hw, g, cx + hw + 4, g + th};
-  return m;
-}
 
 }  // namespace kestra
