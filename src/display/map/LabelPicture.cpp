@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/common/qt/HaloText.h"
+
 namespace kestra {
 namespace {
 
@@ -85,6 +87,23 @@ LabelPicture LabelPicture::Centred(const QString& text, const QFont& font, const
   p.setFont(font);
   p.setPen(colour);
   p.drawText(QPoint(-w / 2, metrics.ascent() / 2) - box.topLeft(), text);
+  p.end();
+  picture.runs = InkedRuns(picture.image);
+  return picture;
+}
+
+LabelPicture LabelPicture::Text(const QString& text, const QFont& font, const QColor& colour, const QColor& halo) {
+  LabelPicture picture;
+  if (text.isEmpty()) return picture;
+  QFontMetrics metrics(font);
+  const int w = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+  picture.text = QRect(0, 0, w, metrics.height());
+  const int ring = HaloWidth(font) + 1;
+  const QRect box = picture.text.adjusted(-ring, -ring, ring, ring);
+  picture.origin = box.topLeft();
+  picture.image = Blank(box);
+  QPainter p(&picture.image);
+  DrawHaloText(p, QPointF(-box.left(), -box.top()), font, text, colour, halo);
   p.end();
   picture.runs = InkedRuns(picture.image);
   return picture;
