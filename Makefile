@@ -39,9 +39,13 @@ bench: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
+# The suite under the address and undefined-behaviour sanitizers, built with clang: its
+# -Wthread-safety analysis, an error in src/ like every warning there, checks the locks.
 LSAN_RUN = LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan-suppressions.txt $(LSAN_OPTIONS)"
-asan: deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRA_SANITIZE=ON -DKESTRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+asan:
+	@scripts/install-deps --clang
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKESTRA_SANITIZE=ON -DKESTRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(LSAN_RUN) QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) $(CTEST_FLAGS)
 
@@ -54,7 +58,7 @@ tsan: deps
 	cd $(TSAN_DIR) && $(TSAN_RUN) QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) $(CTEST_FLAGS)
 
 fuzz:
-	@scripts/install-deps --fuzz
+	@scripts/install-deps --clang
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRA_FUZZ=ON -DKESTRA_BUILD_UI=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@echo "Fuzz targets are in $(FUZZ_DIR)/fuzz/; run one with e.g. $(FUZZ_DIR)/fuzz/<target> -max_total_time=300"

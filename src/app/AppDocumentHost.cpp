@@ -24,6 +24,10 @@ QMessageBox::Icon IconOf(DocumentHost::Icon icon) {
   return QMessageBox::Information;
 }
 
+// A box taller than this many lines would not fit a small screen: the rest of a long text
+// (the list of an opened plan) waits under "Show Details...", where it scrolls.
+constexpr int kMaxBoxLines = 12;
+
 }  // namespace
 
 void AppDocumentHost::Attach(QMainWindow* frame, CKestraView* view) {
@@ -36,7 +40,14 @@ void AppDocumentHost::MessageBox(const std::string& text, const std::string& tit
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return;
   }
-  QMessageBox box(IconOf(icon), FromEngine(title), FromEngine(text), QMessageBox::Ok, frame_);
+  const QString all = FromEngine(text);
+  const QStringList lines = all.split('\n');
+  QMessageBox box(IconOf(icon), FromEngine(title), all, QMessageBox::Ok, frame_);
+  if (lines.size() > kMaxBoxLines) {
+    box.setText(lines.mid(0, kMaxBoxLines - 1).join('\n') +
+                QString("\n... and %1 lines more under Show Details.").arg(lines.size() - kMaxBoxLines + 1));
+    box.setDetailedText(all);
+  }
   if (view_) view_->RunModal(box);
   else box.exec();
 }

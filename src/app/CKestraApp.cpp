@@ -118,6 +118,9 @@ std::string CKestraApp::InitInstance() {
   QObject::connect(frame_.get(), &CMainFrame::RecentFileChosen, view_, [this](const QString& path) {
     files_->OpenRecentFile(path.toLocal8Bit().toStdString());
   });
+  QObject::connect(frame_.get(), &CMainFrame::PlanFileDropped, view_, [this](const QString& path) {
+    files_->OpenRecentFile(path.toLocal8Bit().toStdString());
+  });
   // Clear, Open, a recent file and leaving the program first offer a modified plan for saving.
   host_.SetSaveModified([this] { return files_->SaveModified(); });
   frame_->SetCloseGuard([this] { return files_->SaveModified(); });

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include <QToolBar>
 
 #include "app/MenuTable.h"
+#include "app/PlanDrop.h"
 #include "app/ToolBarIcons.h"
 #include "app/ToolBarStyle.h"
 #include "nav/CommandIds.h"
@@ -56,8 +59,20 @@ CMainFrame::CMainFrame(SettingsStore& settings, CommandRouter& router, RecentFil
   // The menu follows the list at once, also when a file is opened from the menu itself.
   recentFiles_.SetOnChange([this] { RebuildRecentFiles(); });
 
+  setAcceptDrops(true);  // a plan file dropped anywhere on the window opens
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &CMainFrame::HelpRequested);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedPlanFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString path = DroppedPlanFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  emit PlanFileDropped(path);
 }
 
 CMainFrame::~CMainFrame() {

@@ -42,9 +42,13 @@ class CMainFrame : public QMainWindow {
   void RecentFileChosen(const QString& path);
   // F1: the view opens the help page.
   void HelpRequested();
+  // A flight-plan file was dropped onto the window.
+  void PlanFileDropped(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QAction* MakeAction(int command, const QString& text, const QString& key);

@@ -11,12 +11,16 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "app/CMainFrame.h"
 #include "app/EnterPlanDialog.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "core/StringTable.h"
 #include "display/view/CKestraView.h"
+#include "exchange/DocumentPlanFiles.h"
+#include "exchange/PlanFormats.h"
+#include "exchange/TrackFormats.h"
 #include "nav/CommandIds.h"
 #include "nav/FlightRecorder.h"
 #include "platform/AtomicFile.h"
@@ -25,8 +29,36 @@
 
 namespace kestra {
 
-const char* const DocumentFileCommands::kPlanFilter = "Kestra Files (*.fp);;FliteStar Files (*.txt);;All Files (*)";
 const char* const DocumentFileCommands::kTrackFilter = "Track Files (*.trk);;All Files (*)";
+
+QString DocumentFileCommands::OpenPlanFilter() {
+  QStringList filters, patterns;
+  for (const PlanFormatInfo& info : PlanFormats()) {
+    filters << info.filter;
+    patterns << QString("*.") + info.extension;
+  }
+  return "All Flight Plans (" + patterns.join(' ') + ");;" + filters.join(";;") + ";;All Files (*)";
+}
+
+QString DocumentFileCommands::SavePlanFilter() {
+  QStringList filters;
+  for (const PlanFormatInfo& info : PlanFormats())
+    if (!info.readOnly) filters << info.filter;
+  return filters.join(";;");
+}
+
+namespace {
+
+// The extension of a filter's first pattern: "gpx" of "GPX Files (*.gpx)".
+QString SuffixOfFilter(const QString& filter) {
+  const int star = filter.indexOf("*.");
+  if (star < 0) return {};
+  QString suffix = filter.mid(star + 2);
+  const int end = suffix.indexOf(QRegularExpression("[ )]"));
+  return end < 0 ? suffix : suffix.left(end);
+}
+
+}  // namespace
 
 DocumentFileCommands::DocumentFileCommands(CKestraDoc& doc, CKestraView& view, QMainWindow& frame,
                                            RecentFileList& recentFiles)
@@ -35,7 +67,7 @@ DocumentFileCommands::DocumentFileCommands(CKestraDoc& doc, CKestraView& view, Q
 bool DocumentFileCommands::HandlesCommand(int command) const {
   switch (command) {
     case cmd::kPlanOpen: case cmd::kPlanSave: case cmd::kPlanSaveAs: case cmd::kEnterRoute:
-    case cmd::kTrackOpen: case cmd::kTrackSaveAs:
+    case cmd::kTrackOpen: case cmd::kTrackSaveAs: case cmd::kTrackExport: case cmd::kTrackExportFile:
       return true;
     default:
       return false;
@@ -58,9 +90,11 @@ std::string DocumentFileCommands::OpenPlanFile(const std::string& given) {
   // A file that is not there (or is a FIFO or device) is told as such, not as a format error.
   if (std::error_code why; !CanReadRegularFile(given, why)) return FileErrorText("open", given, why);
   const std::string path = AbsolutePath(given);
-  std::string error = doc_.OpenPlanFile(path);
+  std::string error = DocumentPlanFiles::Open(doc_, path);
   if (!error.empty()) return error;
   planPath_ = path;
+  const std::optional<PlanFormat> format = PlanFormatOf(path);
+  planFromOtherProgram_ = !format || *format != PlanFormat::kKestra;
   recentFiles_.Add(path);
   SetTitleFromPath();
   view_.update();
@@ -76,9 +110,11 @@ bool DocumentFileCommands::OpenPlanFileShowingErrors(const std::string& path) {
 
 std::string DocumentFileCommands::SavePlanFile(const std::string& given) {
   const std::string path = AbsolutePath(given);
-  std::string error = doc_.SavePlanFile(path);
+  std::string notes;  // what the format could not carry: the document has shown it
+  std::string error = DocumentPlanFiles::Save(doc_, path, notes);
   if (!error.empty()) return error;
   planPath_ = path;
+  planFromOtherProgram_ = false;
   recentFiles_.Add(path);
   SetTitleFromPath();
   return {};
@@ -108,7 +144,7 @@ void DocumentFileCommands::OpenRecentFile(const std::string& path) {
 }
 
 bool DocumentFileCommands::Save() {
-  if (planPath_.empty()) return SaveAs();
+  if (planPath_.empty() || planFromOtherProgram_) return SaveAs();
   std::string error = SavePlanFile(planPath_);
   if (error.empty()) return true;
   view_.ShowError(error);
@@ -122,16 +158,31 @@ QString DocumentFileCommands::StartFolder() {
   return QDir::homePath();
 }
 
-std::string DocumentFileCommands::AskFileName(const char* title, const char* filter, const char* suffix, bool save) {
+std::string DocumentFileCommands::AskFileName(const char* title, const QString& filter, const char* suffix, bool save,
+                                              const std::string& proposed) {
   QFileDialog dialog(&frame_, title);
   dialog.setObjectName("FileDialog");
   dialog.setDirectory(StartFolder());
-  dialog.setNameFilters(QString(filter).split(";;"));
+  const QStringList filters = filter.split(";;");
+  dialog.setNameFilters(filters);
   if (suffix) dialog.setDefaultSuffix(suffix);
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
-    if (!planPath_.empty() && std::string(suffix ? suffix : "") == "fp")
-      dialog.selectFile(QString::fromLocal8Bit(planPath_.c_str()));
+    // A name typed without extension takes that of the format chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+      if (const QString s = SuffixOfFilter(chosen); !s.isEmpty()) dialog.setDefaultSuffix(s);
+    });
+    if (!proposed.empty()) {
+      const QString name = QString::fromLocal8Bit(proposed.c_str());
+      for (const QString& f : filters) {
+        if (SuffixOfFilter(f).compare(QFileInfo(name).suffix(), Qt::CaseInsensitive) == 0) {
+          dialog.selectNameFilter(f);
+          dialog.setDefaultSuffix(SuffixOfFilter(f));
+          break;
+        }
+      }
+      dialog.selectFile(name);
+    }
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
@@ -140,7 +191,14 @@ std::string DocumentFileCommands::AskFileName(const char* title, const char* fil
 }
 
 bool DocumentFileCommands::SaveAs() {
-  std::string path = AskFileName("Save As", kPlanFilter, "fp", true);
+  // Offered: the plan's own name; for a plan of another program's file, its ".fp" beside it.
+  std::string proposed = planPath_;
+  if (planFromOtherProgram_ && !proposed.empty()) {
+    const size_t dot = proposed.rfind('.'), slash = proposed.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) proposed.erase(dot);
+    proposed += ".fp";
+  }
+  std::string path = AskFileName("Save As", SavePlanFilter(), "fp", true, proposed);
   if (path.empty()) return false;
   std::string error = SavePlanFile(path);
   if (error.empty()) return true;
@@ -168,6 +226,32 @@ void DocumentFileCommands::OpenTrack() {
   view_.update();
 }
 
+void DocumentFileCommands::ExportTrack() {
+  std::optional<TrackRecord> track = doc_.Recorder().TrackCopy();
+  if (!track) {
+    view_.ShowError(LoadString(strings::kNoTrackToSave));
+    return;
+  }
+  std::string path = AskFileName("Export Track", kTrackExportFilter, "gpx", true);
+  if (path.empty()) return;
+  if (std::string error = WriteTrackFile(*track, path); !error.empty()) view_.ShowError(error);
+}
+
+void DocumentFileCommands::ExportTrackFile() {
+  std::string source = AskFileName("Export a Track File", kTrackFilter, "trk", false);
+  if (source.empty()) return;
+  TrackRecord track;
+  if (std::string error = ReadTrackFile(source, track); !error.empty()) {
+    view_.ShowError(error);
+    return;
+  }
+  const size_t dot = source.rfind('.');
+  std::string path = AskFileName("Export Track As", kTrackExportFilter, "gpx", true,
+                                 (dot == std::string::npos ? source : source.substr(0, dot)) + ".gpx");
+  if (path.empty()) return;
+  if (std::string error = WriteTrackFile(track, path); !error.empty()) view_.ShowError(error);
+}
+
 void DocumentFileCommands::SaveTrackAs() {
   if (!doc_.Recorder().HasTrack()) {
     view_.ShowError(LoadString(strings::kNoTrackToSave));
@@ -182,7 +266,7 @@ bool DocumentFileCommands::OnCommand(int command) {
   switch (command) {
     case cmd::kPlanOpen: {
       if (!SaveModified()) return true;
-      std::string path = AskFileName("Open", kPlanFilter, nullptr, false);
+      std::string path = AskFileName("Open", OpenPlanFilter(), nullptr, false);
       if (!path.empty()) OpenPlanFileShowingErrors(path);
       return true;
     }
@@ -191,6 +275,8 @@ bool DocumentFileCommands::OnCommand(int command) {
     case cmd::kEnterRoute: EnterRoute(); return true;
     case cmd::kTrackOpen: OpenTrack(); return true;
     case cmd::kTrackSaveAs: SaveTrackAs(); return true;
+    case cmd::kTrackExport: ExportTrack(); return true;
+    case cmd::kTrackExportFile: ExportTrackFile(); return true;
     default: return false;
   }
 }

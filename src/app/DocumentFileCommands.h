@@ -13,13 +13,15 @@ namespace kestra {
 class CKestraView;
 
 // The windows of the document's file and route commands: the plan file dialogs (open, save,
-// save as, recent files), "Enter Plan", and the track file dialogs. The document does the
-// work; this class asks for names, keeps the plan's file name and shows the errors.
+// save as, recent files, dropped files), "Enter Plan", and the track file dialogs (open, save,
+// export for other programs). The document and the exchange formats do the work; this class
+// asks for names, keeps the plan's file name and shows the errors.
 class DocumentFileCommands : public CommandTarget {
  public:
   DocumentFileCommands(CKestraDoc& doc, CKestraView& view, QMainWindow& frame, RecentFileList& recentFiles);
 
-  // Loads a plan file (".fp" or FliteStar ".txt"); the error text, empty on success.
+  // Loads a plan file of any format Kestra reads (by its extension); the error text, empty on
+  // success.
   std::string OpenPlanFile(const std::string& path);
   // The same, with the error shown to the pilot.
   bool OpenPlanFileShowingErrors(const std::string& path);
@@ -36,8 +38,10 @@ class DocumentFileCommands : public CommandTarget {
   bool OnCommand(int command) override;
   bool HandlesCommand(int command) const override;
 
-  // The file dialogs' filters, in the order they are offered.
-  static const char* const kPlanFilter;
+  // The file dialogs' filters, in the order they are offered: every plan file Kestra opens
+  // (all of them together first), the formats it writes, the track files.
+  static QString OpenPlanFilter();
+  static QString SavePlanFilter();
   static const char* const kTrackFilter;
 
  private:
@@ -47,8 +51,13 @@ class DocumentFileCommands : public CommandTarget {
   bool SaveAs();
   void OpenTrack();
   void SaveTrackAs();
-  // A file name from a dialog, with the tick paused; empty when the pilot cancels.
-  std::string AskFileName(const char* title, const char* filter, const char* suffix, bool save);
+  // The current track, or a saved ".trk" file, as GPX or KML.
+  void ExportTrack();
+  void ExportTrackFile();
+  // A file name from a dialog, with the tick paused; empty when the pilot cancels. Saving, the
+  // name gets the extension of the filter chosen when it has none; `proposed` is offered.
+  std::string AskFileName(const char* title, const QString& filter, const char* suffix, bool save,
+                          const std::string& proposed = {});
   void SetTitleFromPath();
   // Where the file dialogs open: the documents folder, else the home folder.
   static QString StartFolder();
@@ -58,6 +67,9 @@ class DocumentFileCommands : public CommandTarget {
   QMainWindow& frame_;
   RecentFileList& recentFiles_;
   std::string planPath_;
+  // The plan came from a file Kestra does not write as it was (another program's, FliteStar's):
+  // Save asks for a name instead of replacing it.
+  bool planFromOtherProgram_ = false;
   bool askToSave_ = true;
 };
 

@@ -31,7 +31,9 @@ const char* StartOptions::Usage() {
          "  --size WIDTHxHEIGHT    the main window's size in pixels (e.g. 1280x800)\n"
          "  --keys \"K1 K2 ...\"     press these keys (Qt key names: P, Shift+Z, Up, Return, Escape,\n"
          "                         F1, Ctrl+A ...), one per display tick, before the picture\n"
-         "  --command ID           run command number ID as a menu item would, in turn with the keys\n";
+         "  --command ID           run command number ID as a menu item would, in turn with the keys\n"
+         "FLIGHTPLAN is a .fp plan, a FliteStar .txt, or a GPX .gpx, Garmin .fpl, Little Navmap\n"
+         ".lnmpln or X-Plane .fms plan of another program.\n";
 }
 
 std::string StartOptions::Parse(const std::vector<std::string>& args, StartOptions& out) {

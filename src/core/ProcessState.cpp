@@ -22,14 +22,14 @@ SettingsStore& ProcessState::Settings() {
 }
 
 void ProcessState::SetDataSearchPath(std::string path) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   dataSearchPath_ = std::move(path);
   dataSearchPathSet_ = true;
 }
 
 std::string ProcessState::DataSearchPath() const {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (dataSearchPathSet_) return dataSearchPath_;
   }
   return BuildDataSearchPath();
@@ -44,7 +44,7 @@ void ProcessState::Reset() {
   receiveActivityTick = 0;
   icaoLetter = 0;
   nameSearchFoundOnce = false;
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   dataSearchPath_.clear();
   dataSearchPathSet_ = false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "core/SettingsStore.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -46,9 +46,9 @@ class ProcessState {
 
  private:
   ProcessState() = default;
-  mutable std::mutex mutex_;
-  std::string dataSearchPath_;
-  bool dataSearchPathSet_ = false;
+  mutable Mutex mutex_;
+  std::string dataSearchPath_ KESTRA_GUARDED_BY(mutex_);
+  bool dataSearchPathSet_ KESTRA_GUARDED_BY(mutex_) = false;
 };
 
 // Shorthand for ProcessState::Get().Settings().

@@ -66,7 +66,7 @@ std::unique_ptr<FileReplay> FileReplay::Open(const std::string& path, int& syste
     replay->pace_.PauseBefore(replay->next_);
     replay->ArmTimer(0);
   } else {
-    std::lock_guard lock(replay->problemLock_);
+    MutexLock lock(replay->problemLock_);
     replay->ended_ = true;
   }
   return replay;
@@ -110,7 +110,7 @@ ssize_t FileReplay::Read(char* out, size_t capacity) {
     out[written++] = '\r';
     out[written++] = '\n';
     if (!FetchLine()) {
-      std::lock_guard lock(problemLock_);
+      MutexLock lock(problemLock_);
       ended_ = true;
       break;
     }
@@ -123,7 +123,7 @@ ssize_t FileReplay::Read(char* out, size_t capacity) {
 }
 
 std::string FileReplay::Problem() const {
-  std::lock_guard lock(problemLock_);
+  MutexLock lock(problemLock_);
   return ended_ ? std::string(gpstext::kEndOfRecording) : std::string();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "gps/PortEndpoint.h"
 #include "gps/RecordingLines.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -59,8 +59,8 @@ class FileReplay final : public PortEndpoint {
   ReplayPace pace_;
   std::string next_;       // fetched, not yet sent
   bool haveNext_ = false;
-  mutable std::mutex problemLock_;
-  bool ended_ = false;
+  mutable Mutex problemLock_;
+  bool ended_ KESTRA_GUARDED_BY(problemLock_) = false;
 };
 
 }  // namespace kestra

@@ -186,7 +186,7 @@ void FixState::AcceptLine(std::string_view line) {
     return;
   }
   Queue(*type, sentence);
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   Tick now = clock_.Now();
   if (trace_.On()) {
     char event[48];
@@ -198,7 +198,7 @@ void FixState::AcceptLine(std::string_view line) {
 }
 
 void FixState::Queue(const SentenceType& type, std::string_view sentence) {
-  std::lock_guard lock(sentenceLock_);
+  MutexLock lock(sentenceLock_);
   if (type.queue == QueuePolicy::kNewest) {
     for (auto it = sentenceQueue_.begin(); it != sentenceQueue_.end(); ++it) {
       if (it->kind == type.kind) {
@@ -275,12 +275,12 @@ void FixState::SetPosition(const GeoPoint& position, bool fromRmc) {
 }
 
 void FixState::SetReceiverMode(ReceiverMode mode) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   receiverMode_ = mode;
 }
 
 void FixState::SetFixQuality(int quality) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   fixQuality_ = quality;
   // A fix without speed and track, or without a position, is no fix for navigation.
   if (fixQuality_ != 0 && ((sentenceFlags_ & kRmcOrVtgAccepted) == 0 || !gpsPosition_.IsValid())) fixQuality_ = 0;
@@ -545,7 +545,7 @@ void FixState::UpdateSatellitesUsed() {
 
 void FixState::PublishSky() {
   SkyView sky = skyAssembler_.Sky(parseTick_);
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   sky_ = std::move(sky);
 }
 
@@ -555,7 +555,7 @@ FixState::SilenceCause FixState::ProcessGpsInput() {
     satelliteCaptureOn_ = false;
   SilenceCause cause = SilenceCause::kNone;
   {
-    std::lock_guard lock(sentenceLock_);
+    MutexLock lock(sentenceLock_);
     if (sentenceQueue_.empty()) {
       if (silence_ == Silence::kNoSentenceYet || (silence_ == Silence::kTiming && lastSentenceTick_ > now)) {
         // First look, or the tick counter wrapped: time the silence from now.
@@ -572,18 +572,18 @@ FixState::SilenceCause FixState::ProcessGpsInput() {
       silence_ = Silence::kTiming;
       lastSentenceTick_ = now;
     }
-    const int before = fixQuality_;
+    const int before = FixQuality();
     const bool sentencesCame = !sentenceQueue_.empty();
     for (const QueuedSentence& sentence : sentenceQueue_) ParseSentence(sentence.text);
     sentenceQueue_.clear();
     queuedReports_ = 0;
     // Sentences keep coming, but none that confirms the position: it is lost.
-    if (fixQuality_ != 0 && !host_.SimulatorOn() && TicksSince(lastPositionTick_, now) >= kPositionLifeMs) {
+    if (FixQuality() != 0 && !host_.SimulatorOn() && TicksSince(lastPositionTick_, now) >= kPositionLifeMs) {
       AddTrace({}, " position too old");
-      std::lock_guard fixLock(fixLock_);
+      MutexLock fixLock(fixLock_);
       fixQuality_ = 0;
     }
-    if (fixQuality_ == 0 && before != 0) {
+    if (FixQuality() == 0 && before != 0) {
       AddTrace({}, "bGpsDead=TRUE fix lost");
       // Lost for an old position while nothing arrives: the silence is still timed, so that
       // the byte count goes and the status falls back to "No Gps Rcvr Activity".
@@ -605,7 +605,7 @@ void FixState::Reset() {
   rmcVoid_ = false;
   ggaSeen_ = false;
   rmcsSinceGga_ = 0;
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   fixQuality_ = 0;
   satellitesUsed_ = 0;
   sentenceFlags_ = 0;
@@ -616,12 +616,23 @@ void FixState::Reset() {
 
 int FixState::HasFix(bool require3D) const {
   if (host_.SimulatorOn() || host_.MapEditOn()) return 1;
-  if (!require3D) return fixQuality_;
-  return fixQuality_ != 0 && fix3D_ && satellitesUsed_ >= 3 ? 1 : 0;
+  const int quality = FixQuality();
+  if (!require3D) return quality;
+  return quality != 0 && fix3D_ && satellitesUsed_ >= 3 ? 1 : 0;
+}
+
+int FixState::FixQuality() const {
+  MutexLock lock(fixLock_);
+  return fixQuality_;
+}
+
+bool FixState::TraceOn() const {
+  MutexLock lock(fixLock_);
+  return trace_.On();
 }
 
 SkyView FixState::RequestSky() {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   if (!satelliteCaptureOn_) {
     sky_.clear();
     skyAssembler_.Clear();
@@ -642,7 +653,7 @@ SatelliteTable FixState::RequestSatellites() {
 }
 
 ReceiverMode FixState::Mode() const {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return receiverMode_;
 }
 
@@ -662,33 +673,33 @@ double FixState::TrackMagnetic(double trueDeg) const { return ApplyVariation(tru
 double FixState::TrueFromMagnetic(double magDeg) const { return ApplyVariation(magDeg, -1.0); }
 
 void FixState::SetFlag(int bit) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   sentenceFlags_ |= bit;
 }
 
 int FixState::CheckBytesArriving(const std::function<bool()>& receiving) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   if ((sentenceFlags_ & kBytesArriving) == 0 && receiving()) sentenceFlags_ |= kBytesArriving;
   return sentenceFlags_;
 }
 
 int FixState::SentenceFlags() const {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return sentenceFlags_;
 }
 
 void FixState::AddTrace(std::string_view sentence, std::string_view event) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   trace_.Add(sentence, event);
 }
 
 std::string FixState::WriteTrace(std::error_code* error) {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return trace_.WriteOut(error);
 }
 
 size_t FixState::TraceLineCount() const {
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   return trace_.Lines().size();
 }
 
@@ -702,7 +713,7 @@ FixSnapshot FixState::Snapshot() const {
   s.gpsAltitudeFt = gpsAltitudeFt_;
   s.satellitesUsed = satellitesUsed_;
   s.fix3D = fix3D_;
-  std::lock_guard lock(fixLock_);
+  MutexLock lock(fixLock_);
   s.fixQuality = fixQuality_;
   s.sentenceFlags = sentenceFlags_;
   s.receiverMode = receiverMode_;
@@ -711,7 +722,7 @@ FixSnapshot FixState::Snapshot() const {
 }
 
 std::vector<std::string> FixState::QueuedSentences() const {
-  std::lock_guard lock(sentenceLock_);
+  MutexLock lock(sentenceLock_);
   std::vector<std::string> texts;
   texts.reserve(sentenceQueue_.size());
   for (const QueuedSentence& sentence : sentenceQueue_) texts.push_back(sentence.text);

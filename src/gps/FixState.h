@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "gps/SentenceTypes.h"
 #include "gps/SkyView.h"
 #include "platform/Clock.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -118,7 +118,7 @@ class FixState final : public ISerialListener {
   // 1 in simulator or map-edit mode; otherwise the fix quality, or with `require3D` 1 only
   // for a 3-D fix of at least 3 satellites.
   int HasFix(bool require3D) const;
-  bool IsDifferentialFix() const { return fixQuality_ >= 2; }
+  bool IsDifferentialFix() const { return FixQuality() >= 2; }
   // The satellite page asks on every redraw; the capture of GSV sentences lapses 5 s after
   // the last request.
   SkyView RequestSky();
@@ -137,7 +137,7 @@ class FixState final : public ISerialListener {
   int CheckBytesArriving(const std::function<bool()>& receiving);
   int SentenceFlags() const;
   void AddTrace(std::string_view sentence, std::string_view event);
-  bool TraceOn() const { return trace_.On(); }
+  bool TraceOn() const;
   // Writes the trace now (also done on destruction); the file name, or empty (with the
   // system's reason in `error` when given and the file could not be written).
   std::string WriteTrace(std::error_code* error = nullptr);
@@ -156,7 +156,7 @@ class FixState final : public ISerialListener {
   void ForgetReceiverVariation() { magVarReceiver_ = kNoAngle; }
   int GpsAltitudeFt() const { return gpsAltitudeFt_; }
   int SatellitesUsed() const { return satellitesUsed_; }
-  int FixQuality() const { return fixQuality_; }
+  int FixQuality() const;
   bool Fix3D() const { return fix3D_; }
   void SetFix3D(bool on) { fix3D_ = on; }
   // Lines received so far, good or bad.
@@ -206,19 +206,21 @@ class FixState final : public ISerialListener {
     bool report;  // of a kind that comes several to a report (counted in queuedReports_)
     std::string text;
   };
-  mutable std::mutex sentenceLock_;
-  std::deque<QueuedSentence> sentenceQueue_;
-  size_t queuedReports_ = 0;
+  // Lock order: the sentence lock may be held when the fix lock is taken (the tick parses the
+  // queue under it), never the reverse.
+  mutable Mutex sentenceLock_;
+  std::deque<QueuedSentence> sentenceQueue_ KESTRA_GUARDED_BY(sentenceLock_);
+  size_t queuedReports_ KESTRA_GUARDED_BY(sentenceLock_) = 0;
 
-  mutable std::mutex fixLock_;
-  int sentenceFlags_ = 0;
-  int fixQuality_ = 0;
-  DebugTrace trace_;
-  bool anyAccepted_ = false;
-  Tick lastAcceptedTick_ = 0;
+  mutable Mutex fixLock_;
+  int sentenceFlags_ KESTRA_GUARDED_BY(fixLock_) = 0;
+  int fixQuality_ KESTRA_GUARDED_BY(fixLock_) = 0;
+  DebugTrace trace_ KESTRA_GUARDED_BY(fixLock_);
+  bool anyAccepted_ KESTRA_GUARDED_BY(fixLock_) = false;
+  Tick lastAcceptedTick_ KESTRA_GUARDED_BY(fixLock_) = 0;
 
-  ReceiverMode receiverMode_ = ReceiverMode::kTracking;  // fixLock
-  SkyView sky_;                                          // fixLock
+  ReceiverMode receiverMode_ KESTRA_GUARDED_BY(fixLock_) = ReceiverMode::kTracking;
+  SkyView sky_ KESTRA_GUARDED_BY(fixLock_);
 
   GeoPoint gpsPosition_;
   bool positionFromRmc_ = false;

@@ -69,7 +69,7 @@ std::string StreamConnection::Greeting() const {
 
 void StreamConnection::Fail(std::string problem) {
   closed_ = true;
-  std::lock_guard lock(problemLock_);
+  MutexLock lock(problemLock_);
   problem_ = std::move(problem);
 }
 
@@ -98,7 +98,7 @@ ssize_t StreamConnection::Write(const char* bytes, size_t length) {
 
 std::string StreamConnection::Problem() const {
   {
-    std::lock_guard lock(problemLock_);
+    MutexLock lock(problemLock_);
     if (!problem_.empty()) return problem_;
   }
   if (filter_.JsonLines() > 0 && filter_.OtherLines() == 0)

@@ -1,11 +1,11 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "gps/PortEndpoint.h"
 #include "gps/PortName.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -55,8 +55,8 @@ class StreamConnection final : public PortEndpoint {
   NetworkLineFilter filter_;
   bool connected_ = false;  // a byte has arrived
   bool closed_ = false;
-  mutable std::mutex problemLock_;
-  std::string problem_;
+  mutable Mutex problemLock_;
+  std::string problem_ KESTRA_GUARDED_BY(problemLock_);
 };
 
 // A UDP port that NMEA datagrams are sent to; one or more sentences per datagram, the last

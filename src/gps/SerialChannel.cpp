@@ -152,7 +152,7 @@ std::string SerialChannel::OpenEndpoint(const PortName& name, const std::string&
   std::unique_ptr<PortEndpoint> endpoint = OpenPortEndpoint(name, error, trafficFeed_);
   if (!endpoint) return error;
   {
-    std::lock_guard lock(txLock_);
+    MutexLock lock(txLock_);
     txPending_ = endpoint->Greeting();
     port_ = endpoint->Fd();
     endpoint_ = std::move(endpoint);
@@ -189,7 +189,7 @@ ssize_t SerialChannel::WritePort(const char* bytes, size_t length) {
 void SerialChannel::StartReader() {
   if (!IsOpen() || thread_.joinable()) return;
   {
-    std::lock_guard lock(txLock_);
+    MutexLock lock(txLock_);
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   }
   stop_ = false;
@@ -197,7 +197,7 @@ void SerialChannel::StartReader() {
 }
 
 void SerialChannel::SetListener(ISerialListener* listener) {
-  std::lock_guard lock(listenerLock_);
+  MutexLock lock(listenerLock_);
   listener_ = listener;
 }
 
@@ -210,14 +210,14 @@ void SerialChannel::Close() {
       thread_.join();
     }
     {
-      std::lock_guard lock(txLock_);
+      MutexLock lock(txLock_);
       if (wakeFd_ >= 0) ::close(wakeFd_);
       wakeFd_ = -1;
       txPending_.clear();
     }
     {
       // Under the write lock, so that a writer on another thread never meets a closed port.
-      std::lock_guard lock(txLock_);
+      MutexLock lock(txLock_);
       if (endpoint_) {
         endpoint_.reset();  // closes its own descriptor
       } else {
@@ -231,7 +231,7 @@ void SerialChannel::Close() {
     deviceLabel_.clear();
   }
   {
-    std::lock_guard lock(bufferLock_);
+    MutexLock lock(bufferLock_);
     rx_.Clear();
   }
   failed_ = false;
@@ -241,7 +241,7 @@ void SerialChannel::Close() {
 
 bool SerialChannel::Write(const void* bytes, int length) {
   if (length < 1) return true;
-  std::lock_guard lock(txLock_);
+  MutexLock lock(txLock_);
   if (!IsOpen() || (endpoint_ && !endpoint_->TakesWrites())) return true;
   if (txPending_.size() + static_cast<size_t>(length) <= kMaxPendingWrite)
     txPending_.append(static_cast<const char*>(bytes), static_cast<size_t>(length));
@@ -257,7 +257,7 @@ bool SerialChannel::Write(const void* bytes, int length) {
 }
 
 void SerialChannel::Wake() {
-  std::lock_guard lock(txLock_);
+  MutexLock lock(txLock_);
   if (wakeFd_ >= 0) {
     uint64_t one = 1;
     (void)!::write(wakeFd_, &one, sizeof one);
@@ -340,17 +340,22 @@ void SerialChannel::MarkFailed() {
 void SerialChannel::OnBytes(const char* chunk, int n) {
   bytesSinceCheck_ += n;
   {
-    std::lock_guard lock(bufferLock_);
+    MutexLock lock(bufferLock_);
     rx_.Append(chunk, n);
   }
   // A listener being changed leaves the lines in the buffer for the next chunk.
-  std::unique_lock listenerLock(listenerLock_, std::try_to_lock);
-  if (!listenerLock.owns_lock() || !listener_) return;
+  if (!listenerLock_.try_lock()) return;
+  DeliverLines();
+  listenerLock_.unlock();
+}
+
+void SerialChannel::DeliverLines() {
+  if (!listener_) return;
   char line[kMaxLine + 1];
   for (;;) {
     int length;
     {
-      std::lock_guard lock(bufferLock_);
+      MutexLock lock(bufferLock_);
       length = rx_.ExtractLine(line, kMaxLine);
     }
     if (length == LineAssembler::kNothing) break;
@@ -364,7 +369,7 @@ void SerialChannel::OnBytes(const char* chunk, int n) {
 void SerialChannel::FlushWrites() {
   std::string bytes;
   {
-    std::lock_guard lock(txLock_);
+    MutexLock lock(txLock_);
     bytes.swap(txPending_);
   }
   size_t done = 0;

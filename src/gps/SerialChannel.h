@@ -2,7 +2,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "gps/ReadFailureCount.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/Mutex.h"
 #include "platform/SerialDevice.h"
 
 namespace kestra {
@@ -94,6 +94,7 @@ class SerialChannel {
   void Run();
   void ReadPass(bool hungUp);
   void OnBytes(const char* chunk, int n);
+  void DeliverLines() KESTRA_REQUIRES(listenerLock_);
   void FlushWrites();
   void MarkFailed();
   void Wake();
@@ -110,18 +111,18 @@ class SerialChannel {
   std::atomic<bool> stop_{false};
   int wakeFd_ = -1;  // eventfd: stop or pending write; changed under txLock_ while no I/O thread runs
 
-  std::mutex bufferLock_;
-  LineAssembler rx_;
-  std::mutex listenerLock_;
-  ISerialListener* listener_ = nullptr;
+  Mutex bufferLock_;
+  LineAssembler rx_ KESTRA_GUARDED_BY(bufferLock_);
+  Mutex listenerLock_;
+  ISerialListener* listener_ KESTRA_GUARDED_BY(listenerLock_) = nullptr;
 
   ReadFailureCount readErrors_;  // I/O thread only
   std::atomic<bool> failed_{false};
   Event failedEvent_{Event::Mode::kManualReset};
   std::atomic<int> bytesSinceCheck_{0};
 
-  std::mutex txLock_;
-  std::string txPending_;
+  Mutex txLock_;
+  std::string txPending_ KESTRA_GUARDED_BY(txLock_);
 
   SavedSerialLine savedLine_;  // of a serial device, put back at Close
   std::string deviceName_;

@@ -30,7 +30,7 @@ ApproachGuide::ApproachGuide(Navigator& nav, PlanHolder& plans, RecordService& r
 
 std::unique_ptr<NavRecord> ApproachGuide::ApproachAirport() {
   if (!options_.autoApprMode) return nullptr;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   const std::string active = nav_.Leg().activeKey;
   auto airport = [this](const std::string& key) -> std::unique_ptr<NavRecord> {
     const NavRecord* found = records_.LookupRecord(key);
@@ -67,7 +67,7 @@ std::unique_ptr<NavRecord> ApproachGuide::ApproachAirport() {
 bool ApproachGuide::SelectApproachRunway(std::string_view airportKey, std::string_view runwayName, bool replace) {
   std::unique_ptr<NavRecord> airportRecord;
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (const NavRecord* found = records_.LookupRecord(airportKey)) airportRecord = found->Clone();
   }
   const AirportRecord* airport =

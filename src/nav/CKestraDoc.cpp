@@ -17,11 +17,13 @@
 #include "nav/CommandIds.h"
 #include "nav/NavigationHooks.h"
 #include "nav/NearestRecord.h"
+#include "nav/PlanExport.h"
 #include "nav/PlanFile.h"
 #include "nav/PlanResolver.h"
 #include "nav/RecordLookup.h"
 #include "nav/RouteExpander.h"
 #include "nav/RouteText.h"
+#include "nav/WaypointMatcher.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "plugins/VantaModule.h"
@@ -160,7 +162,7 @@ void CKestraDoc::NavigationReset() {
 }
 
 bool CKestraDoc::FixInUse(std::string_view key) const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (EqualsIgnoringCase(key, nav_.Leg().activeKey)) return true;
   if (const FlightPlan* plan = plans_.plan.get())
     for (size_t i = 0; i < plan->Count(); ++i)
@@ -169,12 +171,12 @@ bool CKestraDoc::FixInUse(std::string_view key) const {
 }
 
 const NavRecord* CKestraDoc::LookupRecord(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return LookupRecordLocked(key);
 }
 
 std::unique_ptr<NavRecord> CKestraDoc::CopyOfRecord(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   const NavRecord* record = LookupRecordLocked(key);
   return record ? record->Clone() : nullptr;
 }
@@ -188,10 +190,7 @@ const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   sources.database = database_;
   const GeoPoint here = CurrentPosition();
   sources.near = here.IsValid() ? here : SimStartRadians();
-  if (!options_.icaoPrefix.empty())
-    sources.icaoLetter = options_.icaoPrefix.front();
-  else if (database_)
-    sources.icaoLetter = database_->GetIcaoLetter();
+  sources.icaoLetter = IcaoLetter();
   sources.userFixes = &userFixes_;
   sources.planFixes = &planFixes_;
   sources.trueFromMagnetic = [this](double m) { return TrueFromMagnetic(m); };
@@ -203,13 +202,31 @@ const NavRecord* CKestraDoc::LookupRecordLocked(std::string_view key) {
   return result.record;
 }
 
+char CKestraDoc::IcaoLetter() const {
+  if (!options_.icaoPrefix.empty()) return options_.icaoPrefix.front();
+  return database_ ? database_->GetIcaoLetter() : 0;
+}
+
+const NavRecord* CKestraDoc::FindNear(std::string_view key, const GeoPoint& near) {
+  MutexLock lock(plans_.planLock);
+  LookupSources sources;
+  sources.database = database_;
+  const GeoPoint here = CurrentPosition();
+  sources.near = near.IsValid() ? near : here.IsValid() ? here : SimStartRadians();
+  sources.icaoLetter = IcaoLetter();
+  sources.userFixes = &userFixes_;
+  sources.planFixes = &planFixes_;
+  sources.trueFromMagnetic = [this](double m) { return TrueFromMagnetic(m); };
+  return RecordLookup::Lookup(key, sources).record;
+}
+
 void CKestraDoc::TitleForCursor() {
   std::string cursor = plans_.plan ? plans_.plan->cursorId : std::string();
   nav_.UpdateTitle(IdentOfKey(cursor), kNoAngle);
 }
 
 void CKestraDoc::AppendToPlan(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (!plans_.plan) plans_.plan = std::make_unique<FlightPlan>(*this, options_.autoSequence);
   plans_.plan->Insert(key);
   TitleForCursor();
@@ -217,32 +234,32 @@ void CKestraDoc::AppendToPlan(std::string_view key) {
 }
 
 void CKestraDoc::RemoveFromPlan(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (plans_.plan) plans_.plan->Remove(key);
   TitleForCursor();
   SetPlanModified(true);
 }
 
 bool CKestraDoc::IsInPlan(std::string_view key) const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->Find(key);
 }
 
 void CKestraDoc::SelectInPlan(std::string_view key) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (!plans_.plan || !plans_.plan->Find(key)) return;
   plans_.plan->cursorId = key;
   nav_.UpdateTitle(IdentOfKey(std::string(key)), kNoAngle);
 }
 
 bool CKestraDoc::IsCursor(std::string_view key) const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->cursorId == key;
 }
 
 std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
   std::vector<std::unique_ptr<NavRecord>> list;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   bool directInPlan = false;
   const NavRecord* direct = nav_.DirectToRecord();
   if (const FlightPlan* plan = plans_.plan.get()) {
@@ -260,7 +277,7 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::PlanRecords() const {
 std::vector<std::unique_ptr<NavRecord>> CKestraDoc::AdditionalRecords() const {
   std::vector<std::unique_ptr<NavRecord>> list;
   // Under the plan lock, as the record look-up that reads the same maps.
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   for (const auto& [key, fix] : userFixes_.All()) list.push_back(fix->Clone());
   for (const auto& [key, fix] : planFixes_.All()) list.push_back(fix->Clone());
   return list;
@@ -268,7 +285,7 @@ std::vector<std::unique_ptr<NavRecord>> CKestraDoc::AdditionalRecords() const {
 
 std::vector<PlanLeg> CKestraDoc::PlanLegs() const {
   std::vector<PlanLeg> legs;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (const FlightPlan* plan = plans_.plan.get()) {
     legs.reserve(plan->Count());
     for (size_t i = 0; i < plan->Count(); ++i) {
@@ -280,18 +297,18 @@ std::vector<PlanLeg> CKestraDoc::PlanLegs() const {
 }
 
 bool CKestraDoc::HasPlan() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan != nullptr;
 }
 
 bool CKestraDoc::PlanReversed() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->reversed();
 }
 
 void CKestraDoc::Reverse() {
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (!plans_.plan) return;
     plans_.plan->SetReversed(!plans_.plan->reversed());
   }
@@ -299,21 +316,27 @@ void CKestraDoc::Reverse() {
 }
 
 void CKestraDoc::ClearPlan() {
+  pendingImport_.reset();
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     plans_.plan.reset();
   }
   nav_.ClearNavigation(true);
 }
 
 std::string CKestraDoc::ResolvePlanEntries(bool splitAtSpaces) {
-  std::lock_guard lock(plans_.planLock);
+  if (pendingImport_ && database_) {
+    ExchangePlan plan = std::move(*pendingImport_);
+    pendingImport_.reset();
+    return RunImport(plan, pendingImportName_);
+  }
+  MutexLock lock(plans_.planLock);
   return kestra::ResolvePlanEntries(plans_.plan, database_ != nullptr, splitAtSpaces, *this, planFixes_);
 }
 
 void CKestraDoc::SetAutoSequence(bool on) {
   options_.autoSequence = on;
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   if (plans_.plan) plans_.plan->SetAutoSequence(on);
 }
 
@@ -417,7 +440,7 @@ void CKestraDoc::SetSimulator(bool on) {
   nav_.SwitchSimulator(on, start, elevation == kNoAltitude ? kNoAltitude : (elevation + 2099) / 100 * 100);
   {
     // Sequencing starts over from the first entry.
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (plans_.plan) plans_.plan->ResetStates();
   }
   nav_.ClearNavigation(true);
@@ -485,7 +508,8 @@ bool CKestraDoc::OnCommand(int command) {
 bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
   switch (command) {
     case cmd::kTrackEnable: ui.checked = options_.tracking; return true;
-    case cmd::kTrackSaveAs: ui.enabled = recorder_->HasTrack(); return true;
+    case cmd::kTrackSaveAs:
+    case cmd::kTrackExport: ui.enabled = recorder_->HasTrack(); return true;
     case cmd::kPlanSave:
     case cmd::kPlanSaveAs: ui.enabled = CanSavePlan(); return true;
     case cmd::kAirportLayer: ui.checked = layers_.IsLayerShown(MapLayerSelection::Layer::kAirport); return true;
@@ -497,7 +521,7 @@ bool CKestraDoc::UpdateCommand(int command, CommandUi& ui) {
       ui.checked = sim_.on;
       return true;
     case cmd::kReversePlan: {
-      std::lock_guard lock(plans_.planLock);
+      MutexLock lock(plans_.planLock);
       ui.enabled = !EditMode() && plans_.plan && plans_.plan->Count() > 0;
       ui.checked = plans_.plan && plans_.plan->reversed();
       return true;
@@ -526,7 +550,7 @@ std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::stri
 std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, bool newPlan) {
   std::string error;
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     error = kestra::SetRouteText(plans_.plan, text, splitAtSpaces, newPlan, options_.autoSequence,
                                  database_ != nullptr, *this, planFixes_);
   }
@@ -535,7 +559,7 @@ std::string CKestraDoc::SetRouteText(std::string_view text, bool splitAtSpaces, 
 }
 
 std::string CKestraDoc::EnterRouteText() {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan ? RouteEditText(*plans_.plan) : std::string();
 }
 
@@ -556,7 +580,7 @@ std::string CKestraDoc::OpenPlanFile(const std::string& path) {
 std::string CKestraDoc::SavePlanFile(const std::string& path) {
   std::string text;
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
     text = PlanFile::WriteText(*plans_.plan, [this](const std::string& key) -> std::optional<GeoPoint> {
       if (const NavRecord* fix = userFixes_.Find(key)) return fix->position;
@@ -569,13 +593,94 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
   return {};
 }
 
+std::string CKestraDoc::ImportPlan(ExchangePlan plan, const std::string& fileName) {
+  ClearPlan();
+  SetPlanModified(false);
+  if (!database_) {
+    pendingImport_ = std::move(plan);
+    pendingImportName_ = fileName;
+    return {};
+  }
+  return RunImport(plan, fileName);
+}
+
+std::string CKestraDoc::RunImport(const ExchangePlan& plan, const std::string& fileName) {
+  MatchSources sources;
+  sources.find = [this](std::string_view key, const GeoPoint& near) { return FindNear(key, near); };
+  sources.ownFixAt = [this](const GeoPoint& p) -> const NavRecord* {
+    for (const auto& [key, fix] : userFixes_.All())
+      if (SamePlace(fix->position, p)) return fix.get();
+    MutexLock lock(plans_.planLock);
+    return planFixes_.FindAt(p);
+  };
+  sources.isOwnFix = [this](std::string_view key) {
+    if (userFixes_.Find(key)) return true;
+    MutexLock lock(plans_.planLock);
+    return planFixes_.Find(key) != nullptr;
+  };
+  sources.userFixTaken = [this](std::string_view key) { return userFixes_.Find(key) != nullptr; };
+  sources.icaoLetter = IcaoLetter();
+  std::vector<WaypointMatch> matches = WaypointMatcher(std::move(sources)).Match(plan);
+
+  // The new user fixes first, so that the plan's lines find them; taken back on an error.
+  std::vector<std::string> made;
+  auto takeBack = [&] {
+    ClearPlan();
+    for (const std::string& key : made) userFixes_.SetUserFix(key, std::nullopt, GeoPoint(), false);
+  };
+  for (const WaypointMatch& m : matches) {
+    if (m.outcome != WaypointMatch::Outcome::kNewUserFix || m.sameFixAsBefore) continue;
+    if (std::string error = userFixes_.SetUserFix({}, m.key.substr(2), m.position, false); !error.empty()) {
+      takeBack();
+      return IdentOfKey(m.key) + ": " + error;
+    }
+    made.push_back(m.key);
+  }
+  const std::string text = PlanTextOf(matches);
+  if (text.empty()) return fileName + ": none of its waypoints could be used\n" + ImportListText(fileName, plan, matches);
+  if (std::string error = SetRouteText(text, false, true); !error.empty()) {
+    takeBack();
+    return error;
+  }
+  // Lines hold keys only: where a key is found again nearer the aircraft than the record the
+  // file meant, the plan keeps the file's record.
+  EditPlan([&](FlightPlan* flightPlan) {
+    if (!flightPlan) return;
+    size_t entry = 0;
+    for (const WaypointMatch& m : matches) {
+      if (m.outcome == WaypointMatch::Outcome::kLeftOut) continue;
+      if (entry >= flightPlan->Count()) break;
+      PlanEntry& e = flightPlan->EntryAt(entry++);
+      if (m.record && e.id == m.key && (!e.record || !SamePlace(e.record->position, m.record->position)))
+        e.record = m.record->Clone();
+    }
+  });
+  SetPlanModified(false);
+  nav_.ClearNavigation(true);
+  host_.MessageBox(ImportListText(fileName, plan, matches), fileName, DocumentHost::Icon::kInformation);
+  return {};
+}
+
+void CKestraDoc::PlanWritten(const std::string& notes, const std::string& fileName) {
+  SetPlanModified(!notes.empty());
+  if (!notes.empty()) host_.MessageBox(notes, fileName, DocumentHost::Icon::kInformation);
+}
+
+std::string CKestraDoc::ExportPlan(ExchangePlan& out) {
+  MutexLock lock(plans_.planLock);
+  if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
+  return ExchangePlanOf(*plans_.plan, [this](std::string_view key) {
+    return userFixes_.Find(key) != nullptr || planFixes_.Find(key) != nullptr;
+  }, out);
+}
+
 void CKestraDoc::SetPlanModified(bool modified) {
   planModified_ = modified;
   host_.SetModified(modified);
 }
 
 bool CKestraDoc::CanSavePlan() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return plans_.plan && plans_.plan->Count() > 0;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "nav/CommandRouter.h"
 #include "nav/DocumentHost.h"
 #include "nav/DocumentOptions.h"
+#include "nav/ExchangePlan.h"
 #include "nav/FlightRecorder.h"
 #include "nav/MapLayerSelection.h"
 #include "nav/Navigator.h"
@@ -139,12 +139,12 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // escape the call.
   template <class Read>
   auto ReadPlan(Read&& read) const {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     return read(static_cast<const FlightPlan*>(plans_.plan.get()));
   }
   template <class Edit>
   auto EditPlan(Edit&& edit) {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     return edit(plans_.plan.get());
   }
   void Reverse();
@@ -163,6 +163,20 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string OpenPlanFile(const std::string& path);
   std::string SavePlanFile(const std::string& path);
   bool CanSavePlan() const;
+  // A plan read from another program's file (GPX, Garmin, Little Navmap, X-Plane): each
+  // waypoint matched to the navigation data, what matches nothing made a user fix at the file's
+  // position; the plan replaces the current one and the list of what became of each waypoint is
+  // shown once, titled `fileName`. Before the navigation data exists the plan waits and is
+  // matched when ResolvePlanEntries runs after loading. An error text, empty on success; on an
+  // error the document is left without a plan and no user fix is made.
+  std::string ImportPlan(ExchangePlan plan, const std::string& fileName);
+  // The plan for another program's file; an error text without a plan or while a waypoint has
+  // no record yet.
+  std::string ExportPlan(ExchangePlan& out);
+  // After the plan was written to another program's file: `notes` says what the format could
+  // not carry (shown once, titled `fileName`); the plan then stays modified, else it counts as
+  // saved.
+  void PlanWritten(const std::string& notes, const std::string& fileName);
   // Whether the plan changed since it was opened, saved or cleared.
   bool PlanModified() const { return planModified_; }
 
@@ -264,14 +278,19 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
 
  private:
   // LookupRecord with planLock held.
-  const NavRecord* LookupRecordLocked(std::string_view key);
+  const NavRecord* LookupRecordLocked(std::string_view key) KESTRA_REQUIRES(plans_.planLock);
   void SetPlanModified(bool modified);
+  std::string RunImport(const ExchangePlan& plan, const std::string& fileName);
+  // The record of a key nearest to `near` (to the aircraft when empty): the database, the
+  // user fixes and the system fixes, as LookupRecord finds them but for the plan's copies.
+  const NavRecord* FindNear(std::string_view key, const GeoPoint& near);
+  char IcaoLetter() const;
   void NavigationReset();
   // Where the user-fix list and the flight-time log are written: the first data folder.
   std::string DataFolderForWriting() const;
   // The identifier of the nearest airport (3 nm), else fix (20 nm), for the flight-time log.
   std::string NearestPlaceName(const GeoPoint& position) const;
-  void TitleForCursor();
+  void TitleForCursor() KESTRA_REQUIRES(plans_.planLock);
   bool FixInUse(std::string_view key) const;
   // Elevation (feet) of the airport nearest to `p` within 3 nm, or kNoAltitude.
   int NearestAirportElevation(const GeoPoint& p) const;
@@ -283,6 +302,9 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   std::string userFixFolder_;
   DocumentOptions options_;
   bool planModified_ = false;
+  // A plan of another program's file read before the navigation data existed, and its name.
+  std::optional<ExchangePlan> pendingImport_;
+  std::string pendingImportName_;
   MapLayerSelection layers_;
   AttitudeFeed attitude_;  // fed by the module channel's thread: outlives the channels
   TrafficWatch traffic_;   // its receiver feed is fed by the GPS channel's thread: likewise

@@ -41,6 +41,8 @@ enum : int {
   kFlightPlanPage = 32818,
   kKeyO = 32819,
   kVantaPage = 32820,
+  kTrackExport = 32840,
+  kTrackExportFile = 32841,
   kPlanClear = 57600,
   kPlanOpen = 57601,
   kPlanSave = 57603,

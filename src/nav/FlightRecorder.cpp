@@ -69,6 +69,12 @@ std::string FlightRecorder::SaveTrackFile(const std::string& path) const {
   return {};
 }
 
+std::optional<TrackRecord> FlightRecorder::TrackCopy() const {
+  MutexLock lock(trackLock_);
+  if (!track_) return std::nullopt;
+  return track_->Record();
+}
+
 bool FlightRecorder::TrackPointsSince(std::vector<GeoPoint>& positions, bool restart) {
   bool changed = trackChanged_.exchange(false);
   MutexLock lock(trackLock_);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class FlightRecorder final : public NavigationHooks {
   std::string OpenTrackFile(const std::string& path);
   // Writes the track to a file (replacing it atomically); "No track to save" without one.
   std::string SaveTrackFile(const std::string& path) const;
+  // A copy of the track, for writing it in other programs' formats; none without a track.
+  std::optional<TrackRecord> TrackCopy() const;
   // For the map: true once after the track was deleted or replaced. With a track, `positions`
   // receives its points not yet taken (all of them with `restart`).
   bool TrackPointsSince(std::vector<GeoPoint>& positions, bool restart);

@@ -36,7 +36,7 @@ Navigator::Navigator(FixState& fix, Simulator& sim, PlanHolder& plans, RecordSer
     : fix_(fix), sim_(sim), plans_(plans), records_(records), host_(host) {}
 
 ActiveLeg Navigator::Leg() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   return leg_;
 }
 
@@ -136,7 +136,7 @@ int Navigator::EteSeconds() const {
 std::string Navigator::EtaText() const { return FormatEta(LocalTimeNow(), EteSeconds()); }
 
 uint32_t Navigator::PlanVersion() const {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   uint32_t sum = 0;
   if (FlightPlan* plan = plans_.plan.get()) {
     for (size_t i = 0; i < plan->Count(); ++i) {
@@ -153,7 +153,7 @@ double Navigator::RemainingRoute(std::vector<RouteRow>* rows) const {
   const double gs = GroundSpeed();
   if (gs == kNoAngle) return kNoDistance;
   auto ete = [gs](double d) { return gs > 0.0 ? RoundHalfAway(d / gs * 3600.0) : 86400; };
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   FlightPlan* plan = plans_.plan.get();
   std::vector<size_t> order = plan ? plan->FlightOrder() : std::vector<size_t>();
   if (rows) {
@@ -203,6 +203,8 @@ void Navigator::UpdateNavigation(bool tracking) {
   if (!editMode_) UpdateFlightPlanNav();
   double bearing = kNoAngle;
   {
+    // The leg is read with the outputs: the plan lock first, as everywhere.
+    MutexLock planLock(plans_.planLock);
     MutexLock lock(navLock_);
     if (sim_.on) sim_.DeadReckon([this](double m) { return records_.TrueFromMagnetic(m); });
     const GeoPoint& source = sim_.on ? sim_.position : fix_.GpsPosition();
@@ -280,7 +282,7 @@ bool Navigator::UpdateProfile(FlightPlan& plan, const GeoPoint& p, const PlanEnt
 void Navigator::UpdateFlightPlanNav() {
   const GeoPoint p = PositionNow();
   if (!p.IsValid()) return;
-  std::unique_lock lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   FlightPlan* plan = plans_.plan.get();
   if (leg_.directToActive) {
     if (leg_.vnavTargetAlt != kNoAltitude && leg_.vnavTargetPos.IsValid())
@@ -316,7 +318,7 @@ void Navigator::UpdateFlightPlanNav() {
   leg_.activePos = target;
   leg_.desiredTrackTrue = BearingDeg(leg_.legStart, leg_.activePos);
   if (keyChanged || profileChanged) UpdateTitle(leg_.activeIdent, kNoAngle);
-  lock.unlock();
+  lock.Unlock();
   if (keyChanged && previousKey.rfind("a.", 0) == 0) CloseDiagram();
 }
 
@@ -331,7 +333,7 @@ std::string Navigator::DirectTo(std::string_view key, std::string_view obsText, 
     ClearNavigation(true);
     return {};
   }
-  std::unique_lock lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   const NavRecord* found = records_.LookupRecord(key);
   if (!found) return LoadString(strings::kNotFound);
   std::unique_ptr<NavRecord> record = found->Clone();
@@ -349,7 +351,7 @@ std::string Navigator::DirectTo(std::string_view key, std::string_view obsText, 
 
 void Navigator::SetDirectTo(const GeoPoint& from, const GeoPoint& target, double obsCourseMag, const std::string& key,
                             const std::string& ident, int altitude) {
-  std::unique_lock lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   directToRecord_.reset();
   leg_.obsLineEnd.Reset();
   leg_.obsCourseMag = obsCourseMag;
@@ -357,7 +359,7 @@ void Navigator::SetDirectTo(const GeoPoint& from, const GeoPoint& target, double
   leg_.activeIdent = ident;
   leg_.approachMode = false;
   if (leg_.activeKey.empty()) {
-    lock.unlock();
+    lock.Unlock();
     ClearNavigation(true);
     return;
   }
@@ -386,7 +388,7 @@ void Navigator::SetDirectTo(const GeoPoint& from, const GeoPoint& target, double
 }
 
 void Navigator::SetApproach(const GeoPoint& threshold, double runwayHeadingMag, const std::string& ident) {
-  std::lock_guard lock(plans_.planLock);
+  MutexLock lock(plans_.planLock);
   leg_.obsCourseMag = kNoAngle;
   leg_.activeKey.clear();
   leg_.activeIdent = ident;
@@ -401,7 +403,7 @@ void Navigator::SetApproach(const GeoPoint& threshold, double runwayHeadingMag, 
 
 void Navigator::ClearNavigation(bool recompute) {
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     leg_.obsCourseMag = kNoAngle;
     leg_.activePos.Reset();
     leg_.legStart.Reset();
@@ -421,8 +423,9 @@ void Navigator::ClearNavigation(bool recompute) {
 }
 
 void Navigator::StepActive(int direction) {
-  if (editMode_ || !leg_.activePos.IsValid()) return;
-  std::lock_guard lock(plans_.planLock);
+  if (editMode_) return;
+  MutexLock lock(plans_.planLock);
+  if (!leg_.activePos.IsValid()) return;
   if (plans_.plan && plans_.plan->SetActiveByPosition(direction, leg_.activePos)) {
     leg_.directToActive = false;
     leg_.legStart.Reset();
@@ -430,7 +433,18 @@ void Navigator::StepActive(int direction) {
   }
 }
 
+const NavRecord* Navigator::DirectToRecord() const {
+  MutexLock lock(plans_.planLock);
+  return directToRecord_.get();
+}
+
+void Navigator::ReplaceDirectToRecord(std::unique_ptr<NavRecord> record) {
+  MutexLock lock(plans_.planLock);
+  directToRecord_ = std::move(record);
+}
+
 void Navigator::UpdateTitle(const std::string& ident, double obs) {
+  MutexLock lock(plans_.planLock);  // usually held already: the title shows the active leg
   std::string title = ident;
   if (obs != kNoAngle) {
     char text[16];
@@ -443,7 +457,7 @@ void Navigator::UpdateTitle(const std::string& ident, double obs) {
 
 void Navigator::ResetNavigation() {
   {
-    std::lock_guard lock(plans_.planLock);
+    MutexLock lock(plans_.planLock);
     leg_ = ActiveLeg();
   }
   MutexLock lock(navLock_);

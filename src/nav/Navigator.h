@@ -2,7 +2,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,9 +65,11 @@ class Navigator {
   void SetAltitudeCorrection(int feet) { altitudeCorrection_ = feet; }
   int AltitudeCorrection() const { return altitudeCorrection_; }
 
-  // The last direct-to record; the caller holds the plan lock.
-  const NavRecord* DirectToRecord() const { return directToRecord_.get(); }
-  void ReplaceDirectToRecord(std::unique_ptr<NavRecord> record) { directToRecord_ = std::move(record); }
+  // The last direct-to record, valid while the caller holds the plan lock. (The document
+  // holds it as its own plans' lock, which the analysis cannot tell is this one, so these
+  // take it again.)
+  const NavRecord* DirectToRecord() const;
+  void ReplaceDirectToRecord(std::unique_ptr<NavRecord> record);
   // Moves the simulated aircraft, and switches it on (at `start`, at `altitudeFt` unless
   // kNoAltitude) or off; under the navigation lock, as the map reads the position.
   void PlaceSimulator(const GeoPoint& position);
@@ -110,10 +111,11 @@ class Navigator {
   double TrackNow() const;
   int AltitudeNow() const;
   double SignedCrossTrack(const ActiveLeg& leg, const NavigationOutputs& out) const;
-  void ComputeLeg(const GeoPoint& p) KESTRA_REQUIRES(navLock_);
+  void ComputeLeg(const GeoPoint& p) KESTRA_REQUIRES(plans_.planLock, navLock_);
   // The vertical profile toward the next constraint; true when the altitude at the active
   // waypoint changed.
-  bool UpdateProfile(FlightPlan& plan, const GeoPoint& p, const PlanEntry& active, const GeoPoint& activePos);
+  bool UpdateProfile(FlightPlan& plan, const GeoPoint& p, const PlanEntry& active, const GeoPoint& activePos)
+      KESTRA_REQUIRES(plans_.planLock);
   void CloseDiagram();
 
   FixState& fix_;
@@ -125,9 +127,8 @@ class Navigator {
   std::function<void()> closeDiagram_;
   // Lock order: the plan lock may be held when the navigation lock is taken, never the reverse.
   mutable Mutex navLock_;
-  // Plan lock (written on the main thread, which reads it without the lock).
-  ActiveLeg leg_;
-  std::unique_ptr<NavRecord> directToRecord_;
+  ActiveLeg leg_ KESTRA_GUARDED_BY(plans_.planLock);
+  std::unique_ptr<NavRecord> directToRecord_ KESTRA_GUARDED_BY(plans_.planLock);
   NavigationOutputs out_ KESTRA_GUARDED_BY(navLock_);
 
   int altitudeCorrection_ = kNoAltCorrection;

@@ -5,10 +5,7 @@
 namespace kestra {
 
 const FixRecord& PlanFixes::MakeFixAt(const GeoPoint& position, std::string_view name) {
-  for (const auto& [key, record] : fixes_) {
-    if (record->GetType() == kTypeFix && SamePlace(record->position, position))
-      return static_cast<const FixRecord&>(*record);
-  }
+  if (const NavRecord* same = FindAt(position)) return static_cast<const FixRecord&>(*same);
   auto fix = std::make_unique<FixRecord>();
   fix->position = position;
   fix->usage = kUsageLow;
@@ -32,6 +29,13 @@ const NavRecord& PlanFixes::Add(std::unique_ptr<NavRecord> record) {
 const NavRecord* PlanFixes::Find(std::string_view key) const {
   auto it = fixes_.find(key);
   return it == fixes_.end() ? nullptr : it->second.get();
+}
+
+const NavRecord* PlanFixes::FindAt(const GeoPoint& position) const {
+  for (const auto& [key, record] : fixes_) {
+    if (record->GetType() == kTypeFix && SamePlace(record->position, position)) return record.get();
+  }
+  return nullptr;
 }
 
 }  // namespace kestra

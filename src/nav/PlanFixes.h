@@ -18,6 +18,8 @@ class PlanFixes {
   // Stores a fix made elsewhere under its own key (replacing one of the same key).
   const NavRecord& Add(std::unique_ptr<NavRecord> record);
   const NavRecord* Find(std::string_view key) const;
+  // A fix at this very place (SamePlace), or null.
+  const NavRecord* FindAt(const GeoPoint& position) const;
   void Clear() { fixes_.clear(); }
   size_t Count() const { return fixes_.size(); }
   const std::map<std::string, std::unique_ptr<NavRecord>, std::less<>>& All() const { return fixes_; }

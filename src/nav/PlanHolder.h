@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <mutex>
 
 #include "nav/FlightPlan.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -10,8 +10,8 @@ namespace kestra {
 // it and the active leg. The lock is recursive because the sequencing step, which holds it,
 // may clear the navigation, which takes it again.
 struct PlanHolder {
-  std::unique_ptr<FlightPlan> plan;
-  mutable std::recursive_mutex planLock;
+  mutable RecursiveMutex planLock;
+  std::unique_ptr<FlightPlan> plan KESTRA_GUARDED_BY(planLock);
 };
 
 }  // namespace kestra

@@ -60,23 +60,25 @@ std::string SetRouteText(std::unique_ptr<FlightPlan>& plan, std::string_view tex
   return error;
 }
 
+std::string PilotIdentOf(const std::string& key, const NavRecord* record) {
+  std::string ident = IdentOfKey(key);
+  bool threeLetterAirport = key.size() == 5 && key.compare(0, 2, "a.") == 0 &&
+                            std::isupper(static_cast<unsigned char>(key[2])) &&
+                            std::isupper(static_cast<unsigned char>(key[3])) &&
+                            std::isupper(static_cast<unsigned char>(key[4]));
+  if (threeLetterAirport && record && record->GetType() == kTypeAirport) {
+    char letter = static_cast<char>(static_cast<const ElevatedSiteRecord*>(record)->sourceLetter);
+    if (letter) ident = letter + ident;
+  }
+  return ident;
+}
+
 std::string RouteEditText(FlightPlan& plan) {
   std::string text;
   size_t it = plan.First();
   while (PlanEntry* entry = plan.Next(it)) {
-    std::string ident = IdentOfKey(entry->id);
-    const std::string& key = entry->id;
-    bool threeLetterAirport = key.size() == 5 && key.compare(0, 2, "a.") == 0 &&
-                              std::isupper(static_cast<unsigned char>(key[2])) &&
-                              std::isupper(static_cast<unsigned char>(key[3])) &&
-                              std::isupper(static_cast<unsigned char>(key[4]));
-    if (threeLetterAirport) {
-      const NavRecord* record = plan.GetRecord(*entry);
-      if (record && record->GetType() == kTypeAirport) {
-        char letter = static_cast<char>(static_cast<const ElevatedSiteRecord*>(record)->sourceLetter);
-        if (letter) ident = letter + ident;
-      }
-    }
+    const bool mayNeedRecord = entry->id.size() == 5 && entry->id.compare(0, 2, "a.") == 0;
+    std::string ident = PilotIdentOf(entry->id, mayNeedRecord ? plan.GetRecord(*entry) : nullptr);
     if (entry->altitude != kNoAltitude) ident += AltitudeSuffix(entry->altitude);
     if (!text.empty()) text += ' ';
     text += ident;

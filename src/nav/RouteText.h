@@ -19,6 +19,10 @@ std::string SetRouteText(std::unique_ptr<FlightPlan>& plan, std::string_view tex
                          bool newPlan, bool autoSequence, bool databaseReady, RecordService& service,
                          PlanFixes& planFixes);
 
+// A key's identifier as the pilot knows it: without its prefix, and a three-letter airport of a
+// lettered region with its letter ("KJFK" for a.JFK).
+std::string PilotIdentOf(const std::string& key, const NavRecord* record);
+
 // The route as the pilot edits it: identifiers in flight order with their altitude suffixes;
 // a three-letter airport of a lettered region reads with its letter ("KJFK").
 std::string RouteEditText(FlightPlan& plan);

@@ -17,7 +17,7 @@ constexpr const char* kBreakLine = "00000000,000000,0.0,0.0,0,0,0\r\n";
 
 void TrackLog::AddPoint(const GeoPoint& position, int speedKt, int trackDeg, int altitudeFt) {
   if (!position.IsValid()) return;
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   const std::time_t now = now_();
   const std::optional<TrackPoint>* last = entries_.empty() ? nullptr : &entries_.back();
   int elapsed = startTime_ ? static_cast<int>(now - startTime_) : 0;
@@ -37,7 +37,7 @@ void TrackLog::AddPoint(const GeoPoint& position, int speedKt, int trackDeg, int
 }
 
 void TrackLog::Clear() {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   entries_.clear();
   startTime_ = 0;
   drawnCount_ = 0;
@@ -45,12 +45,12 @@ void TrackLog::Clear() {
 }
 
 void TrackLog::MarkBreak() {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   breakPending_ = true;
 }
 
 std::string TrackLog::ToText() const {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   std::string text;
   for (const auto& entry : entries_) {
     if (!entry) {
@@ -70,16 +70,11 @@ std::string TrackLog::ToText() const {
 }
 
 bool TrackLog::FromText(std::string_view text) {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   entries_.clear();
   startTime_ = 0;
   drawnCount_ = 0;
   breakPending_ = false;
-  auto fail = [this] {
-    entries_.clear();
-    startTime_ = 0;
-    return false;
-  };
   size_t start = 0;
   for (size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2) {
     std::string line(text.substr(start, end - start));
@@ -90,9 +85,9 @@ bool TrackLog::FromText(std::string_view text) {
     if (std::sscanf(line.c_str(), "%15[^,],%15[^,],%lf,%lf,%d,%d,%d", date, time, &latDeg, &lonDeg, &speed, &track,
                     &altitude) != 7 ||
         std::strlen(date) != 8 || std::strlen(time) != 6)
-      return fail();
+      return DropAfterBadLine();
     // A point off the earth would draw a line across the map to nowhere.
-    if (!ranges::kLatitude.Contains(latDeg) || !ranges::kLongitude.Contains(lonDeg)) return fail();
+    if (!ranges::kLatitude.Contains(latDeg) || !ranges::kLongitude.Contains(lonDeg)) return DropAfterBadLine();
     if (std::strcmp(date, "00000000") == 0) {
       entries_.emplace_back(std::nullopt);
       continue;
@@ -100,12 +95,12 @@ bool TrackLog::FromText(std::string_view text) {
     std::tm t{};
     if (std::sscanf(date, "%04d%02d%02d", &t.tm_year, &t.tm_mon, &t.tm_mday) != 3 ||
         std::sscanf(time, "%02d%02d%02d", &t.tm_hour, &t.tm_min, &t.tm_sec) != 3)
-      return fail();
+      return DropAfterBadLine();
     t.tm_year -= 1900;
     t.tm_mon -= 1;
     t.tm_isdst = -1;
     std::time_t when = std::mktime(&t);
-    if (when == static_cast<std::time_t>(-1)) return fail();
+    if (when == static_cast<std::time_t>(-1)) return DropAfterBadLine();
     if (!startTime_) startTime_ = when;
     entries_.emplace_back(TrackPoint{static_cast<int>(when - startTime_),
                                      GeoPoint(latDeg * kRadPerDeg, lonDeg * kRadPerDeg), speed, track, altitude});
@@ -114,8 +109,14 @@ bool TrackLog::FromText(std::string_view text) {
   return true;
 }
 
+bool TrackLog::DropAfterBadLine() {
+  entries_.clear();
+  startTime_ = 0;
+  return false;
+}
+
 std::vector<GeoPoint> TrackLog::PointsSince() {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   std::vector<GeoPoint> points;
   for (size_t i = drawnCount_; i < entries_.size(); ++i)
     points.push_back(entries_[i] ? entries_[i]->position : GeoPoint());
@@ -124,17 +125,22 @@ std::vector<GeoPoint> TrackLog::PointsSince() {
 }
 
 void TrackLog::ResetDrawn() {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   drawnCount_ = 0;
 }
 
 std::vector<std::optional<TrackPoint>> TrackLog::Entries() const {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   return entries_;
 }
 
+TrackRecord TrackLog::Record() const {
+  MutexLock lock(lock_);
+  return {startTime_, entries_};
+}
+
 std::time_t TrackLog::StartTime() const {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   return startTime_;
 }
 

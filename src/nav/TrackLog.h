@@ -1,13 +1,13 @@
 #pragma once
 #include <ctime>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Geodesy.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -17,6 +17,12 @@ struct TrackPoint {
   int speedKt = 0;
   int trackDeg = 0;  // magnetic
   int altitudeFt = 0;
+};
+
+// A copy of a track: its start time and its entries, a break as std::nullopt.
+struct TrackRecord {
+  std::time_t startTime = 0;
+  std::vector<std::optional<TrackPoint>> entries;
 };
 
 // Where the aircraft has been: at most one point every 5 seconds, in segments separated by
@@ -43,14 +49,18 @@ class TrackLog {
   // A copy of the entries (a break is std::nullopt), for tools and tests.
   std::vector<std::optional<TrackPoint>> Entries() const;
   std::time_t StartTime() const;
+  TrackRecord Record() const;
 
  private:
+  // A malformed line leaves the track empty; false.
+  bool DropAfterBadLine() KESTRA_REQUIRES(lock_);
+
   Now now_;
-  mutable std::mutex lock_;
-  std::time_t startTime_ = 0;
-  std::vector<std::optional<TrackPoint>> entries_;
-  size_t drawnCount_ = 0;
-  bool breakPending_ = false;
+  mutable Mutex lock_;
+  std::time_t startTime_ KESTRA_GUARDED_BY(lock_) = 0;
+  std::vector<std::optional<TrackPoint>> entries_ KESTRA_GUARDED_BY(lock_);
+  size_t drawnCount_ KESTRA_GUARDED_BY(lock_) = 0;
+  bool breakPending_ KESTRA_GUARDED_BY(lock_) = false;
 };
 
 }  // namespace kestra

@@ -67,7 +67,7 @@ BinaryDatabaseSet::BinaryDatabaseSet() = default;
 BinaryDatabaseSet::~BinaryDatabaseSet() = default;
 
 std::vector<BinaryDatabaseFile*> BinaryDatabaseSet::Snapshot() const {
-  std::shared_lock guard(filesLock_);
+  ReaderLock guard(filesLock_);
   std::vector<BinaryDatabaseFile*> files;
   files.reserve(files_.size());
   for (const auto& f : files_) files.push_back(f.get());
@@ -75,17 +75,17 @@ std::vector<BinaryDatabaseFile*> BinaryDatabaseSet::Snapshot() const {
 }
 
 size_t BinaryDatabaseSet::FileCount() const {
-  std::shared_lock guard(filesLock_);
+  ReaderLock guard(filesLock_);
   return files_.size();
 }
 
 bool BinaryDatabaseSet::AnyFileExpired() const {
-  std::shared_lock guard(filesLock_);
+  ReaderLock guard(filesLock_);
   return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file->Status() == kStatusExpired; });
 }
 
 const BinaryDatabaseFile* BinaryDatabaseSet::File(size_t index) const {
-  std::shared_lock guard(filesLock_);
+  ReaderLock guard(filesLock_);
   return index < files_.size() ? files_[index].get() : nullptr;
 }
 
@@ -93,7 +93,7 @@ std::string BinaryDatabaseSet::AddFile(const std::string& path, ProgressSink* si
   auto file = std::make_unique<BinaryDatabaseFile>();
   std::string error = file->Open(path, sink, "Checking " + BaseName(path));
   if (!error.empty()) return error;
-  std::unique_lock guard(filesLock_);
+  MutexLock guard(filesLock_);
   files_.push_back(std::move(file));
   return {};
 }
@@ -127,7 +127,7 @@ OpenAllResult BinaryDatabaseSet::OpenAll(ProgressSink* sink, const std::string& 
     if (expired) result.report += "\tEXPIRED\r\n";
     summaries.push_back(stem + " : " + line + (expired ? " EXPIRED" : ""));
     ++result.opened;
-    std::unique_lock guard(filesLock_);
+    MutexLock guard(filesLock_);
     files_.push_back(std::move(file));
   }
   if (summaries.empty()) {
@@ -143,14 +143,14 @@ OpenAllResult BinaryDatabaseSet::OpenAll(ProgressSink* sink, const std::string& 
 
 bool BinaryDatabaseSet::IsHiddenRow(const BinaryDatabaseFile* file, uint64_t mainOffset) const {
   if (!anyHidden_.load()) return false;
-  std::lock_guard guard(hiddenLock_);
+  MutexLock guard(hiddenLock_);
   return hiddenRows_.count({file, mainOffset}) != 0;
 }
 
 bool BinaryDatabaseSet::IsHiddenAirport(const BinaryDatabaseFile* file,
                                         const NavRecord& airport) const {
   if (!anyHidden_.load()) return false;
-  std::lock_guard guard(hiddenLock_);
+  MutexLock guard(hiddenLock_);
   auto [first, last] = hiddenAirports_.equal_range(file);
   for (auto it = first; it != last; ++it) {
     // Tile rows are copies of the main rows, so they are matched by identifier and place.
@@ -220,7 +220,7 @@ std::unique_ptr<NavRecord> BinaryDatabaseSet::RecordOf(const Hit& hit) const {
 }
 
 const NavRecord* BinaryDatabaseSet::KeepResult(std::unique_ptr<NavRecord> record) {
-  std::lock_guard guard(resultLock_);
+  MutexLock guard(resultLock_);
   std::unique_ptr<NavRecord>& slot = results_[std::this_thread::get_id()];
   slot = std::move(record);
   return slot.get();
@@ -529,7 +529,7 @@ void BinaryDatabaseSet::ReplaceAirports(const std::vector<std::string>& keys, ch
     if (!found) continue;
     std::unique_ptr<NavRecord> record = RecordOf(hit);
     if (!record) continue;
-    std::lock_guard guard(hiddenLock_);
+    MutexLock guard(hiddenLock_);
     if (!hiddenRows_.insert({hit.file, hit.mainOffset}).second) continue;
     hiddenAirports_.emplace(hit.file,
                             HiddenAirport{record->GetKey(true), record->position.lat,
@@ -540,7 +540,7 @@ void BinaryDatabaseSet::ReplaceAirports(const std::vector<std::string>& keys, ch
 }
 
 char BinaryDatabaseSet::GetLetter() const {
-  std::shared_lock guard(filesLock_);
+  ReaderLock guard(filesLock_);
   return files_.empty() ? 'K' : files_.front()->Letter();
 }
 

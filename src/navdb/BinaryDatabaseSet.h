@@ -2,8 +2,6 @@
 #include <atomic>
 #include <memory>
 #include <set>
-#include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -15,6 +13,7 @@
 #include "navdb/AreaBox.h"
 #include "navdb/AreaVisitor.h"
 #include "navdb/NavRecord.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -115,14 +114,14 @@ class BinaryDatabaseSet {
                 bool airports, const AreaBox& box, AreaVisitor& visitor, void* context,
                 bool& stopped) const;
 
-  mutable std::shared_mutex filesLock_;
-  std::vector<std::unique_ptr<BinaryDatabaseFile>> files_;
-  mutable std::mutex hiddenLock_;
-  std::set<std::pair<const BinaryDatabaseFile*, uint64_t>> hiddenRows_;
-  std::multimap<const BinaryDatabaseFile*, HiddenAirport> hiddenAirports_;
+  mutable SharedMutex filesLock_;
+  std::vector<std::unique_ptr<BinaryDatabaseFile>> files_ KESTRA_GUARDED_BY(filesLock_);
+  mutable Mutex hiddenLock_;
+  std::set<std::pair<const BinaryDatabaseFile*, uint64_t>> hiddenRows_ KESTRA_GUARDED_BY(hiddenLock_);
+  std::multimap<const BinaryDatabaseFile*, HiddenAirport> hiddenAirports_ KESTRA_GUARDED_BY(hiddenLock_);
   std::atomic<bool> anyHidden_{false};
-  std::mutex resultLock_;
-  std::map<std::thread::id, std::unique_ptr<NavRecord>> results_;
+  Mutex resultLock_;
+  std::map<std::thread::id, std::unique_ptr<NavRecord>> results_ KESTRA_GUARDED_BY(resultLock_);
 };
 
 }  // namespace kestra

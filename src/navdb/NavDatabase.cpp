@@ -41,7 +41,7 @@ void NavDatabase::Publish(NavDatabase* database) { publishedDatabase.store(datab
 
 bool NavDatabase::AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile) {
   if (!record) return false;
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   std::string key = record->GetKey();
   // Keeping the first record of a key is the common ground of the duplicate rules of both
   // kinds of text database; the loader reports the refusals.
@@ -54,12 +54,12 @@ bool NavDatabase::AddNav(std::unique_ptr<NavRecord> record, bool fromNdbFile) {
 }
 
 bool NavDatabase::Contains(std::string_view key) const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   return records_.find(key) != records_.end();
 }
 
 bool NavDatabase::RemoveNav(std::string_view key) {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   auto it = records_.find(key);
   if (it == records_.end()) return false;
   NavRecord* raw = it->second.get();
@@ -76,20 +76,20 @@ bool NavDatabase::RemoveNav(std::string_view key) {
 }
 
 void NavDatabase::AddNavIndexed(const ObstacleRecord& obstacle) {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   indexBuckets_.Insert(obstacle.position.lat, obstacle.position.lon, obstacle);
 }
 
 void NavDatabase::AddAirportDetails(std::unique_ptr<AirportDetails> details) {
   if (!details) return;
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   std::string id = details->airportId;
   airportDetails_.insert_or_assign(std::move(id), std::move(*details));
 }
 
 const NavRecord* NavDatabase::FindNav(std::string_view text, const GeoPoint& near) {
   if (const NavRecord* hit = binarySet_->FindNav(text, near)) return hit;
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   auto it = records_.find(text);
   if (it != records_.end()) return it->second.get();
   if (text.size() >= 2 && text[1] != '.') {
@@ -104,7 +104,7 @@ const NavRecord* NavDatabase::FindNav(std::string_view text, const GeoPoint& nea
 std::unique_ptr<AirportDetails> NavDatabase::FindAirportDetails(std::string_view airportId,
                                                                 bool runwaysOnly) {
   if (auto details = binarySet_->FindAirportDetails(airportId, runwaysOnly)) return details;
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   auto it = airportDetails_.find(airportId);
   if (it == airportDetails_.end()) return nullptr;
   return std::make_unique<AirportDetails>(it->second);
@@ -127,7 +127,7 @@ int NavDatabase::SearchArea(const AreaBox& box, AreaVisitor& visitor, void* cont
 
   const LongitudeDegrees degrees = LongitudeDegreesOf(box.west, box.east);
 
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   for (long degree = degrees.first; degree < degrees.end; ++degree) {
     const auto& bucket = textBuckets_.At(BucketOfDegree(degree));
     for (const auto& [latRad, record] : bucket) {
@@ -157,7 +157,7 @@ int NavDatabase::EnumerateObstacles(const GeoPoint& northWest, const GeoPoint& s
   double south = southEast.lat;
   double north = northWest.lat;
 
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   int result = 0;
   for (long degree = degrees.first; degree < degrees.end; ++degree) {
     const auto& bucket = indexBuckets_.At(BucketOfDegree(degree));
@@ -183,17 +183,17 @@ void NavDatabase::GetDefaultPosition(double& lat, double& lon,
 }
 
 std::vector<std::string> NavDatabase::UserAirportKeys() const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   return userAirportKeys_;
 }
 
 void NavDatabase::ClearUserAirportKeys() {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   userAirportKeys_.clear();
 }
 
 std::vector<std::string> NavDatabase::RecordKeys() const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   std::vector<std::string> keys;
   keys.reserve(records_.size());
   for (const auto& entry : records_) keys.push_back(entry.first);
@@ -201,7 +201,7 @@ std::vector<std::string> NavDatabase::RecordKeys() const {
 }
 
 size_t NavDatabase::RecordCount() const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   return records_.size();
 }
 

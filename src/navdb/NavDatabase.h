@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "navdb/LongitudeBuckets.h"
 #include "navdb/NavRecord.h"
 #include "navdb/ObstacleRecord.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -89,17 +89,18 @@ class NavDatabase {
   size_t RecordCount() const;
   // The text databases hold a record of this key (the binary files are not asked).
   bool HoldsKey(std::string_view key) const {
-    std::lock_guard guard(lock_);
+    MutexLock guard(lock_);
     return records_.find(key) != records_.end();
   }
 
  private:
-  mutable std::recursive_mutex lock_;
-  std::map<std::string, std::unique_ptr<NavRecord>, std::less<>> records_;
-  LongitudeBuckets<NavRecord*> textBuckets_;
-  LongitudeBuckets<ObstacleRecord> indexBuckets_;
-  std::map<std::string, AirportDetails, std::less<>> airportDetails_;
-  std::vector<std::string> userAirportKeys_;
+  // Recursive: a visitor of SearchArea may look records up again.
+  mutable RecursiveMutex lock_;
+  std::map<std::string, std::unique_ptr<NavRecord>, std::less<>> records_ KESTRA_GUARDED_BY(lock_);
+  LongitudeBuckets<NavRecord*> textBuckets_ KESTRA_GUARDED_BY(lock_);
+  LongitudeBuckets<ObstacleRecord> indexBuckets_ KESTRA_GUARDED_BY(lock_);
+  std::map<std::string, AirportDetails, std::less<>> airportDetails_ KESTRA_GUARDED_BY(lock_);
+  std::vector<std::string> userAirportKeys_ KESTRA_GUARDED_BY(lock_);
   std::unique_ptr<BinaryDatabaseSet> binarySet_;
   std::unique_ptr<BaseMapSet> baseMap_;
 };

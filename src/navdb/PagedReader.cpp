@@ -20,7 +20,7 @@ bool PagedReader::Read(uint64_t offset, void* out, size_t length) const {
 size_t PagedReader::ReadSome(uint64_t offset, void* out, size_t length) const {
   auto* target = static_cast<uint8_t*>(out);
   size_t done = 0;
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   while (done < length) {
     uint64_t at = offset + done;
     int64_t number = static_cast<int64_t>(at / kPageSize);
@@ -49,7 +49,7 @@ size_t PagedReader::ReadSome(uint64_t offset, void* out, size_t length) const {
 }
 
 void PagedReader::Invalidate() {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   for (Page& page : pages_) page.number = -1;
 }
 

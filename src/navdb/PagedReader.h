@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -36,8 +36,8 @@ class PagedReader {
     std::unique_ptr<uint8_t[]> bytes;
   };
   const ReadOnlyFile& file_;
-  mutable std::mutex lock_;
-  mutable std::vector<Page> pages_;
+  mutable Mutex lock_;
+  mutable std::vector<Page> pages_ KESTRA_GUARDED_BY(lock_);
 };
 
 }  // namespace kestra

@@ -1,37 +1,41 @@
 #include "platform/Event.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestra {
 
 void Event::Set() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     set_ = true;
   }
   if (mode_ == Mode::kManualReset)
-    changed_.notify_all();
+    changed_.NotifyAll();
   else
-    changed_.notify_one();
+    changed_.NotifyOne();
 }
 
 void Event::Reset() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   set_ = false;
 }
 
 bool Event::IsSet() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return set_;
 }
 
 bool Event::Wait(int timeoutMs) {
-  std::unique_lock lock(mutex_);
-  auto signalled = [this] { return set_; };
-  if (timeoutMs < 0)
-    changed_.wait(lock, signalled);
-  else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled))
-    return false;
+  MutexLock lock(mutex_);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  while (!set_) {
+    if (timeoutMs < 0) {
+      changed_.Wait(mutex_);
+    } else if (!changed_.WaitUntil(mutex_, deadline) && !set_) {
+      return false;
+    }
+  }
   if (mode_ == Mode::kAutoReset) set_ = false;
   return true;
 }

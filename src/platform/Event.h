@@ -1,6 +1,5 @@
 #pragma once
-#include <condition_variable>
-#include <mutex>
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -22,9 +21,9 @@ class Event {
 
  private:
   const Mode mode_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool set_;
+  mutable Mutex mutex_;
+  ConditionVariable changed_;
+  bool set_ KESTRA_GUARDED_BY(mutex_);
 };
 
 }  // namespace kestra

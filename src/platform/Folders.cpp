@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <mutex>
 
 #include "platform/AtomicFile.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
 namespace {
 
 struct FolderOverrides {
-  std::mutex mutex;
-  std::optional<std::string> program;
-  std::optional<std::optional<std::string>> documents;
+  Mutex mutex;
+  std::optional<std::string> program KESTRA_GUARDED_BY(mutex);
+  std::optional<std::optional<std::string>> documents KESTRA_GUARDED_BY(mutex);
 };
 
 FolderOverrides& Overrides() {
@@ -64,8 +64,9 @@ std::string WithTrailingSlash(std::string folder) {
 
 std::string ProgramFolder() {
   {
-    std::lock_guard lock(Overrides().mutex);
-    if (Overrides().program) return WithTrailingSlash(*Overrides().program);
+    FolderOverrides& overrides = Overrides();
+    MutexLock lock(overrides.mutex);
+    if (overrides.program) return WithTrailingSlash(*overrides.program);
   }
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -82,9 +83,10 @@ std::optional<std::string> SharedDataFolder() {
 
 std::optional<std::string> DocumentsFolder() {
   {
-    std::lock_guard lock(Overrides().mutex);
-    if (Overrides().documents) {
-      const auto& folder = *Overrides().documents;
+    FolderOverrides& overrides = Overrides();
+    MutexLock lock(overrides.mutex);
+    if (overrides.documents) {
+      const auto& folder = *overrides.documents;
       if (!folder) return std::nullopt;
       return WithTrailingSlash(*folder);
     }
@@ -118,13 +120,15 @@ bool IsBuildOutputFolder(const std::string& programFolder) {
 }
 
 void OverrideProgramFolder(std::optional<std::string> folder) {
-  std::lock_guard lock(Overrides().mutex);
-  Overrides().program = std::move(folder);
+  FolderOverrides& overrides = Overrides();
+  MutexLock lock(overrides.mutex);
+  overrides.program = std::move(folder);
 }
 
 void OverrideDocumentsFolder(std::optional<std::optional<std::string>> folder) {
-  std::lock_guard lock(Overrides().mutex);
-  Overrides().documents = std::move(folder);
+  FolderOverrides& overrides = Overrides();
+  MutexLock lock(overrides.mutex);
+  overrides.documents = std::move(folder);
 }
 
 bool MakeFolders(const std::string& folder) {

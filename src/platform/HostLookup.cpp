@@ -56,17 +56,17 @@ bool HostLookup::NeedsLookup(const std::string& host) {
 
 HostLookup::State HostLookup::Lookup(const std::string& host) {
   {
-    std::lock_guard lock(lock_);
+    MutexLock lock(lock_);
     if (host == host_) return state_;
   }
   Join();  // a lookup still under way for another name (the port changed meanwhile) ends first
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   host_ = host;
   state_ = State::kPending;
   thread_ = std::thread([this, host] {
     std::string address, error;
     bool found = Resolve(host, address, error);
-    std::lock_guard lock(lock_);
+    MutexLock lock(lock_);
     if (host != host_) return;
     state_ = found ? State::kDone : State::kFailed;
     address_ = address;
@@ -76,17 +76,17 @@ HostLookup::State HostLookup::Lookup(const std::string& host) {
 }
 
 std::string HostLookup::Address() const {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   return address_;
 }
 
 std::string HostLookup::Error() const {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   return error_;
 }
 
 void HostLookup::Forget() {
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   if (state_ != State::kPending) host_.clear();
 }
 

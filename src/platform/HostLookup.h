@@ -1,7 +1,8 @@
 #pragma once
-#include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -30,12 +31,12 @@ class HostLookup {
  private:
   void Join();
 
-  std::thread thread_;
-  mutable std::mutex lock_;
-  std::string host_;
-  State state_ = State::kFailed;
-  std::string address_;
-  std::string error_;
+  std::thread thread_;  // the user-interface thread's own
+  mutable Mutex lock_;
+  std::string host_ KESTRA_GUARDED_BY(lock_);
+  State state_ KESTRA_GUARDED_BY(lock_) = State::kFailed;
+  std::string address_ KESTRA_GUARDED_BY(lock_);
+  std::string error_ KESTRA_GUARDED_BY(lock_);
 };
 
 }  // namespace kestra

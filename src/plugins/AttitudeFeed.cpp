@@ -14,7 +14,7 @@ void AttitudeFeed::Offer(std::string_view sentence) {
   if (!ModuleLoaded() || ProcessState::Get().gyroConnected.load() == 0 || shuttingDown_.load() ||
       !pageShown_.load())
     return;
-  std::lock_guard lock(lock_);
+  MutexLock lock(lock_);
   if (waiting_.size() >= kMaxWaiting) waiting_.pop_front();
   waiting_.emplace_back(sentence);
 }
@@ -22,7 +22,7 @@ void AttitudeFeed::Offer(std::string_view sentence) {
 int AttitudeFeed::Deliver() {
   std::deque<std::string> batch;
   {
-    std::lock_guard lock(lock_);
+    MutexLock lock(lock_);
     batch.swap(waiting_);
   }
   VantaModule* module = module_.load();

@@ -1,9 +1,10 @@
 #pragma once
 #include <atomic>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -38,8 +39,8 @@ class AttitudeFeed {
   std::atomic<VantaModule*> module_;
   std::atomic<bool> pageShown_{false};
   std::atomic<bool> shuttingDown_{false};
-  std::mutex lock_;
-  std::deque<std::string> waiting_;
+  Mutex lock_;
+  std::deque<std::string> waiting_ KESTRA_GUARDED_BY(lock_);
 };
 
 }  // namespace kestra

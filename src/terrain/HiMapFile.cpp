@@ -92,7 +92,7 @@ std::vector<size_t> HiMapFile::TilesFor(const MapArea& area) const {
 const MapSheet* HiMapFile::Tile(size_t entry) {
   if (entry >= tiles_.size() || tiles_[entry] == 0) return nullptr;
   uint32_t offset = tiles_[entry];
-  std::lock_guard lock(tileMutex_);
+  MutexLock lock(tileMutex_);
   auto found = opened_.find(offset);
   if (found != opened_.end()) return found->second.get();
   auto sheet = std::make_unique<MapSheet>();

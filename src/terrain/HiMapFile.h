@@ -1,10 +1,10 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "terrain/BaseMapFile.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -40,8 +40,8 @@ class HiMapFile : public BaseMapFile {
   int tileRows_ = 0;
   std::vector<uint32_t> tiles_;
   std::array<uint32_t, mapformat::kClassCount> labelBases_{};
-  std::mutex tileMutex_;
-  std::map<uint32_t, std::unique_ptr<MapSheet>> opened_;
+  Mutex tileMutex_;
+  std::map<uint32_t, std::unique_ptr<MapSheet>> opened_ KESTRA_GUARDED_BY(tileMutex_);
 };
 
 }  // namespace kestra

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/SettingsStore.h"
@@ -70,6 +71,34 @@ TEST(LineAssemblerTest, OverflowDiscardsUpToTheNextTerminatorEvenAcrossChunks) {
   rx.Append(next.data(), static_cast<int>(next.size()));
   EXPECT_FALSE(rx.Resyncing());
   EXPECT_EQ(Drain(rx), std::vector<std::string>{kGga});
+}
+
+TEST(LineAssemblerTest, TheBufferHoldsExactlyItsCapacity) {
+  constexpr int kCap = LineAssembler::kCapacity;
+  // {bytes already waiting, bytes of the next chunk, whether that chunk overflows}
+  struct Case {
+    int before, chunk;
+    bool overflows;
+  };
+  const Case cases[] = {{kCap - 24, 24, false}, {kCap - 24, 25, true}, {0, kCap, false},
+                        {1, kCap, true},        {kCap, 0, false},      {kCap, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " + " << c.chunk);
+    LineAssembler rx;
+    const std::string junk(static_cast<size_t>(std::max(c.before, c.chunk)), 'j');
+    rx.Append(junk.data(), c.before);
+    rx.Append(junk.data(), c.chunk);
+    EXPECT_EQ(rx.Resyncing(), c.overflows);
+    EXPECT_EQ(rx.Count(), c.overflows ? 0 : c.before + c.chunk);
+  }
+  // A sentence that ends exactly at the last byte of the buffer still comes whole.
+  LineAssembler rx;
+  const std::string filler(static_cast<size_t>(kCap) - kGga.size() - 4, 'f');
+  const std::string full = filler + "\r\n" + kGga + "\r\n";
+  ASSERT_EQ(static_cast<int>(full.size()), kCap);
+  rx.Append(full.data(), kCap);
+  EXPECT_FALSE(rx.Resyncing());
+  EXPECT_EQ(Drain(rx), (std::vector<std::string>{"<too long>", kGga}));
 }
 
 TEST(ReadFailureCountTest, SixthErrorInARowOrAnUnpluggedDeviceFails) {

@@ -23,6 +23,9 @@ const std::array kLayers = {
     Layer{"navdb", 3},
     Layer{"vanta", 3},
     Layer{"nav", 4},
+    // Other programs' plan and track files: Qt Core's XML over the plan engine, beside what
+    // every display page shares.
+    Layer{"exchange", 5, false},
     Layer{"app", 10, false},
 };
 

@@ -57,6 +57,11 @@ TEST(IncludeLayers, RefusesUpwardPeerQtAndGdalIncludes) {
       {"terrain/import/GdalLibrary.cpp", "#include <gdal_priv.h>", false},
       {"terrain/MapFile.cpp", "#include <ogrsf_frmts.h>", true},
       {"navdb/import/OpenAir.cpp", "#include <cpl_conv.h>", true},
+      {"exchange/GpxFile.cpp", "#include <QXmlStreamReader>", false},  // Qt Core's XML
+      {"exchange/GpxFile.cpp", "#include \"nav/ExchangePlan.h\"", false},
+      {"nav/WaypointMatcher.cpp", "#include \"exchange/GpxFile.h\"", true},
+      {"display/common/ColorTable.h", "#include \"exchange/PlanFormats.h\"", true},  // peers
+      {"app/DocumentFileCommands.cpp", "#include \"exchange/PlanFormats.h\"", false},
       {"widgets/Button.cpp", "#include <vector>", true},  // a folder without a layer
   };
   for (const Case& c : cases) {

@@ -101,6 +101,31 @@ TEST_F(ApproachTest, ChoosingTheSameRunwayAgainFliesToTheAirport) {
   EXPECT_TRUE(State().approachMode);
 }
 
+TEST_F(ApproachTest, TheExtendedCentreLineLiesBeforeTheThresholdFlownTo) {
+  // The map draws the line from 20 nm out to the threshold, on the side the aircraft comes
+  // from: opposite to the runway's heading, for either end.
+  struct Case {
+    const char* runway;
+    GeoPoint threshold;
+    double outboundTrue;  // from the threshold along the extended centre line
+  };
+  const Case cases[] = {{"04", threshold, 220}, {"22", Offset(threshold, 1, 40), 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runway);
+    MakeDoc();
+    Lined(15, 40);
+    host.answerYes = true;
+    ASSERT_TRUE(doc->SelectApproachRunway("a.KAPP", c.runway, false));
+    const ApproachRunway* runway = doc->Approach().Runway();
+    ASSERT_NE(runway, nullptr);
+    EXPECT_TRUE(SamePlace(runway->threshold, c.threshold));
+    EXPECT_NEAR(DistanceNm(runway->threshold, runway->centreLinePoint), 20.0, 0.01);
+    EXPECT_NEAR(BearingDeg(runway->threshold, runway->centreLinePoint), c.outboundTrue, 0.01);
+    // The leg flown starts there too.
+    EXPECT_TRUE(SamePlace(State().legStart, runway->centreLinePoint));
+  }
+}
+
 TEST_F(ApproachTest, ExpiredDataIsReportedOnce) {
   static_cast<AirportRecord&>(*const_cast<NavRecord*>(db.FindNav("a.KAPP"))).statusByte = 1;
   MakeDoc();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "core/StringTable.h"
@@ -111,6 +112,47 @@ TEST_F(DocumentTest, ACopyOfAPlanRecordIsTakenWhileThePlanChanges) {
   map.join();
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(doc->CopyOfRecord("x.NONE"), nullptr);
+}
+
+TEST_F(DocumentTest, TheRemainingRouteIsReadWholeWhileThePilotEditsThePlan) {
+  // The flight-plan page and the map read the plan while the pilot edits it on another
+  // thread: each read sees one plan, never half of an edit (the thread sanitizer reports a
+  // read made without the plan lock, and a torn read shows here).
+  AddFix("f.CCC", Deg(40.3, -74.2));
+  MakeDoc();
+  Plan({"f.AAA", "f.BBB", "f.CCC"});
+  TickAt(Offset(Deg(40, -75), 0.5, 270), 120, 90);
+  ASSERT_FALSE(State().activeKey.empty());
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::atomic<int> wrong{0};
+  std::thread page([&] {
+    const std::set<std::string> known{"f.AAA", "f.BBB", "f.CCC"};
+    while (!stop.load() || reads.load() == 0) {
+      std::vector<RouteRow> rows;
+      const double total = doc->RemainingRoute(&rows);
+      double previous = 0.0;
+      for (const RouteRow& row : rows) {
+        // Rows ahead count their distance up from the aircraft; passed rows carry none.
+        if (!known.count(row.key) || (row.flag == 0 && row.distanceNm + 1e-9 < previous)) wrong.fetch_add(1);
+        if (row.flag == 0) previous = row.distanceNm;
+      }
+      if (rows.size() > known.size() || (total != kNoDistance && total + 1e-9 < previous)) wrong.fetch_add(1);
+      for (const PlanLeg& leg : doc->PlanLegs())
+        if (!known.count(leg.key)) wrong.fetch_add(1);
+      (void)doc->PlanVersion();
+      reads.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    doc->RemoveFromPlan("f.CCC");
+    doc->AppendToPlan("f.CCC");
+    doc->OnCommand(cmd::kReversePlan);
+  }
+  stop = true;
+  page.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(DocumentTest, UserFixesThatCannotBeWrittenSayWhy) {

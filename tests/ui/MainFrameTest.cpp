@@ -72,7 +72,7 @@ TEST_F(MainFrameTest, MenusHoldTheirItemsAndUnhandledCommandsAreDisabled) {
   ASSERT_NE(frame->ActionFor(cmd::kTrackEnable), nullptr);
   QMenu* track = Menu(*frame, "Flight Track");
   ASSERT_NE(track, nullptr);
-  EXPECT_EQ(track->actions().size(), 4);
+  EXPECT_EQ(track->actions().size(), 6);  // Enable, Clear, Open, Save As, Export, Export a Track File
   frame->UpdateCommandStates();
   EXPECT_TRUE(frame->ActionFor(cmd::kZoomIn)->isEnabled());
   EXPECT_FALSE(frame->ActionFor(cmd::kPreferences)->isEnabled()) << "no target handles it";

@@ -12,11 +12,14 @@
 #include "core/ProcessState.h"
 #include "core/SettingsStore.h"
 #include "core/StringTable.h"
+#include "core/TextCase.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/loading/DatabaseLoader.h"
 #include "navdb/loading/IcaoLetter.h"
 #include "navdb/loading/UserFixList.h"
+#include "exchange/DocumentPlanFiles.h"
+#include "exchange/TrackFormats.h"
 #include "nav/CKestraDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -32,17 +35,20 @@ constexpr const char* kUsage =
     "usage: kestra-fly [--documents DIR] [--program DIR] [--plan-keys \"a.KXYZ v.ABC f.DEF ...\"]\n"
     "                  [--direct KEY [--obs DEG]] [--sim [--start LAT LON] [--speed KT] [--altitude FT]]\n"
     "                  [--nmea FILE] [--ticks N] [--every K] [--auto-sequence]\n"
-    "                  [--route \"TEXT\"] [--open-plan FILE] [--save-plan FILE.fp]\n"
-    "                  [--track-out FILE.trk] [--flight-log]\n"
+    "                  [--route \"TEXT\"] [--open-plan FILE] [--save-plan FILE]\n"
+    "                  [--track-out FILE.trk|.gpx|.kml] [--flight-log]\n"
     "Loads the navigation data from the data folders, builds the flight plan, flies the simulator\n"
     "(--sim) or replays a receiver recording (--nmea, one sentence cycle per second) for N ticks\n"
     "of 500 ms (default 100) and prints a CSV row every K ticks (default 1):\n"
     "tick,lat_deg,lon_deg,gs_kt,track_mag,alt_ft,active,dist_nm,brg_mag,xtk_nm,dtk_true,ete_s,title\n"
     "Lines starting with '#' report sequencing and the messages the navigator raised.\n"
     "--route expands a typed route with airways into the plan (printed as '# route ...');\n"
-    "--open-plan reads a .fp or FliteStar .txt plan; --save-plan writes the plan at the start;\n"
-    "--track-out records the track and writes it at the end; --flight-log writes kestra-log.txt\n"
-    "into the first data folder as the program does.\n";
+    "--open-plan reads a plan: .fp, FliteStar .txt, GPX .gpx, Garmin .fpl, Little Navmap .lnmpln\n"
+    "or X-Plane .fms (each waypoint matched to the data, the list printed as '# message' lines);\n"
+    "--save-plan writes the plan at the start, in the format of its extension (.fp for others);\n"
+    "given with --open-plan alone it converts the plan and flies nothing.\n"
+    "--track-out records the track and writes it at the end (.trk, or .gpx or .kml for other\n"
+    "programs); --flight-log writes kestra-log.txt into the first data folder as the program does.\n";
 
 struct FlyArgs {
   std::optional<std::string> documents, program;
@@ -55,6 +61,7 @@ struct FlyArgs {
   std::optional<int> altitude;
   std::string nmea;
   int ticks = 100;
+  bool flightAsked = false;  // --sim, --nmea, --ticks or --direct
   int every = 1;
   bool autoSequence = false;
   std::optional<std::string> route, openPlan, savePlan, trackOut;
@@ -93,12 +100,13 @@ std::string Parse(const std::vector<std::string>& args, FlyArgs& a) {
       for (std::string key; in >> key;) a.planKeys.push_back(key);
     } else if (arg == "--direct") {
       if (!value(a.direct) || a.direct.empty()) return "--direct needs a key";
+      a.flightAsked = true;
     } else if (arg == "--obs") {
       int deg = 0;
       if (!value(a.obs) || !WholeInt(a.obs, deg) || deg < 0 || deg > 360) return "--obs needs a course 0 to 360";
       a.haveObs = true;
     } else if (arg == "--sim") {
-      a.sim = true;
+      a.sim = a.flightAsked = true;
     } else if (arg == "--start") {
       double lat = 0, lon = 0;
       if (!value(v) || !value(w) || !WholeDouble(v, lat) || !WholeDouble(w, lon) || lat < -90 || lat > 90 ||
@@ -115,8 +123,10 @@ std::string Parse(const std::vector<std::string>& args, FlyArgs& a) {
       a.altitude = ft;
     } else if (arg == "--nmea") {
       if (!value(a.nmea) || a.nmea.empty()) return "--nmea needs a file";
+      a.flightAsked = true;
     } else if (arg == "--ticks") {
       if (!value(v) || !WholeInt(v, a.ticks) || a.ticks < 0) return "--ticks needs a count";
+      a.flightAsked = true;
     } else if (arg == "--every") {
       if (!value(v) || !WholeInt(v, a.every) || a.every < 1) return "--every needs a count of at least 1";
     } else if (arg == "--auto-sequence") {
@@ -140,6 +150,10 @@ std::string Parse(const std::vector<std::string>& args, FlyArgs& a) {
   if (a.sim && !a.nmea.empty()) return "--sim and --nmea exclude each other";
   if ((a.route ? 1 : 0) + (a.openPlan ? 1 : 0) + (a.planKeys.empty() ? 0 : 1) > 1)
     return "--plan-keys, --route and --open-plan exclude each other";
+  if (a.trackOut && !EndsWithIgnoringCase(*a.trackOut, ".trk") && !TrackFormatOf(*a.trackOut))
+    return "--track-out writes .trk, .gpx or .kml";
+  // Converting a plan from one format into another flies nothing.
+  if (a.savePlan && !a.flightAsked && !a.trackOut && !a.flightLog) a.ticks = 0;
   return {};
 }
 
@@ -158,11 +172,13 @@ class FlyHost final : public DocumentHost {
   void CloseAirportDiagram() override {}
   void ShowLayerToast(const std::string&) override {}
   bool WarnWithDontShowAgain(const std::string&, const std::string&) override { return false; }
+  // A message of several lines (the list of an opened plan) keeps them: "#   " before each
+  // further line.
   void Message(const std::string& title, const std::string& text) {
-    std::string flat = text;
-    for (char& c : flat)
-      if (c == '\n' || c == '\r') c = ' ';
-    out_ << "# message " << title << ": " << flat << "\n";
+    std::string lines = text;
+    for (size_t at = 0; (at = lines.find('\r', at)) != std::string::npos;) lines.erase(at, 1);
+    for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 5) lines.replace(at, 1, "\n#   ");
+    out_ << "# message " << title << ": " << lines << "\n";
   }
   const std::string& Title() const { return title_; }
 
@@ -328,7 +344,7 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
       }
     }
     if (a.openPlan) {
-      if (std::string error = doc.OpenPlanFile(*a.openPlan); !error.empty()) {
+      if (std::string error = DocumentPlanFiles::Open(doc, *a.openPlan); !error.empty()) {
         host.Message(LoadString(strings::kError), error);
         exitCode = 1;
       } else {
@@ -336,7 +352,8 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
       }
     }
     if (exitCode == 0 && a.savePlan) {
-      if (std::string error = doc.SavePlanFile(*a.savePlan); !error.empty()) {
+      std::string notes;  // what the format could not carry, printed by the document
+      if (std::string error = DocumentPlanFiles::Save(doc, *a.savePlan, notes); !error.empty()) {
         host.Message(LoadString(strings::kError), error);
         exitCode = 1;
       }
@@ -350,7 +367,8 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
     size_t nextCycle = 0;
     bool directPending = !a.direct.empty();
     std::string lastActive;
-    if (exitCode == 0) out << "tick,lat_deg,lon_deg,gs_kt,track_mag,alt_ft,active,dist_nm,brg_mag,xtk_nm,dtk_true,ete_s,title\n";
+    const bool converting = a.ticks == 0 && a.savePlan && !a.flightAsked;
+    if (exitCode == 0 && !converting) out << "tick,lat_deg,lon_deg,gs_kt,track_mag,alt_ft,active,dist_nm,brg_mag,xtk_nm,dtk_true,ete_s,title\n";
     for (int tick = 1; exitCode == 0 && tick <= a.ticks; ++tick) {
       clock.Advance(500);
       // A receiver sends one cycle of sentences a second.
@@ -380,7 +398,14 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
       exitCode = 1;
     }
     if (exitCode == 0 && a.trackOut) {
-      if (std::string error = doc.Recorder().SaveTrackFile(*a.trackOut); !error.empty()) {
+      std::string error;
+      if (TrackFormatOf(*a.trackOut)) {
+        std::optional<TrackRecord> track = doc.Recorder().TrackCopy();
+        error = track ? WriteTrackFile(*track, *a.trackOut) : LoadString(strings::kNoTrackToSave);
+      } else {
+        error = doc.Recorder().SaveTrackFile(*a.trackOut);
+      }
+      if (!error.empty()) {
         host.Message(LoadString(strings::kError), error);
         exitCode = 1;
       }

@@ -102,23 +102,23 @@ NameSearch::NameSearch(Searcher searcher, Report report, DistanceUnit unit)
 
 NameSearch::~NameSearch() {
   {
-    std::lock_guard lock(searchLock_);
+    MutexLock lock(searchLock_);
     quit_ = true;
   }
   stopEvent_.Set();
-  wake_.notify_all();
+  wake_.NotifyAll();
   thread_.join();
 }
 
 void NameSearch::Search(const std::string& text, const GeoPoint& position) {
   stopEvent_.Set();
   {
-    std::lock_guard lock(searchLock_);
+    MutexLock lock(searchLock_);
     searchText_ = text;
     searchPosition_ = position;
     pending_ = true;
   }
-  wake_.notify_all();
+  wake_.NotifyAll();
 }
 
 void NameSearch::Run() {
@@ -126,8 +126,8 @@ void NameSearch::Run() {
     std::string text;
     GeoPoint position;
     {
-      std::unique_lock lock(searchLock_);
-      wake_.wait(lock, [this] { return quit_ || pending_; });
+      MutexLock lock(searchLock_);
+      while (!quit_ && !pending_) wake_.Wait(searchLock_);
       if (quit_) return;
       pending_ = false;
       text = searchText_;
@@ -138,7 +138,7 @@ void NameSearch::Run() {
     bool stopped = false;
     std::vector<NameMatch> matches = Find(text, position, stopped);
     {
-      std::lock_guard lock(searchLock_);
+      MutexLock lock(searchLock_);
       // A newer text (or the end) makes these results stale.
       if (stopped || pending_ || quit_) continue;
     }

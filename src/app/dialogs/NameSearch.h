@@ -1,8 +1,6 @@
 #pragma once
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,6 +10,7 @@
 #include "core/Units.h"
 #include "navdb/NavRecord.h"
 #include "platform/Event.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -80,12 +79,12 @@ class NameSearch {
   Report report_;
   const DistanceUnit unit_;
   // Guards the text, the position and the two flags; the thread waits on `wake_` for them.
-  std::mutex searchLock_;
-  std::condition_variable wake_;
-  std::string searchText_;
-  GeoPoint searchPosition_;
-  bool pending_ = false;  // a text waits to be searched
-  bool quit_ = false;
+  Mutex searchLock_;
+  ConditionVariable wake_;
+  std::string searchText_ KESTRA_GUARDED_BY(searchLock_);
+  GeoPoint searchPosition_ KESTRA_GUARDED_BY(searchLock_);
+  bool pending_ KESTRA_GUARDED_BY(searchLock_) = false;  // a text waits to be searched
+  bool quit_ KESTRA_GUARDED_BY(searchLock_) = false;
   // Set by a new text or by the end: the database search under way gives up.
   Event stopEvent_{Event::Mode::kManualReset};
   std::thread thread_;

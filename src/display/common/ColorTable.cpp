@@ -40,12 +40,12 @@ void ColorTable::Load(const std::string& selector, const std::string& searchPath
       }
     }
   }
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   table_ = std::move(freshTable);
 }
 
 std::shared_ptr<const SchemeEntries> ColorTable::Snapshot() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return table_;
 }
 
@@ -55,7 +55,7 @@ RgbColor ColorTable::ColorIn(const SchemeEntries& entries, const std::string& ke
 }
 
 RgbColor ColorTable::GetSchemeColor(const std::string& key) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return ColorIn(*table_, key);
 }
 

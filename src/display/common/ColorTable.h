@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "core/SettingsStore.h"
 #include "display/common/BuiltInSchemes.h"
 #include "display/common/RgbColor.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -42,8 +42,8 @@ class ColorTable {
   static RgbColor ColorIn(const SchemeEntries& entries, const std::string& key);
 
  private:
-  mutable std::mutex mutex_;
-  std::shared_ptr<const SchemeEntries> table_;
+  mutable Mutex mutex_;
+  std::shared_ptr<const SchemeEntries> table_ KESTRA_GUARDED_BY(mutex_);
 };
 
 }  // namespace kestra

@@ -4,41 +4,41 @@ namespace kestra {
 
 void EngineSignals::Set(int s) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     set_ |= s;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 void EngineSignals::Reset(int s) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     set_ &= ~s;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 bool EngineSignals::IsSet(int s) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return (set_ & s) != 0;
 }
 
 int EngineSignals::Wait(int s, int mark) {
   int got;
   {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return (set_ & s) != 0; });
+    MutexLock lock(mutex_);
+    while ((set_ & s) == 0) changed_.Wait(mutex_);
     got = set_ & s;
     set_ &= ~(got & ~kManual);
     set_ |= mark;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
   return got;
 }
 
 void EngineSignals::WaitUntil(int clear, int set) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return (set_ & clear) == 0 && (set_ & set) == set; });
+  MutexLock lock(mutex_);
+  while ((set_ & clear) != 0 || (set_ & set) != set) changed_.Wait(mutex_);
 }
 
 }  // namespace kestra

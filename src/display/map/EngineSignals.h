@@ -1,6 +1,5 @@
 #pragma once
-#include <condition_variable>
-#include <mutex>
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -24,9 +23,9 @@ class EngineSignals {
 
  private:
   static constexpr int kManual = kQuit | kIdle | kBusy | kRenderGone;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  int set_ = kIdle;
+  mutable Mutex mutex_;
+  ConditionVariable changed_;
+  int set_ KESTRA_GUARDED_BY(mutex_) = kIdle;
 };
 
 }  // namespace kestra

@@ -209,7 +209,7 @@ void IndexRaster::Stroke(const RasterTarget& t, std::span<const FixedPoint> poin
     havePrevious = true;
     previousStart = i - 1;
     if (std::max(a.y, b.y) + reach < t.y0 * kFixedOne || std::min(a.y, b.y) - reach > t.y1 * kFixedOne) continue;
-    Offsets o;
+    Offsets o{};
     offsets(a, b, o);
     if (first) a = {a.x - o.ex, a.y - o.ey};      // square start
     if (i == last) b = {b.x + o.ex, b.y + o.ey};  // square end
@@ -218,7 +218,7 @@ void IndexRaster::Stroke(const RasterTarget& t, std::span<const FixedPoint> poin
     FillConvex(t, quad, value);
     if (!first) {
       // The corner: both bevels, the outer one closing the gap between the segments.
-      Offsets previous;
+      Offsets previous{};
       offsets(points[before], points[i - 1], previous);
       const FixedPoint p = points[i - 1];
       const FixedPoint outer[3] = {p, {p.x + previous.nx, p.y + previous.ny}, {p.x + o.nx, p.y + o.ny}};

@@ -3,9 +3,9 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 
 #include "display/map/LabelPicture.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -22,8 +22,8 @@ class LabelPictureCache {
   size_t Size() const;
 
  private:
-  mutable std::mutex lock_;
-  QHash<QString, LabelPicture> pictures_;
+  mutable Mutex lock_;
+  QHash<QString, LabelPicture> pictures_ KESTRA_GUARDED_BY(lock_);
   size_t capacity_;
 };
 

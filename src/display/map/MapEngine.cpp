@@ -20,7 +20,7 @@ MapEngine::~MapEngine() {
   signals_.Set(EngineSignals::kQuit);
   requestThread_.join();
   renderThread_.join();
-  std::lock_guard lock(frameLock_);
+  MutexLock lock(frameLock_);
   current_.reset();
 }
 
@@ -54,7 +54,7 @@ std::shared_ptr<const QImage> MapEngine::Render(const GeoPoint& position, int ro
   int flags = 0;
   bool haveFrame = false;
   {
-    std::lock_guard lock(frameLock_);
+    MutexLock lock(frameLock_);
     if (current_) {
       haveFrame = true;
       RenderArgs args;
@@ -89,7 +89,7 @@ std::shared_ptr<const QImage> MapEngine::Render(const GeoPoint& position, int ro
     r.approach = approachActive;
     r.page = page_;
     {
-      std::lock_guard lock(requestLock_);
+      MutexLock lock(requestLock_);
       pending_ = r;
     }
     force_ = 0;
@@ -99,7 +99,7 @@ std::shared_ptr<const QImage> MapEngine::Render(const GeoPoint& position, int ro
 }
 
 bool MapEngine::HitTest(int x, int y) {
-  std::lock_guard lock(frameLock_);
+  MutexLock lock(frameLock_);
   if (!current_) return false;
   if (MapOverlay* overlay = current_->Overlay(); overlay && overlay->HitTest(x, y, callbacks_)) return true;
   std::string info = current_->AirspaceInfoAt(x, y);
@@ -109,12 +109,12 @@ bool MapEngine::HitTest(int x, int y) {
 }
 
 uint64_t MapEngine::CurrentFrameSerial() {
-  std::lock_guard lock(frameLock_);
+  MutexLock lock(frameLock_);
   return currentSerial_;
 }
 
 bool MapEngine::PageToGeo(int x, int y, GeoPoint& out) {
-  std::lock_guard lock(frameLock_);
+  MutexLock lock(frameLock_);
   return current_ && current_->Projection().PageToGeo(x, y, out);
 }
 
@@ -144,7 +144,7 @@ void MapEngine::WaitForRequestThread() {
 }
 
 int MapEngine::FramesBuilt() const {
-  std::lock_guard lock(handLock_);
+  MutexLock lock(handLock_);
   return framesBuilt_;
 }
 
@@ -161,7 +161,7 @@ void MapEngine::RequestLoop() {
     if (got & EngineSignals::kRequest) {
       std::optional<FrameRequest> request;
       {
-        std::lock_guard lock(requestLock_);
+        MutexLock lock(requestLock_);
         request.swap(pending_);
       }
       if (request) HandleRequest(*request);
@@ -183,7 +183,7 @@ void MapEngine::HandleRequest(const FrameRequest& r) {
   const MapArea area = ComputeFrameArea(r, r.page);
   if (!r.force) {
     {
-      std::lock_guard lock(frameLock_);
+      MutexLock lock(frameLock_);
       if (current_ && current_->Projection().SameArea(area) && current_->Projection().SameScale(r.centreY, r.rangeNm)) {
         return;
       }
@@ -192,7 +192,7 @@ void MapEngine::HandleRequest(const FrameRequest& r) {
         handed_->Projection().SameScale(r.centreY, r.rangeNm)) {
       bool isCurrent;
       {
-        std::lock_guard lock(frameLock_);
+        MutexLock lock(frameLock_);
         isCurrent = handed_ == current_;
       }
       // Still on its way: let it finish.
@@ -205,7 +205,7 @@ void MapEngine::HandleRequest(const FrameRequest& r) {
   handed_ = std::make_shared<MapFrame>(r.position, area, r.centreY, r.rangeNm, sources_);
   handed_->SetPageWidth(r.page.width);
   {
-    std::lock_guard lock(handLock_);
+    MutexLock lock(handLock_);
     toBuild_ = handed_;
   }
   signals_.Reset(EngineSignals::kStage1 | EngineSignals::kStage2 | EngineSignals::kIdle);
@@ -215,7 +215,7 @@ void MapEngine::HandleRequest(const FrameRequest& r) {
 void MapEngine::StageDone() {
   if (!handed_) return;
   {
-    std::lock_guard lock(frameLock_);
+    MutexLock lock(frameLock_);
     if (current_ != handed_) {
       // The frame on screen stays while it still covers the page at the same scale and its
       // successor has no base map yet; a finished successor always takes over.
@@ -248,7 +248,7 @@ void MapEngine::RenderLoop() {
     }
     std::shared_ptr<MapFrame> frame;
     {
-      std::lock_guard lock(handLock_);
+      MutexLock lock(handLock_);
       frame.swap(toBuild_);
     }
     if (frame) {
@@ -256,7 +256,7 @@ void MapEngine::RenderLoop() {
       frame->Build(mask, frame->PageWidth(), [this](int stage) {
         signals_.Set(stage == 1 ? EngineSignals::kStage1 : EngineSignals::kStage2);
       });
-      std::lock_guard lock(handLock_);
+      MutexLock lock(handLock_);
       ++framesBuilt_;
     }
     frame.reset();

@@ -2,7 +2,6 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -55,7 +54,7 @@ class MapEngine {
   // Runs `use` with the current frame (may be null) under the frame lock.
   template <typename F>
   void WithCurrentFrame(F&& use) {
-    std::lock_guard lock(frameLock_);
+    MutexLock lock(frameLock_);
     use(current_.get());
   }
   int FramesBuilt() const;
@@ -70,20 +69,20 @@ class MapEngine {
   MapCallbacks& callbacks_;
   MapSources sources_;
 
-  std::mutex frameLock_;
-  std::shared_ptr<MapFrame> current_;
-  uint64_t currentSerial_ = 0;
+  Mutex frameLock_;
+  std::shared_ptr<MapFrame> current_ KESTRA_GUARDED_BY(frameLock_);
+  uint64_t currentSerial_ KESTRA_GUARDED_BY(frameLock_) = 0;
 
-  std::mutex requestLock_;
-  std::optional<FrameRequest> pending_;
+  Mutex requestLock_;
+  std::optional<FrameRequest> pending_ KESTRA_GUARDED_BY(requestLock_);
 
   EngineSignals signals_;
   // The frame handed to the render thread (request thread only) and the one the render thread
   // takes (under handLock_).
   std::shared_ptr<MapFrame> handed_;
-  mutable std::mutex handLock_;
-  std::shared_ptr<MapFrame> toBuild_;
-  int framesBuilt_ = 0;
+  mutable Mutex handLock_;
+  std::shared_ptr<MapFrame> toBuild_ KESTRA_GUARDED_BY(handLock_);
+  int framesBuilt_ KESTRA_GUARDED_BY(handLock_) = 0;
 
   // User-interface thread state.
   PageFrame page_;

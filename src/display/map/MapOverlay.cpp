@@ -111,7 +111,7 @@ int MapOverlay::Visit(const NavRecord& record, void*) {
   // Drawn here, off the user-interface thread, so that the pages only copy them.
   label.picture = PictureOf(label, Part::kSymbol);
   label.text = PictureOf(label, Part::kText);
-  std::lock_guard lock(labelLock_);
+  MutexLock lock(labelLock_);
   labels_.push_back(std::move(label));
   return 0;
 }
@@ -135,7 +135,7 @@ int MapOverlay::VisitObstacle(const ObstacleRecord& o, void*) {
 }
 
 std::vector<MapLabel> MapOverlay::Labels() const {
-  std::lock_guard lock(labelLock_);
+  MutexLock lock(labelLock_);
   return labels_;
 }
 
@@ -261,14 +261,14 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap, MapPageLabel
     DrawPolyline(p, GreatCircle(from, to), GeometricPen(style_.flightPlanActive, 4), 8, page);
   }
   {
-    std::lock_guard lock(labelLock_);
+    MutexLock lock(labelLock_);
     for (MapLabel& label : labels_) {
       label.rect = QRect(MapLabel::kNotDrawn, 0, 0, 0);
       if (!document_.IsInPlan(label.key) &&
           !navaidrules::PassesDeclutter(label.type, static_cast<uint8_t>(label.value), options.viewMask, flagsWord)) {
         continue;
       }
-      DrawLabel(p, label, page, labels);
+      DrawLabel(p, label, page, labels, &label - labels_.data());
     }
   }
 
@@ -289,7 +289,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap, MapPageLabel
         selectedLabel_->frame = projection_.GeoToFrame(record->position);
       }
     }
-    if (selectedLabel_) DrawLabel(p, *selectedLabel_, page, labels);
+    if (selectedLabel_) DrawLabel(p, *selectedLabel_, page, labels, -1);
   }
 
   if (edit) {
@@ -526,7 +526,7 @@ LabelPicture MapOverlay::PictureOf(const MapLabel& label, Part part) const {
   return pictures_->Get(key, [&] { return DrawPicture(label, part); });
 }
 
-void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabels& labels) {
+void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabels& labels, ptrdiff_t index) {
   IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
   if (at.x < 0 || at.y < 0 || at.x >= page.width() || at.y >= page.height()) return;
   const bool isSelected = !drawSelected_.empty() && label.key == drawSelected_;
@@ -561,25 +561,32 @@ void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabe
                              : (label.type & kTypeNdb) ? LabelCorner::kLowerLeft
                                                        : LabelCorner::kLowerRight;
   r.candidates = AroundSymbol(corner, r.width, r.height, d);
-  const LabelPicture* picture = &text;
-  MapLabel* target = &label;
+  // The label list may grow on the render thread while the page is placed: the drawing takes
+  // its own copy of the picture, and the label's box goes back by its index under the lock.
   labels.Add(std::move(r), Identifier(label),
-             [this, picture, isSelected](QPainter& painter, QPoint topLeft) {
-               picture->DrawAt(painter, topLeft);
+             [this, picture = text, isSelected](QPainter& painter, QPoint topLeft) {
+               picture.DrawAt(painter, topLeft);
                if (isSelected) {
                  painter.setPen(style_.navaidSelected);
                  painter.setBrush(Qt::NoBrush);
-                 painter.drawRect(QRect(topLeft, picture->text.size()).adjusted(-1, 0, 0, -1));
+                 painter.drawRect(QRect(topLeft, picture.text.size()).adjusted(-1, 0, 0, -1));
                }
              },
-             [target](const PixelRect* box) {
-               if (box) target->rect = QRect(box->left, box->top, box->Width(), box->Height());
+             [this, index](const PixelRect* box) {
+               if (!box) return;
+               const QRect rect(box->left, box->top, box->Width(), box->Height());
+               if (index < 0) {
+                 if (selectedLabel_) selectedLabel_->rect = rect;
+                 return;
+               }
+               MutexLock lock(labelLock_);
+               if (static_cast<size_t>(index) < labels_.size()) labels_[static_cast<size_t>(index)].rect = rect;
              });
 }
 
 bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {
   {
-    std::lock_guard lock(labelLock_);
+    MutexLock lock(labelLock_);
     for (const MapLabel& l : labels_) {
       if (l.Drawn() && l.rect.contains(x, y)) {
         callbacks.Tapped(MapLabelTap{l.key, l.rect.center().x(), l.rect.bottom() + 1});

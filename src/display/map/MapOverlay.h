@@ -5,7 +5,6 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "navdb/AreaVisitor.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/ObstacleRecord.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -76,7 +76,8 @@ class MapOverlay : public AreaVisitor {
   void DrawPolyline(QPainter& p, const std::vector<IntPoint>& framePoints, const QPen& pen, int margin, QSize page);
   void DrawTrack(QPainter& p, QSize page);
   void DrawObstacles(QPainter& p, QSize page, const QColor& background, MapPageLabels& labels);
-  void DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabels& labels);
+  // `index` in the label list, or -1 for the selected record's own label.
+  void DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabels& labels, ptrdiff_t index);
   QColor LabelColour(int type) const;
   // The pictures of a label: its symbol, its identifier in its colour, or in the highlight
   // colour.
@@ -103,8 +104,8 @@ class MapOverlay : public AreaVisitor {
   double nearestSiteNm_ = 1e300;
   double magVar_ = kNoAngle;
 
-  mutable std::mutex labelLock_;
-  std::vector<MapLabel> labels_;
+  mutable Mutex labelLock_;
+  std::vector<MapLabel> labels_ KESTRA_GUARDED_BY(labelLock_);
 
   std::atomic<bool> obstaclesReady_{false};
   std::vector<Obstacle> obstacles_;

@@ -132,7 +132,8 @@ constexpr int kBand = 32;
 
 template <typename Pixel, typename Map, typename Spans, typename Runs>
 void CopyAlong(const uint8_t* src, int sw, int sh, int sstride, Pixel* dst, int dw, int dh, int dstride,
-               const PageCorners& pc, Map map, const Pixel* outside, Spans copySpan, Runs copyRun, WorkerPool* pool) {
+               const PageCorners& pc, Map /*map: the span and run copies apply it*/, const Pixel* outside,
+               Spans copySpan, Runs copyRun, WorkerPool* pool) {
   // What lies outside the copied columns [from, to) of a page row.
   auto fillOutside = [&](Pixel* out, int from, int to) {
     if (!outside) return;

@@ -12,10 +12,10 @@ WorkerPool::WorkerPool(int threads) {
 
 WorkerPool::~WorkerPool() {
   {
-    std::lock_guard guard(lock_);
+    MutexLock guard(lock_);
     quit_ = true;
   }
-  wake_.notify_all();
+  wake_.NotifyAll();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -26,13 +26,13 @@ int WorkerPool::ThreadsForThisProcess(int cap) {
   return std::clamp(cores - 1, 0, cap);
 }
 
-void WorkerPool::RunOne(Job& job, std::unique_lock<std::mutex>& lock) {
+void WorkerPool::RunOne(Job& job) {
   const int index = job.next++;
   ++job.running;
-  lock.unlock();
+  lock_.unlock();
   (*job.task)(index);
-  lock.lock();
-  if (--job.running == 0 && job.next == job.count) done_.notify_all();
+  lock_.lock();
+  if (--job.running == 0 && job.next == job.count) done_.NotifyAll();
 }
 
 void WorkerPool::Run(int count, const std::function<void(int)>& task, bool urgent) {
@@ -41,24 +41,24 @@ void WorkerPool::Run(int count, const std::function<void(int)>& task, bool urgen
     for (int i = 0; i < count; ++i) task(i);
     return;
   }
-  std::unique_lock lock(lock_);
+  MutexLock lock(lock_);
   auto job = urgent ? jobs_.insert(jobs_.begin(), Job{&task, count}) : jobs_.insert(jobs_.end(), Job{&task, count});
-  wake_.notify_all();
-  while (job->next < job->count) RunOne(*job, lock);
-  done_.wait(lock, [&] { return job->running == 0; });
+  wake_.NotifyAll();
+  while (job->next < job->count) RunOne(*job);
+  while (job->running != 0) done_.Wait(lock_);
   jobs_.erase(job);
 }
 
 void WorkerPool::Work() {
-  std::unique_lock lock(lock_);
+  MutexLock lock(lock_);
   for (;;) {
     auto open = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.next < j.count; });
     if (open != jobs_.end()) {
-      RunOne(*open, lock);
+      RunOne(*open);
       continue;
     }
     if (quit_) return;
-    wake_.wait(lock);
+    wake_.Wait(lock_);
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <list>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -36,14 +36,14 @@ class WorkerPool {
     int running = 0;  // tasks handed out and not yet ended
   };
   // Takes one task of `job` under the lock, runs it without, and accounts for it.
-  void RunOne(Job& job, std::unique_lock<std::mutex>& lock);
+  void RunOne(Job& job) KESTRA_REQUIRES(lock_);
   void Work();
 
-  std::mutex lock_;
-  std::condition_variable wake_;  // workers: a job has tasks
-  std::condition_variable done_;  // callers: a task ended
-  std::list<Job> jobs_;           // urgent ones first; a job stays until its caller leaves
-  bool quit_ = false;
+  Mutex lock_;
+  ConditionVariable wake_;  // workers: a job has tasks
+  ConditionVariable done_;  // callers: a task ended
+  std::list<Job> jobs_ KESTRA_GUARDED_BY(lock_);  // urgent ones first; a job stays until its caller leaves
+  bool quit_ KESTRA_GUARDED_BY(lock_) = false;
   std::vector<std::thread> threads_;
 };
 

@@ -719,8 +719,11 @@ std::string CKestraView::NavigateTo(const std::string& key, const std::string& o
 }
 
 void CKestraView::EditModeChanged(bool on) {
-  if (on) pages_.EnterEditMode();
-  else pages_.LeaveEditMode();
+  if (on) {
+    pages_.EnterEditMode();
+  } else {
+    pages_.LeaveEditMode();
+  }
   emit CommandStatesChanged();
   update();
 }

@@ -53,12 +53,12 @@ GeoPoint MapDocumentAdapter::ObsLineEnd() const { return doc_.Leg().obsLineEnd; 
 GeoPoint MapDocumentAdapter::ActivePosition() const { return doc_.Leg().ActiveWaypoint(); }
 
 std::unique_ptr<NavRecord> MapDocumentAdapter::LookupRecord(const std::string& key) const {
-  std::lock_guard lock(lookupLock_);
+  MutexLock lock(lookupLock_);
   return doc_.CopyOfRecord(key);
 }
 
 std::unique_ptr<AirportDetails> MapDocumentAdapter::AirportDetailsFor(const std::string& airportId) const {
-  std::lock_guard lock(lookupLock_);
+  MutexLock lock(lookupLock_);
   NavDatabase* database = doc_.Database();
   return database ? database->FindAirportDetails(airportId, false) : nullptr;
 }
@@ -79,7 +79,7 @@ void MapDocumentAdapter::Refresh(bool approachActive) {
   const bool planChanged = !planKeysTaken_ || version != planKeysVersion_;
   if (planChanged)
     for (const PlanLeg& leg : doc_.PlanLegs()) keys.insert(leg.key);
-  std::lock_guard lock(copyLock_);
+  MutexLock lock(copyLock_);
   if (planChanged) {
     planKeys_ = std::move(keys);
     planKeysVersion_ = version;
@@ -95,17 +95,17 @@ void MapDocumentAdapter::Refresh(bool approachActive) {
 }
 
 bool MapDocumentAdapter::IsInPlan(const std::string& key) const {
-  std::lock_guard lock(copyLock_);
+  MutexLock lock(copyLock_);
   return planKeys_.count(key) != 0;
 }
 
 std::string MapDocumentAdapter::SelectedKey() const {
-  std::lock_guard lock(copyLock_);
+  MutexLock lock(copyLock_);
   return selectedKey_;
 }
 
 bool MapDocumentAdapter::ApproachCourse(GeoPoint& from, GeoPoint& to) const {
-  std::lock_guard lock(copyLock_);
+  MutexLock lock(copyLock_);
   if (!approachShown_) return false;
   from = approachFrom_;
   to = approachTo_;
@@ -113,7 +113,7 @@ bool MapDocumentAdapter::ApproachCourse(GeoPoint& from, GeoPoint& to) const {
 }
 
 GeoPoint MapDocumentAdapter::ApproachRunwayEnd() const {
-  std::lock_guard lock(copyLock_);
+  MutexLock lock(copyLock_);
   return approachEnd_;
 }
 

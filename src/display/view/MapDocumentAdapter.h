@@ -1,13 +1,13 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "display/map/MapDocument.h"
 #include "nav/CKestraDoc.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -67,14 +67,19 @@ class MapDocumentAdapter : public MapDocument {
   std::atomic<bool> restart_{true};
   std::atomic<bool> trackReplaced_{false};
   std::atomic<double> magVar_{kNoAngle};
-  mutable std::mutex lookupLock_;
-  mutable std::mutex copyLock_;  // guards the copies below
-  std::string selectedKey_;
-  std::set<std::string, std::less<>> planKeys_;
+  // Held around the document's look-ups, which are not made for two threads at once.
+  mutable Mutex lookupLock_;
+  // The copies the render thread reads, taken by Refresh on the user-interface thread.
+  mutable Mutex copyLock_;
+  std::string selectedKey_ KESTRA_GUARDED_BY(copyLock_);
+  std::set<std::string, std::less<>> planKeys_ KESTRA_GUARDED_BY(copyLock_);
+  GeoPoint approachFrom_ KESTRA_GUARDED_BY(copyLock_);
+  GeoPoint approachTo_ KESTRA_GUARDED_BY(copyLock_);
+  GeoPoint approachEnd_ KESTRA_GUARDED_BY(copyLock_);
+  bool approachShown_ KESTRA_GUARDED_BY(copyLock_) = false;
+  // Refresh's own (user-interface thread): the plan version the keys were taken at.
   uint32_t planKeysVersion_ = 0;
   bool planKeysTaken_ = false;
-  GeoPoint approachFrom_, approachTo_, approachEnd_;
-  bool approachShown_ = false;  // the document's look-up is not made for two threads at once
 };
 
 }  // namespace kestra

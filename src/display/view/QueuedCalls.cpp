@@ -6,7 +6,7 @@ namespace kestra {
 
 void QueuedCalls::Post(std::function<void()> call) {
   {
-    std::lock_guard lock(lock_);
+    MutexLock lock(lock_);
     pending_.push_back(std::move(call));
   }
   // Named, not a functor: the event carries nothing written on this thread.
@@ -16,7 +16,7 @@ void QueuedCalls::Post(std::function<void()> call) {
 void QueuedCalls::RunPending() {
   std::vector<std::function<void()>> calls;
   {
-    std::lock_guard lock(lock_);
+    MutexLock lock(lock_);
     calls.swap(pending_);
   }
   for (auto& call : calls) call();

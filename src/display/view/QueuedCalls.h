@@ -1,8 +1,9 @@
 #pragma once
 #include <QObject>
 #include <functional>
-#include <mutex>
 #include <vector>
+
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -23,8 +24,8 @@ class QueuedCalls : public QObject {
  private:
   Q_INVOKABLE void RunPending();
 
-  std::mutex lock_;
-  std::vector<std::function<void()>> pending_;
+  Mutex lock_;
+  std::vector<std::function<void()>> pending_ KESTRA_GUARDED_BY(lock_);
 };
 
 }  // namespace kestra

@@ -1,20 +1,21 @@
 #include "navdb/loading/LoadReport.h"
 
 #include <cerrno>
-#include <mutex>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "core/DataFolders.h"
 #include "platform/Folders.h"
+#include "platform/Mutex.h"
 #include "platform/RegularFile.h"
 
 namespace kestra {
 namespace {
 
-std::mutex& ReportLock() {
-  static std::mutex lock;
+// Guards the report file itself: appends of several threads never mix.
+Mutex& ReportLock() {
+  static Mutex lock;
   return lock;
 }
 
@@ -36,7 +37,7 @@ std::string LoadReport::DefaultPath() { return WithTrailingSlash(DataFolder(true
 
 void LoadReport::Restart(std::string_view title) {
   {
-    std::lock_guard guard(ReportLock());
+    MutexLock guard(ReportLock());
     ::unlink(path_.c_str());
   }
   healthy_ = true;
@@ -44,7 +45,7 @@ void LoadReport::Restart(std::string_view title) {
 }
 
 void LoadReport::Append(std::string_view text) {
-  std::lock_guard guard(ReportLock());
+  MutexLock guard(ReportLock());
   std::error_code error;
   int fd = OpenRegularFileForAppending(path_, 0644, error);
   if (fd < 0) {

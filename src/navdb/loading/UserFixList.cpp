@@ -13,7 +13,7 @@ std::string UserFixList::Load(const std::string& path, ReportOutput& report) {
 
 bool UserFixList::AddNav(std::unique_ptr<NavRecord> record, bool) {
   if (!record) return false;
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   for (const auto& held : records_) {
     if (std::strcmp(held->GetKey(), record->GetKey()) == 0) return false;
   }
@@ -22,17 +22,17 @@ bool UserFixList::AddNav(std::unique_ptr<NavRecord> record, bool) {
 }
 
 size_t UserFixList::Count() const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   return records_.size();
 }
 
 std::unique_ptr<NavRecord> UserFixList::CloneAt(size_t index) const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   return index < records_.size() ? records_[index]->Clone() : nullptr;
 }
 
 std::unique_ptr<NavRecord> UserFixList::CloneOf(std::string_view key) const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   for (const auto& held : records_) {
     if (key == held->GetKey()) return held->Clone();
   }
@@ -40,14 +40,14 @@ std::unique_ptr<NavRecord> UserFixList::CloneOf(std::string_view key) const {
 }
 
 std::vector<std::string> UserFixList::Keys() const {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   std::vector<std::string> keys;
   for (const auto& held : records_) keys.emplace_back(held->GetKey());
   return keys;
 }
 
 void UserFixList::Clear() {
-  std::lock_guard guard(lock_);
+  MutexLock guard(lock_);
   records_.clear();
 }
 

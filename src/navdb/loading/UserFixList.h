@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "navdb/text/RecordTarget.h"
+#include "platform/Mutex.h"
 
 namespace kestra {
 
@@ -29,8 +29,8 @@ class UserFixList : public RecordTarget {
   void Clear();
 
  private:
-  mutable std::mutex lock_;
-  std::vector<std::unique_ptr<NavRecord>> records_;
+  mutable Mutex lock_;
+  std::vector<std::unique_ptr<NavRecord>> records_ KESTRA_GUARDED_BY(lock_);
 };
 
 }  // namespace kestra

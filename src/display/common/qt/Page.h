@@ -30,15 +30,15 @@ struct PageTraits {
 struct PageCanvas {
   QPainter& painter;
   QImage& surface;
-  PageGeometry geometry;      // the page area as laid out
+  PageGeometry geometry{};    // the page area as laid out
   int page = kNoPage;         // the page shown (the approach display draws for it)
   int rangeNm = 0;
-  GeoPoint position;          // the aircraft's position this tick
+  GeoPoint position{};        // the aircraft's position this tick
   double trackMag = kNoAngle; // its track this tick, degrees magnetic
   bool approach = false;      // the approach guidance is active
   bool editMode = false;
   int paintCount = 0;         // odd and even paints drive the blinking
-  std::string linkStatus;     // the receiver link's status text, empty while connected
+  std::string linkStatus{};   // the receiver link's status text, empty while connected
 };
 
 // What a drawing put on the page, for the layers the shell draws over it.
