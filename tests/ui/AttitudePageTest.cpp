@@ -90,19 +90,31 @@ class AttitudePageTest : public ::testing::Test {
   std::unique_ptr<CKestraApp> app_;
 };
 
-TEST_F(AttitudePageTest, AHintLeavesTheResetButtonFree) {
+TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
   Start(true);
   ASSERT_TRUE(Doc().AttitudeModule()->IsLoaded()) << Doc().AttitudeModule()->LoadError();
   FixThroughModule();
   app_->Router().Execute(cmd::kVantaPage);
   ASSERT_EQ(View().Pages().CurrentPage(), kPageVanta);
+  // Flying to a fix ahead: the cross-track scale stands above the page's bottom.
+  const std::string ahead = Doc().SystemFixes().MakeFixAt(GeoPoint(47.7 * kRadPerDeg, 8.8 * kRadPerDeg), "AHEAD").GetKey();
+  ASSERT_EQ(Doc().DirectTo(ahead, "", kNoAltitude), "");
+  View().OnTick();
   View().RenderSurface();
   const QRect reset = View().Attitude().ResetRect();
   ASSERT_FALSE(reset.isEmpty());
+  const AttitudeOverlay& overlay = View().Attitude().Overlay();
+  ASSERT_TRUE(overlay.hasCrossTrack);
+  QRect scale;
+  for (const AttitudeOverlay::Line& line : overlay.scale)
+    scale |= QRect(QPoint(std::min(line.x1, line.x2), std::min(line.y1, line.y2)),
+                   QPoint(std::max(line.x1, line.x2), std::max(line.y1, line.y2)));
   View().ShowHint(strings::kHintLoadAcknowledged);
+  View().OnTick();  // the tick places the labels anew
   ASSERT_TRUE(View().HintLine()->isVisible());
-  EXPECT_FALSE(View().HintLine()->geometry().intersects(reset))
-      << View().HintLine()->geometry().y() << " over " << reset.y();
+  const QRect hint = View().HintLine()->geometry();
+  EXPECT_FALSE(hint.intersects(reset)) << hint.y() << " over " << reset.y();
+  EXPECT_FALSE(hint.intersects(scale)) << hint.x() << "," << hint.y() << " " << hint.width() << "x" << hint.height() << " over " << scale.x() << "," << scale.y() << " " << scale.width() << "x" << scale.height();
 }
 
 TEST_F(AttitudePageTest, TheLibraryDrawsThePageTakesItsSentencesAndHearsTheReset) {

@@ -665,8 +665,20 @@ std::vector<LabelBox> CKestraView::HintKeepOut() const {
   std::vector<LabelBox> keepOut;
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   if (page == kPageVanta) {
-    if (const QRect reset = attitudePage_.ResetRect(); !reset.isEmpty())
+    if (const QRect reset = attitudePage_.ResetRect(); !reset.isEmpty()) {
       keepOut.push_back({reset.x(), reset.y(), reset.width(), reset.height()});
+      // The cross-track scale and its needle above the page's bottom.
+      if (const AttitudeOverlay& overlay = attitudePage_.Overlay(); overlay.hasCrossTrack && !overlay.scale.empty()) {
+        QRect scale;
+        for (const AttitudeOverlay::Line& line : overlay.scale)
+          scale |= QRect(QPoint(std::min(line.x1, line.x2), std::min(line.y1, line.y2)),
+                         QPoint(std::max(line.x1, line.x2), std::max(line.y1, line.y2)));
+        const AttitudeOverlay::Line& n = overlay.needle;
+        scale |= QRect(QPoint(std::min(n.x1, n.x2), std::min(n.y1, n.y2)), QPoint(std::max(n.x1, n.x2), std::max(n.y1, n.y2)));
+        scale.adjust(-n.width, -n.width, n.width, n.width);
+        keepOut.push_back({scale.x(), scale.y(), scale.width(), scale.height()});
+      }
+    }
   } else if ((page == kPageHsi || page == kPageMapHsi) && !approachActive_ && !adapter_.EditMode()) {
     const HsiGeometry& hsi = instruments_.Hsi().Geometry();
     const int r = hsi.RoseRadius();

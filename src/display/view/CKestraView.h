@@ -220,7 +220,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   void ActOnPanelSelection();
   void PanMap(int dx, int dy);
   void SyncLabels();
-  // What the hint must not cover on the page shown: the attitude page's RESET, the HSI's rose.
+  // What the hint must not cover on the page shown: the attitude page's RESET and cross-track
+  // scale, the HSI's rose, the airport diagram.
   std::vector<LabelBox> HintKeepOut() const;
   // Hides a hint whose situation has ended (the loading hint once the data is in, the edit
   // mode hint after edit mode, a page's hint on another page).
