@@ -77,7 +77,11 @@ std::vector<LabelRequest> Crowd(int count, unsigned seed, int width, int height)
   std::uniform_int_distribution<int> x(-20, width + 20), y(-20, height + 20), w(10, 90), kind(0, 12);
   std::vector<LabelRequest> requests;
   for (int i = 0; i < count; ++i) {
-    LabelRequest r = Navaid("n" + std::to_string(i), static_cast<LabelKind>(kind(rng)), {x(rng), y(rng)});
+    // One draw after the other: the order of a call's arguments is the compiler's.
+    const LabelKind k = static_cast<LabelKind>(kind(rng));
+    const int ax = x(rng);
+    const int ay = y(rng);
+    LabelRequest r = Navaid("n" + std::to_string(i), k, {ax, ay});
     r.width = w(rng);
     r.candidates = i % 3 ? AroundSymbol(static_cast<LabelCorner>(i % 4), r.width, r.height, 5) : AroundPoint(r.width, 14);
     requests.push_back(r);
@@ -155,8 +159,8 @@ TEST(LabelPlacer, LabelsKeepTheirPlacesFromOnePageToTheNext) {
       same += it->candidate == p.candidate;
     }
     // Labels leave at the page's edge and where the moving page brings a label of a higher
-    // priority, never by the dozen.
-    EXPECT_GE(kept + 8, before.size()) << tick;
+    // priority: a few in a hundred at most.
+    EXPECT_GE(kept * 100, before.size() * 95) << tick;
     EXPECT_GE(same * 50, kept * 49) << "a label that stays keeps its side but where another takes it";
     before = after;
   }
