@@ -66,6 +66,7 @@ std::shared_ptr<const QImage> MapEngine::Render(const GeoPoint& position, int ro
       args.trackUp = trackUp;
       args.mapOff = mapOff;
       args.altitudeFt = altitudeFt;
+      args.keepClear = keepClear_;
       if (sources_.document) {
         int now = sources_.document->Altitude();
         if (now != kNoAltitude) lastKnownAltitude_ = now;

@@ -43,7 +43,7 @@ class MapOverlayPainter {
 
   const ColorTable& colors_;
   QFont normal_, small_, large_, track_;
-  QColor airplane_, needle_, background_, land_, infoBackground_, infoText_, grid_, trackColour_;
+  QColor airplane_, needle_, background_, land_, infoBackground_, infoText_, grid_, trackColour_, danger_;
 };
 
 }  // namespace kestra

@@ -297,6 +297,7 @@ const QImage& CKestraView::RenderSurface() {
     return surface_;
   }
   alarms_.StartTimedAlarmsOnce(clock_.Now());
+  map_->KeepClear(std::exchange(overDrawn_, {}));
   if (panel_ && !adapter_.EditMode()) {
     // A list panel is the whole picture.
     p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
@@ -351,20 +352,25 @@ void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
     if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
     else painter_.DrawPageBase(p, drawn, page);
   }
-  if (mapDrawn || page == kPageHsi)
+  if (mapDrawn || page == kPageHsi) {
     instruments_.DrawOver(p, page, drawn,
                           ReadInstruments(doc_, doc_.Approach(), tick_.Position(), tick_.Track(), approach, drawn.unit));
+    for (const PixelRect& box : instruments_.NumeralBoxes(page, tick_.Track(), approach)) overDrawn_.push_back(box);
+  }
   if (page == kPageMap && !approach) {
     const PixelRect size = instruments_.Painter().TrackBoxAt(drawn.centreX, 0);
     const MapTrackBox box = MapTrackBoxAt(drawn.centreX, size.Width() / 2, size.Height(), dotsPerInch_);
     overlayPainter_.DrawMapTrackBox(p, box, TrackBoxText(tick_.Track()));
+    overDrawn_.push_back(box.box);
   }
   if (mapPage || page == kPageHsi || approach) DrawMapOverlays(p, drawn, approach, mapPageShown, status);
   if (mapPage) {
+    // The marks' places stay clear of the map's labels while they blink.
+    if (doc_.SimulatorOn()) overDrawn_.push_back(painter_.SimModeBox(geometry_));
     if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
     // Steady, not blinking: expired data stays expired.
     if (NavDatabase* database = doc_.Database(); database && database->BinarySet().AnyFileExpired())
-      painter_.DrawExpiredMark(p, surface_);
+      overDrawn_.push_back(painter_.DrawExpiredMark(p, surface_));
     ShowHint(strings::kHintMapPage);
   }
   DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
@@ -381,7 +387,9 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
 
 void CKestraView::DrawNavData(QPainter& p) {
   const NavBoxMetrics metrics = navPainter_.Metrics(geometry_.width);
-  navPainter_.Draw(p, metrics, navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now()));
+  const std::vector<NavBox> boxes = navData_.Compose(metrics, geometry_.width, geometry_.height / 2 + 40, clock_.Now());
+  navPainter_.Draw(p, metrics, boxes);
+  for (const NavBox& box : boxes) overDrawn_.push_back(box.rect);
 }
 
 void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page,
@@ -393,10 +401,20 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
     const bool northUp = page == kPageNorthUp && !approach;
     const double track = tick_.Track();
     const int trueTrack = track == kNoAngle ? 0 : RoundHalfAway(doc_.TrueFromMagnetic(track));
-    overlayPainter_.DrawAircraft(p, AircraftSymbol({g.centreX, g.centreY}, pages_.CurrentRange(), dotsPerInch_,
-                                                   northUp, trueTrack, approach));
+    const AircraftFigure aircraft =
+        AircraftSymbol({g.centreX, g.centreY}, pages_.CurrentRange(), dotsPerInch_, northUp, trueTrack, approach);
+    overlayPainter_.DrawAircraft(p, aircraft);
+    overDrawn_.push_back(FigureBox(aircraft));
+    // On a page turned with the track, where north lies.
+    if (!northUp && track != kNoAngle) {
+      const NorthArrow arrow = NorthArrowAt(g.width, trueTrack, PagePainter::kSimModeBand + 30);
+      overlayPainter_.DrawNorthArrow(p, arrow);
+      overDrawn_.push_back({g.width - 60, PagePainter::kSimModeBand, g.width, PagePainter::kSimModeBand + 60});
+    }
     if (diagram_) {
       overlayPainter_.DrawDiagram(p, *diagram_);
+      overDrawn_.push_back(diagram_->TitleRect());
+      for (const PixelRect& r : diagram_->LabelRects()) overDrawn_.push_back(r);
       ShowHint(strings::kApproachHint);
     }
     if (!dmeList_.empty()) {
@@ -411,6 +429,8 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
                                         doc_.Options().Unit()));
       }
       dmeLabelHeight_ = overlayPainter_.DrawDmeLabels(p, pageSize, texts);
+      for (size_t row = 0; row < texts.size(); ++row)
+        overDrawn_.push_back(DmeLabels::ClickRect(static_cast<int>(row), dmeLabelHeight_, g.width, g.height));
       ShowHint(strings::kHintDmeLabels);
     }
   }
@@ -427,6 +447,7 @@ void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool appro
     const bool edit = adapter_.EditMode();
     infoBox_ = overlayPainter_.DrawInfoBox(p, *selectedRecord_, labelPoint_, pageSize, edit,
                                            edit && doc_.IsInPlan(selectedRecord_->GetKey(false)), distance);
+    overDrawn_.push_back(infoBox_.box);
     ShowHint(edit ? strings::kHintInfoBoxEdit : strings::kHintInfoBox);
   }
   // The receiver lost after the first fix: its status blinks over the page.

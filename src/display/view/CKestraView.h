@@ -272,6 +272,9 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   std::unique_ptr<NavRecord> selectedRecord_;
   IntPoint labelPoint_;
   InfoBoxLayout infoBox_;
+  // What the last paint drew over the map (boxes, marks, instruments' numerals, the aircraft):
+  // the map's labels of the next paint keep clear of it.
+  std::vector<PixelRect> overDrawn_;
   std::unique_ptr<AirportDiagram> diagram_;
   int dmeLabelHeight_ = 0;
   std::vector<std::string> dmeList_;

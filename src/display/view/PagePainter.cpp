@@ -3,6 +3,7 @@
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
 #include "display/pages/satellite/qt/SatellitePainter.h"
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtDisplay.h"
 #include "display/view/SplashImage.h"
 
@@ -61,8 +62,9 @@ void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellit
                     status.box.bottom - status.box.top);
     veil |= QFontMetrics(font).boundingRect(box, flags, text).adjusted(-8, -2, 8, 6);
   }
+  // Dark enough that the status line reads at 4.5:1 even over the splash's white.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 150));
+  p.setBrush(QColor(0, 0, 0, 235));
   p.drawRoundedRect(veil, 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);
@@ -93,34 +95,38 @@ void PagePainter::DrawWarning(QPainter& p, QSize client, const std::string& text
   p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FromEngine(text));
 }
 
-void PagePainter::DrawExpiredMark(QPainter& p, const QImage& surface) {
+// The marks are red on a box of the colour red reads on (the page's background, else black or
+// white), whatever lies under them: on water or land the plain red read at 1.4:1 to 3.2:1.
+PixelRect PagePainter::DrawExpiredMark(QPainter& p, const QImage&) {
   const QString text = FromEngine(LoadString(strings::kExpiredDatabaseMark));
-  QColor water = SchemeColor(colors_, "geo.water");
-  QColor under = surface.valid(20, 10) ? QColor(surface.pixel(20, 10)) : QColor();
-  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
+  const QColor red = SchemeColor(colors_, "map.obs.danger");
   p.setFont(fonts_[DisplayFonts::kNormal]);
   QFontMetrics metrics(p.font());
   const int tw = metrics.horizontalAdvance(text) + 8;
   const int th = std::min(kSimModeBand, metrics.height());
   const QRect box(4, (kSimModeBand - th) / 2, tw, th);
-  p.fillRect(box, background);
-  p.setPen(QPen(Qt::red, 2));
+  p.fillRect(box, HaloColour(red, SchemeColor(colors_, "map.background")));
+  p.setPen(QPen(red, 2));
   p.drawRect(box.adjusted(1, 1, -1, -1));
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+  return {box.left(), box.top(), box.right() + 1, box.bottom() + 1};
 }
 
-void PagePainter::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) {
+QRect PagePainter::SimModeRect(const PageGeometry& g) const {
   const QString text = FromEngine(LoadString(strings::kSimMode));
-  QColor water = SchemeColor(colors_, "geo.water");
-  QColor under = surface.valid(g.width - 20, 10) ? QColor(surface.pixel(g.width - 20, 10)) : QColor();
-  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
-  p.setFont(fonts_[DisplayFonts::kNormal]);
-  QFontMetrics metrics(p.font());
+  QFontMetrics metrics(fonts_[DisplayFonts::kNormal]);
   const int tw = metrics.horizontalAdvance(text) + 4;
   const int th = std::min(kSimModeBand, metrics.height());
-  QRect box(g.width - tw, (kSimModeBand - th) / 2, tw, th);
-  p.fillRect(box, background);
-  p.setPen(Qt::red);
+  return QRect(g.width - tw, (kSimModeBand - th) / 2, tw, th);
+}
+
+void PagePainter::DrawSimMode(QPainter& p, const QImage&, const PageGeometry& g) {
+  const QString text = FromEngine(LoadString(strings::kSimMode));
+  const QColor red = SchemeColor(colors_, "map.obs.danger");
+  p.setFont(fonts_[DisplayFonts::kNormal]);
+  const QRect box = SimModeRect(g);
+  p.fillRect(box, HaloColour(red, SchemeColor(colors_, "map.background")));
+  p.setPen(red);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 

@@ -10,6 +10,7 @@
 #include "display/common/DisplayFonts.h"
 #include "display/model/LoadingProgress.h"
 #include "display/common/PageGeometry.h"
+#include "display/common/PixelShapes.h"
 #include "display/pages/satellite/SkyPlot.h"
 
 namespace kestra {
@@ -35,6 +36,12 @@ class PagePainter {
   void DrawWarning(QPainter& p, QSize client, const std::string& text);
   // "SIM-MODE" in the top band, right-aligned, on the colour under it.
   void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g);
+  // Where DrawSimMode draws.
+  QRect SimModeRect(const PageGeometry& g) const;
+  PixelRect SimModeBox(const PageGeometry& g) const {
+    const QRect r = SimModeRect(g);
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  }
   // Alarm 0's corner box, `top` pixels from the top; returns its rectangle for clicks (empty
   // without a text). A due alarm's message blinks: on the paints where it is not `shown` the
   // box keeps its place (and stays clickable) but nothing is drawn.
@@ -42,7 +49,8 @@ class PagePainter {
   // Where alarm 0's box goes: 10 px from the top, or below the band of "SIM-MODE" on the pages
   // that show it, so that neither hides the other.
   // "EXPIRED DATABASE" in the top-left corner of a map page, for as long as it is so.
-  void DrawExpiredMark(QPainter& p, const QImage& surface);
+  // Returns where it drew.
+  PixelRect DrawExpiredMark(QPainter& p, const QImage& surface);
   static int Alarm0BoxTop(bool simModeShown) { return simModeShown ? kSimModeBand + 4 : 10; }
 
   // The height of the band at the top of the map pages that holds "SIM-MODE".

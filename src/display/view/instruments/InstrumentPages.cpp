@@ -18,6 +18,13 @@ void InstrumentPages::LayoutChanged(const PageGeometry& g, int page) {
   if (page == kPageEfis) arc_.Layout(g.width, g.height, {g.centreX, g.centreY}, dotsPerInch_);
 }
 
+std::vector<PixelRect> InstrumentPages::NumeralBoxes(int page, double track, bool approachActive) const {
+  if (approachActive) return {};
+  if (page == kPageMapHsi) return hsi_.NumeralBoxes();
+  if (page == kPageEfis) return painter_.ArcNumeralBoxes(arc_, track);
+  return {};
+}
+
 void InstrumentPages::DrawOver(QPainter& p, int page, const PageGeometry& g, const InstrumentReadings& r) const {
   if (r.approachActive) {
     painter_.DrawApproachGuidance(p, {g.centreX, g.centreY}, r.approach);

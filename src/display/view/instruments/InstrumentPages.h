@@ -30,6 +30,9 @@ class InstrumentPages {
   // `g` is the page centred on its middle, as the map was drawn for it.
   void DrawOver(QPainter& p, int page, const PageGeometry& g, const InstrumentReadings& readings) const;
 
+  // What the instruments of `page` draw over the map, for its labels to keep clear.
+  std::vector<PixelRect> NumeralBoxes(int page, double track, bool approachActive) const;
+
   const HsiGauge& Hsi() const { return hsi_; }
   const EfisArc& Arc() const { return arc_; }
   const InstrumentPainter& Painter() const { return painter_; }

@@ -4,6 +4,7 @@
 
 #include "core/StringTable.h"
 #include "display/model/instruments/GuidanceText.h"
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtShapes.h"
 #include "display/common/qt/QtDisplay.h"
 
@@ -41,7 +42,7 @@ void InstrumentPainter::DrawGlyphText(QPainter& p, QPoint at, const std::string&
   const QString words = FromEngine(shown.text);
   const QFontMetrics metrics(p.font());
   const QRect box(at, QSize(metrics.horizontalAdvance(words), metrics.height()));
-  p.fillRect(box, land_);
+  p.fillRect(box, HaloColour(needle_, land_));
   p.setPen(needle_);
   p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, words);
   glyphs_.Draw(p, box.left() + box.width() + glyphOffset.x(), box.top() + glyphOffset.y(), shown.glyph);
@@ -52,13 +53,17 @@ void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double trac
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setFont(normal_);
+  // Ringed in the colour they contrast with, the ticks and numerals read over any ground and
+  // over the black beyond the map's data.
+  const QColor halo = HaloColour(numeral_, background_);
+  p.setPen(QPen(HaloColour(line_, background_), tickPen_.width() + 3, Qt::SolidLine, Qt::RoundCap));
+  for (const EfisArc::Tick& tick : arc.Ticks(track)) DrawSegment(p, tick.line);
   for (const EfisArc::Tick& tick : arc.Ticks(track)) {
     p.setPen(tickPen_);
     DrawSegment(p, tick.line);
     if (tick.label.empty()) continue;
-    p.setPen(numeral_);
-    p.drawText(ToQRect(EfisArc::LabelBox(tick, labelBoxWidth_, labelBoxHeight_)), Qt::AlignCenter | Qt::TextSingleLine,
-               QString::fromStdString(tick.label));
+    DrawHaloText(p, ToQRect(EfisArc::LabelBox(tick, labelBoxWidth_, labelBoxHeight_)), Qt::AlignCenter, normal_,
+                 QString::fromStdString(tick.label), numeral_, halo);
   }
   if (auto pointer = arc.BearingPointer(track, bearing)) {
     p.setPen(bearingPen_);
@@ -74,6 +79,17 @@ void InstrumentPainter::DrawEfisArc(QPainter& p, const EfisArc& arc, double trac
     DrawGlyphText(p, QPoint(arc.Centre().x - width / 2, arc.Centre().y + 30), text, QPoint(0, 4));
   }
   p.restore();
+}
+
+std::vector<PixelRect> InstrumentPainter::ArcNumeralBoxes(const EfisArc& arc, double track) const {
+  std::vector<PixelRect> boxes;
+  for (const EfisArc::Tick& tick : arc.Ticks(track))
+    if (!tick.label.empty()) {
+      const PixelRect box = EfisArc::LabelBox(tick, labelBoxWidth_, labelBoxHeight_);
+      boxes.push_back({box.left - 6, box.top - 4, box.right + 6, box.bottom + 4});
+    }
+  boxes.push_back(TrackBoxAt(arc.Centre().x, TrackBoxTopOnArc(arc.Gap())));
+  return boxes;
 }
 
 void InstrumentPainter::DrawTrackBox(QPainter& p, int centreX, int top, double track) const {
@@ -128,7 +144,7 @@ void InstrumentPainter::DrawVnavIndicator(QPainter& p, const PageGeometry& page,
   const int right = q.x + 5;
   const QRect box(right - metrics.horizontalAdvance(speed), q.y - 5 * (inputs.pageUnit + 5),
                   metrics.horizontalAdvance(speed), metrics.height());
-  p.fillRect(box, land_);
+  p.fillRect(box, HaloColour(needle_, land_));
   p.setPen(needle_);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, speed);
   p.setFont(caption_);
@@ -136,7 +152,7 @@ void InstrumentPainter::DrawVnavIndicator(QPainter& p, const PageGeometry& page,
   const QString caption = FromEngine(LoadString(strings::kDvs));
   const QRect captionBox(right - captionMetrics.horizontalAdvance(caption), box.top() - captionMetrics.height(),
                          captionMetrics.horizontalAdvance(caption), captionMetrics.height());
-  p.fillRect(captionBox, land_);
+  p.fillRect(captionBox, HaloColour(needle_, land_));
   p.drawText(captionBox, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, caption);
   p.restore();
 }

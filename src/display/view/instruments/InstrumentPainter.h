@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <string>
+#include <vector>
 
 #include "display/model/instruments/EfisArc.h"
 #include "display/model/instruments/GuidanceValues.h"
@@ -27,6 +28,8 @@ class InstrumentPainter {
   // the cross-track text under the aircraft (when the track and cross-track are known).
   void DrawEfisArc(QPainter& p, const EfisArc& arc, double track, double bearing, double crossTrackNm,
                    DistanceUnit unit) const;
+  // Where the arc's numerals go at `track`, for the map's labels to keep clear.
+  std::vector<PixelRect> ArcNumeralBoxes(const EfisArc& arc, double track) const;
   // The track box with its top at `top`, centred on `centreX`.
   void DrawTrackBox(QPainter& p, int centreX, int top, double track) const;
   // Where DrawTrackBox draws.
