@@ -34,7 +34,7 @@ inline constexpr const char* kConnectionClosed = "%s closed the connection";
 inline constexpr const char* kConnectionLost = "Connection to %s lost: %s";
 inline constexpr const char* kCannotListen = "Cannot listen on %s: %s";
 // The line above the text names the daemon.
-inline constexpr const char* kGpsdJsonOnly = "gpsd sends no NMEA (JSON only)";
+inline constexpr const char* kGpsdNoReceiver = "gpsd has no receiver";
 inline constexpr const char* kLookingUp = "Looking up %s";
 inline constexpr const char* kEndOfRecording = "End of the recording";
 // A gdl90:// port that receives datagrams of another kind; the line above names the port.

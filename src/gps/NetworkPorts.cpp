@@ -18,7 +18,7 @@ namespace {
 // loopback or the local network answers well within it.
 constexpr int kQuickConnectMs = 100;
 
-constexpr std::string_view kGpsdWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
+constexpr std::string_view kGpsdWatch = "?WATCH={\"enable\":true,\"json\":true}\n";
 
 }  // namespace
 
@@ -33,7 +33,11 @@ size_t NetworkLineFilter::Filter(const char* in, size_t n, char* out) {
     afterCr_ = c == '\r';
     if (c == '\r' || c == '\n') {
       if (!atLineStart_) (inJson_ ? jsonLines_ : otherLines_)++;
-      if (!inJson_) {
+      if (inJson_) {
+        if (!reportTooLong_) reports_.push_back(std::move(report_));
+        report_.clear();
+        reportTooLong_ = false;
+      } else {
         out[written++] = '\r';
         out[written++] = '\n';
       }
@@ -41,9 +45,15 @@ size_t NetworkLineFilter::Filter(const char* in, size_t n, char* out) {
       atLineStart_ = true;
       continue;
     }
-    if (atLineStart_ && dropJson_ && c == '{') inJson_ = true;
+    if (atLineStart_ && takeJson_ && c == '{') inJson_ = true;
     atLineStart_ = false;
-    if (!inJson_) out[written++] = c;
+    if (!inJson_) {
+      out[written++] = c;
+    } else if (report_.size() < kLongestReport) {
+      report_.push_back(c);
+    } else {
+      reportTooLong_ = true;
+    }
   }
   return written;
 }
@@ -74,12 +84,29 @@ void StreamConnection::Fail(std::string problem) {
 }
 
 ssize_t StreamConnection::Read(char* out, size_t capacity) {
+  if (pendingStart_ < pending_.size()) {
+    // What the last read gave beyond its chunk; a full chunk makes the channel read again.
+    const size_t count = std::min(capacity, pending_.size() - pendingStart_);
+    std::memcpy(out, pending_.data() + pendingStart_, count);
+    pendingStart_ += count;
+    return static_cast<ssize_t>(count);
+  }
   if (closed_) return 0;
   std::vector<char> raw(capacity / 2);
   ssize_t n = ::recv(fd_, raw.data(), raw.size(), 0);
   if (n > 0) {
     connected_ = true;
-    return static_cast<ssize_t>(filter_.Filter(raw.data(), static_cast<size_t>(n), out));
+    pending_.resize(2 * static_cast<size_t>(n));
+    pending_.resize(filter_.Filter(raw.data(), static_cast<size_t>(n), pending_.data()));
+    for (const std::string& report : filter_.TakeReports()) {
+      if (pending_.size() >= kMostPending) break;
+      pending_ += reports_.Translate(report);
+    }
+    pendingStart_ = 0;
+    const size_t count = std::min(capacity, pending_.size());
+    std::memcpy(out, pending_.data(), count);
+    pendingStart_ = count;
+    return static_cast<ssize_t>(count);
   }
   if (n == 0) {
     Fail(gpstext::FormatText(gpstext::kConnectionClosed, name_.Address()));
@@ -101,8 +128,7 @@ std::string StreamConnection::Problem() const {
     MutexLock lock(problemLock_);
     if (!problem_.empty()) return problem_;
   }
-  if (filter_.JsonLines() > 0 && filter_.OtherLines() == 0)
-    return gpstext::kGpsdJsonOnly;
+  if (reports_.HasNoReceiver()) return gpstext::kGpsdNoReceiver;
   return {};
 }
 

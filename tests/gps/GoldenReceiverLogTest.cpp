@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "gps/KestraNmeaRun.h"
+#include "gps/NmeaText.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
@@ -73,15 +73,6 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, GoldenReceiverLogTest, ::testing::ValuesIn(Names(kRecordings, ".nmea")), TestName);
 
-// The sentence of `body` ("GNRMC,...") with its checksum.
-std::string WithChecksum(const std::string& body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X", sum);
-  return "$" + body + tail;
-}
-
 // A GPS receiver's line as a multi-constellation receiver of NMEA 4.10 sends it: the GN
 // talker, RMC with its mode and navigational status, GSA with its system ID (1, GPS), GSV with
 // its signal ID (1, L1 C/A) but still the GP talker, as NMEA 4.10 has it. Other lines as they are.
@@ -107,7 +98,7 @@ std::string AsNmea410(const std::string& line) {
   if (type == "GSV" && (fields.size() - 4) % 4 == 0) fields.push_back("1");
   std::string body = fields[0];
   for (size_t i = 1; i < fields.size(); ++i) body += "," + fields[i];
-  return WithChecksum(body);
+  return test::Nmea(body);
 }
 
 class TalkerRewriteTest : public ::testing::TestWithParam<std::string> {};

@@ -128,7 +128,8 @@ TEST(KestraNmeaToolTest, ARecordingPlayedThroughGpsdOrToAUdpPortGivesItsFixes) {
   });
   ToolRun run = Tool("--port gpsd://127.0.0.1:" + std::to_string(port) + " --csv --ticks 6");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.out.find(kGarmin48Fix), std::string::npos) << run.out;
+  // gpsd's own reports: its track comes only once it has seen the receiver move.
+  EXPECT_NE(run.out.find(",-45.4576333,167.1527500,0.00,"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -30,7 +31,7 @@ std::string Filtered(NetworkLineFilter& filter, const std::vector<std::string>& 
   return out;
 }
 
-TEST(NetworkLineFilterTest, EveryLineEndBecomesCrLfAndGpsdReportsAreDropped) {
+TEST(NetworkLineFilterTest, EveryLineEndBecomesCrLfAndGpsdReportsAreTakenOut) {
   struct Case {
     bool gpsd;
     std::vector<std::string> chunks;
@@ -52,6 +53,11 @@ TEST(NetworkLineFilterTest, EveryLineEndBecomesCrLfAndGpsdReportsAreDropped) {
     EXPECT_EQ(filter.JsonLines(), c.json) << c.chunks[0];
     EXPECT_EQ(filter.OtherLines(), c.other) << c.chunks[0];
   }
+  // The reports are kept whole across chunks; one longer than any gpsd sends is dropped.
+  NetworkLineFilter filter(true);
+  Filtered(filter, {"{\"class\":\"VERSION\"}\r\n{\"cl", "ass\":\"TPV\"}\n{" + std::string(NetworkLineFilter::kLongestReport, 'x') + "}\n"});
+  EXPECT_EQ(filter.TakeReports(), (std::vector<std::string>{"{\"class\":\"VERSION\"}", "{\"class\":\"TPV\"}"}));
+  EXPECT_TRUE(filter.TakeReports().empty());
 }
 
 TEST(ReconnectPauseTest, GrowsFromOneToTenSecondsAndStartsAgainOnceHeard) {
@@ -116,8 +122,10 @@ class NetworkPortTest : public ::testing::Test {
     }
     return false;
   }
+  // Until the fix and the number of satellites it uses (which comes a moment later from a
+  // daemon that reports the sky after the fix).
   bool TickUntilFix() {
-    return TickUntil([this] { return fix.FixQuality() != 0; });
+    return TickUntil([this] { return fix.FixQuality() != 0 && fix.SatellitesUsed() != 0; });
   }
   bool TickUntilStatus(const std::string& text) {
     return TickUntil([&] { return status == text; });
@@ -243,17 +251,36 @@ TEST_F(NetworkPortTest, UdpDatagramsOfSeveralSentencesAnyLineEndNoReply) {
   ExpectRecordedFix(fix);
 }
 
-TEST_F(NetworkPortTest, AGpsdSendingJsonOnlySaysSoAndGetsTheWatchRequest) {
+TEST_F(NetworkPortTest, AGpsdWithoutReceiverSaysSoAndGetsTheWatchRequest) {
   test::TcpServer fakeGpsd;
   const std::string address = "127.0.0.1:" + std::to_string(fakeGpsd.Port());
   Link("gpsd://" + address);
   link->ConnectionStatus(true);
   ASSERT_TRUE(fakeGpsd.Accept());
-  EXPECT_NE(fakeGpsd.ReceiveUntil("\n").find("?WATCH={\"enable\":true,\"nmea\":true}\n"), std::string::npos);
+  EXPECT_NE(fakeGpsd.ReceiveUntil("\n").find("?WATCH={\"enable\":true,\"json\":true}\n"), std::string::npos);
   ASSERT_TRUE(fakeGpsd.Send("{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n"
                             "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"));
-  ASSERT_TRUE(TickUntilStatus("gpsd://" + address + "\ngpsd sends no NMEA (JSON only)"))
-      << status;
+  ASSERT_TRUE(TickUntilStatus("gpsd://" + address + "\ngpsd has no receiver")) << status;
+}
+
+// What gpsd reports as JSON reaches the fix as from a receiver of its own (here a daemon that
+// only speaks JSON, as gpsd does for a receiver of a binary protocol); NMEA lines a daemon
+// sends still count.
+TEST_F(NetworkPortTest, GpsdJsonReportsGiveTheFixAndTheSky) {
+  test::TcpServer fakeGpsd;
+  const std::string address = "127.0.0.1:" + std::to_string(fakeGpsd.Port());
+  Link("gpsd://" + address);
+  link->ConnectionStatus(true);
+  ASSERT_TRUE(fakeGpsd.Accept());
+  std::string reports;
+  ASSERT_TRUE(ReadWholeFile(std::string(KESTRA_TEST_DATA) + "/nmea/gpsd/neo-m8n.json", reports));
+  ASSERT_TRUE(fakeGpsd.Send(reports));
+  fix.RequestSky();
+  ASSERT_TRUE(TickUntil([this] {
+    fix.RequestSky();
+    return fix.FixQuality() != 0 && fix.RequestSky().size() == 23;
+  })) << status;
+  EXPECT_NEAR(fix.GpsPosition().lat * kDegPerRad, 44.0690, 1e-3);
 }
 
 TEST_F(NetworkPortTest, TheScanTriesALocalGpsdFirstAndDoesNotStoreIt) {
@@ -276,6 +303,34 @@ TEST_F(NetworkPortTest, TheScanTriesALocalGpsdFirstAndDoesNotStoreIt) {
   GpsLinkSupervisor& other = Link("", "gpsd://127.0.0.1:" + std::to_string(test::FreePort(SOCK_STREAM)));
   EXPECT_EQ(other.ConnectionStatus(true), "COM1 9600\nInvalid Port");
   EXPECT_FALSE(other.OnLocalGpsd());
+}
+
+// The real daemon reading a multi-constellation receiver: its fix and every satellite of GPS
+// and GLONASS, from its JSON reports.
+TEST_F(NetworkPortTest, TheRealGpsdGivesTheFixAndEverySatelliteOfAGnssReceiver) {
+  const std::string program = test::FindGpsd();
+  if (program.empty()) GTEST_SKIP() << "gpsd is not installed (scripts/install-deps installs it)";
+  test::PseudoTerminal receiver;
+  ASSERT_TRUE(receiver.Ok());
+  const int port = test::FreePort(SOCK_STREAM);
+  test::GpsdDaemon daemon(program, port, receiver.SlavePath());
+  ASSERT_TRUE(daemon.WaitUntilListening());
+  std::string recording;
+  ASSERT_TRUE(ReadWholeFile(std::string(KESTRA_TEST_DATA) + "/nmea/neo-m8n.nmea", recording));
+  test::RepeatingPlayer player(recording, [&receiver](std::string_view line) {
+    receiver.Send(line);
+    receiver.DiscardInput();
+  });
+  Link("gpsd://127.0.0.1:" + std::to_string(port));
+  size_t most = 0;
+  ASSERT_TRUE(TickUntil([&] {
+    most = std::max(most, fix.RequestSky().size());
+    return fix.FixQuality() != 0 && most == 23;
+  })) << status << ", " << most << " satellites";
+  const SkyView sky = fix.RequestSky();
+  EXPECT_GT(std::count_if(sky.begin(), sky.end(), [](const Satellite& s) { return s.id.constellation == Constellation::kGlonass; }), 0);
+  EXPECT_NEAR(fix.GpsPosition().lat * kDegPerRad, 44.0690, 1e-3);
+  EXPECT_NEAR(fix.GpsPosition().lon * kDegPerRad, -121.3142, 1e-3);
 }
 
 TEST_F(NetworkPortTest, TheRealGpsdPassesTheRecordingOnAndComesBackAfterARestart) {

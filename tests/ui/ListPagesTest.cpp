@@ -11,7 +11,6 @@
 #include "display/lists/FlightPlanPage.h"
 #include "display/lists/NearestPage.h"
 #include "display/pages/satellite/qt/SatellitePainter.h"
-#include "gps/SatelliteWord.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 #include "ui/ViewFixture.h"
@@ -202,26 +201,29 @@ TEST(SatellitePainterTest, BarsFramesAndBackgroundAtTheirPlaces) {
   QImage image(640, 480, QImage::Format_RGB32);
   image.fill(Qt::black);
   SkyInput input;
-  input.satellites[0] = SatelliteWord::Pack(7, true, 70, 90, 45);
-  input.satellites[2] = SatelliteWord::Pack(9, false, 35, 0, 45);
+  input.satellites = {{{Constellation::kGps, 7}, 45, 90, 70, true}, {{Constellation::kGlonass, 9}, 45, 0, 35, false}};
   QFont font("Arial Narrow");
   font.setPixelSize(20);
   {
     QPainter p(&image);
     SatellitePainter::Paint(p, image.size(), font, input);
   }
-  const SkyLayout l = SkyLayout::Compute(640, 480, SatellitePainter::Measure(font));
+  const SkyLayout l = SkyLayout::Compute(640, 480, SatellitePainter::Measure(font), 2);
   ASSERT_GT(l.maxBar, 20);
   auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
   // Column 0: a full green bar.
   EXPECT_EQ(at(l.ColumnLeft(0) + 3, l.barBottom - 5), QColor(0, 204, 0));
   EXPECT_EQ(at(l.ColumnLeft(0) + 3, l.barBottom - l.maxBar + 3), QColor(0, 204, 0));
-  // Column 1: an empty slot's frame only.
-  EXPECT_EQ(at(l.ColumnLeft(1), l.barBottom - l.maxBar / 2), QColor(204, 204, 204));
-  EXPECT_EQ(at(l.ColumnLeft(1) + 5, l.barBottom - l.maxBar / 2), QColor(0, 0, 0));
-  // Column 2: half a grey bar.
-  EXPECT_EQ(at(l.ColumnLeft(2) + 5, l.barBottom - 3), QColor(128, 128, 128));
-  EXPECT_EQ(at(l.ColumnLeft(2) + 5, l.barBottom - l.maxBar + 3), QColor(0, 0, 0));
+  // Column 1: half a grey bar.
+  EXPECT_EQ(at(l.ColumnLeft(1) + 5, l.barBottom - 3), QColor(128, 128, 128));
+  EXPECT_EQ(at(l.ColumnLeft(1) + 5, l.barBottom - l.maxBar + 3), QColor(0, 0, 0));
+  // Column 2: an empty slot's frame only.
+  EXPECT_EQ(at(l.ColumnLeft(2), l.barBottom - l.maxBar / 2), QColor(204, 204, 204));
+  EXPECT_EQ(at(l.ColumnLeft(2) + 5, l.barBottom - l.maxBar / 2), QColor(0, 0, 0));
+  // Each satellite's mark at its place: the used one green, the other blue.
+  const SkyPoint used = l.PlotPosition(90, 45), other = l.PlotPosition(0, 45);
+  EXPECT_EQ(at(used.x, used.y), QColor(0, 255, 0));
+  EXPECT_EQ(at(other.x, other.y), QColor(100, 130, 255));
   // The sky plot's outer circle passes through the top of the plot.
   EXPECT_EQ(at(l.centreX + 1, l.centreY - l.radius), QColor(204, 204, 204));
 }

@@ -306,6 +306,9 @@ const QImage& CKestraView::RenderSurface() {
   }
   DrawRunningPage(p, status);
   if (!adapter_.EditMode() && pages_.CurrentPage() != kPageSatellite) DrawNavData(p);
+  // A receiver that only estimates its position, or plays its own demonstration, says so over
+  // every page for as long as it does.
+  if (!doc_.SimulatorOn()) painter_.DrawReceiverFlag(p, size, std::string(ReceiverModeFlag(doc_.Fix().Mode())));
   return surface_;
 }
 

@@ -112,6 +112,24 @@ PixelRect PagePainter::DrawExpiredMark(QPainter& p, const QImage&) {
   return {box.left(), box.top(), box.right() + 1, box.bottom() + 1};
 }
 
+void PagePainter::DrawReceiverFlag(QPainter& p, QSize client, const std::string& text) {
+  if (text.empty()) return;
+  const QString label = FromEngine(text);
+  p.save();
+  QFont font = fonts_[DisplayFonts::kNormal];
+  font.setBold(true);
+  p.setFont(font);
+  QFontMetrics metrics(font);
+  const int w = metrics.horizontalAdvance(label) + 2 * metrics.averageCharWidth();
+  const int h = metrics.height() + 8;
+  const QRect box((client.width() - w) / 2, kSimModeBand + 4, w, h);
+  p.fillRect(box, QColor(255, 176, 0));
+  p.setPen(QPen(Qt::black, 2));
+  p.drawRect(box.adjusted(1, 1, -1, -1));
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
+  p.restore();
+}
+
 QRect PagePainter::SimModeRect(const PageGeometry& g) const {
   const QString text = FromEngine(LoadString(strings::kSimMode));
   QFontMetrics metrics(fonts_[DisplayFonts::kNormal]);

@@ -34,6 +34,9 @@ class PagePainter {
   void DrawPageBase(QPainter& p, const PageGeometry& g, int page);
   // A due alarm or the gear warning over the whole page.
   void DrawWarning(QPainter& p, QSize client, const std::string& text);
+  // The receiver's own flag ("DEAD RECKONING", "RECEIVER IN SIMULATOR MODE"): black on amber,
+  // framed, centred below the top band; nothing for an empty text.
+  void DrawReceiverFlag(QPainter& p, QSize client, const std::string& text);
   // "SIM-MODE" in the top band, right-aligned, on the colour under it.
   void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g);
   // Where DrawSimMode draws.

@@ -7,7 +7,7 @@ namespace kestra {
 
 SkyInput ReadSky(CKestraDoc& doc, const std::string& linkStatus) {
   SkyInput input;
-  input.satellites = doc.Fix().RequestSatellites();
+  input.satellites = doc.Fix().RequestSky();
   input.differential = doc.Fix().IsDifferentialFix();
   input.status = linkStatus;
   input.connected = LoadString(strings::kConnected);

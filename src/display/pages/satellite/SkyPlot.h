@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/common/RgbColor.h"
+#include "gps/SkyView.h"
 
 namespace kestra {
 
@@ -41,23 +42,48 @@ struct SkyFontMetrics {
   int maximumWidth = 0;
 };
 
-// Where the parts of the satellite page go in a client area: the drawing area (at most
-// 300 x 340, centred), the bars' row and the sky plot's circle.
+// Where the parts of the satellite page go in a client area: the drawing area (300 x 340 at
+// most, centred; for more than twelve satellites wider, as their columns need, and up to
+// twice as high), the bars' row and the sky plot's circle.
 struct SkyLayout {
+  static constexpr int kMinColumns = 12;
+
   int left = 0, top = 0, right = 0, bottom = 0;
   int maxBar = 0;     // bar height; 0 leaves the bars out
   int rowHeight = 0;  // of the numbers' line
+  int columns = kMinColumns;
   int columnWidth = 0;
+  int labelRows = 1;  // the numbers under the bars take turns on this many lines
   int barBottom = 0;
   int radius = 0;
   int centreX = 0, centreY = 0;
 
-  static SkyLayout Compute(int clientWidth, int clientHeight, const SkyFontMetrics& font);
+  // `columns`: the satellites in view (at least twelve columns are laid out; without any, the
+  // numbers' line is left as it is).
+  static SkyLayout Compute(int clientWidth, int clientHeight, const SkyFontMetrics& font, int columns = 0);
   // A satellite's place on the plot: the zenith at the centre, the horizon on the outer
   // circle, north up and east right.
   SkyPoint PlotPosition(int azimuthDeg, int elevationDeg) const;
-  // Left edge of the bar column `index` (0..11).
+  // Left edge of the bar column `index` (0 .. columns - 1).
   int ColumnLeft(int index) const { return left + 2 + index * columnWidth; }
+};
+
+// A satellite's name on the page: its system's letter and its number ("G07", "R05", "E11",
+// "C02", "S133").
+std::string SatelliteLabel(const SatelliteId& id);
+// The width a label of `characters` takes at most.
+int LabelWidth(const SkyFontMetrics& font, int characters);
+
+// How a system's satellites are marked on the plot and in the legend.
+enum class SkyShape { kCircle, kSquare, kDiamond, kTriangleUp, kTriangleDown, kCross, kStar };
+SkyShape ShapeOf(Constellation c);
+
+struct SkyMarker {
+  SkyPoint at;  // the centre
+  SkyShape shape = SkyShape::kCircle;
+  int radius = 0;
+  RgbColor colour;
+  friend bool operator==(const SkyMarker&, const SkyMarker&) = default;
 };
 
 struct SkyText {
@@ -77,7 +103,8 @@ struct SkyBar {
 };
 
 // Everything the satellite page draws, in drawing order within each list: the two circles
-// as closed polylines, the centre mark and the cross, then the bars, then the texts.
+// as closed polylines, the centre mark and the cross, then the bars, the markers (each
+// satellite at its place, and the legend's), then the texts.
 struct SkyScene {
   SkyLayout layout;
   std::vector<SkyPoint> outerCircle;
@@ -85,12 +112,13 @@ struct SkyScene {
   SkyRect centreMark;
   std::array<SkyPoint, 4> cross{};  // horizontal line, then vertical line
   std::vector<SkyBar> bars;
+  std::vector<SkyMarker> markers;
   std::vector<SkyText> texts;
   size_t statusIndex = 0;  // of the link status in `texts`
 };
 
 struct SkyInput {
-  std::array<uint32_t, 12> satellites{};  // packed words, see SatelliteWord
+  SkyView satellites;     // every satellite in view, of every system
   bool differential = false;
   std::string status;     // the link status text; empty when connected
   std::string connected;  // shown when the status is empty

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
-#include "gps/SatelliteWord.h"
 
 namespace kestra {
 namespace {
@@ -88,39 +88,92 @@ TEST(SkyScene, EmptyTableShowsTwelveFramesAndNothingOnThePlot) {
   EXPECT_EQ(dgps->box.right, 470);
 }
 
-TEST(SkyScene, BarsAndNumbersFollowTheTable) {
+Satellite Sat(Constellation c, int number, bool used, int snr, int azimuth, int elevation) {
+  return {{c, number}, elevation, azimuth, snr, used};
+}
+
+TEST(SkyScene, BarsAndNumbersFollowTheSky) {
   SkyInput input;
-  input.satellites[0] = SatelliteWord::Pack(7, true, 35, 90, 0);
-  input.satellites[1] = SatelliteWord::Pack(12, false, 99, 0, 90);
-  input.satellites[2] = SatelliteWord::Pack(31, false, 20, 200, SatelliteWord::kNoElevation);
-  input.satellites[3] = SatelliteWord::Pack(5, true, 0, 10, 10);
+  input.satellites = {Sat(Constellation::kGps, 7, true, 35, 90, 0), Sat(Constellation::kGps, 12, false, 99, 0, 90),
+                      Sat(Constellation::kGps, 31, false, 20, 200, Satellite::kNoElevation),
+                      Sat(Constellation::kGps, 5, true, 0, 10, 10)};
   input.differential = true;
   input.status = "Locating Satellites";
   const SkyScene scene = BuildSkyScene(640, 480, kFont, input);
+  // "G07" is wider than a column: the numbers take turns on two lines under the bars.
+  EXPECT_EQ(scene.layout.labelRows, 2);
+  EXPECT_EQ(scene.layout.barBottom, 350);
+  EXPECT_EQ(scene.layout.maxBar, 110);
   // Each satellite's bar comes before its column's frame.
   ASSERT_EQ(scene.bars.size(), 16u);
   EXPECT_TRUE(scene.bars[0].filled);
   EXPECT_EQ(scene.bars[0].colour, sky_colours::kUsedBar);
-  EXPECT_EQ(scene.bars[0].box.bottom - scene.bars[0].box.top, 65);  // half of 70 is half the bar
-  EXPECT_EQ(scene.bars[0].box.bottom, 370);
+  EXPECT_EQ(scene.bars[0].box.bottom - scene.bars[0].box.top, 55);  // half of 70 is half the bar
+  EXPECT_EQ(scene.bars[0].box.bottom, 350);
   EXPECT_EQ(scene.bars[2].colour, sky_colours::kOtherBar);
-  EXPECT_EQ(scene.bars[2].box.bottom - scene.bars[2].box.top, 130);  // 99 is clamped to 70: full
+  EXPECT_EQ(scene.bars[2].box.bottom - scene.bars[2].box.top, 110);  // 99 is clamped to 70: full
   EXPECT_EQ(scene.bars[6].box.bottom - scene.bars[6].box.top, 0);
-  // The number under the bar, and on the plot at the satellite's place.
-  EXPECT_EQ(CountText(scene, "07"), 2);
-  const SkyText* under = FindText(scene, "07", 0);
+  // The number under the bar, and beside the satellite's place on the plot.
+  EXPECT_EQ(CountText(scene, "G07"), 2);
+  const SkyText* under = FindText(scene, "G07", 0);
   EXPECT_EQ(under->colour, sky_colours::kUsedText);
-  EXPECT_EQ(under->box.top, 370);
-  EXPECT_EQ(under->box.left, 170);
-  EXPECT_EQ(under->box.right, 195);
-  const SkyText* plotted = FindText(scene, "07", 1);
-  EXPECT_EQ((plotted->box.left + plotted->box.right) / 2, 395);
-  EXPECT_EQ(FindText(scene, "12", 1)->colour, sky_colours::kOtherText);
-  EXPECT_EQ((FindText(scene, "12", 1)->box.left + FindText(scene, "12", 1)->box.right) / 2, 320);
+  EXPECT_EQ(under->box.top, 350);
+  EXPECT_EQ(FindText(scene, "G12", 0)->box.top, 370) << "the second column's on the second line";
+  ASSERT_EQ(scene.markers.size(), 1u + 3u) << "the legend's GPS and three placed satellites";
+  EXPECT_EQ(scene.markers[0].colour, sky_colours::kPlot);
+  EXPECT_EQ(scene.markers[1].at, (SkyPoint{395, 163}));
+  EXPECT_EQ(scene.markers[1].shape, SkyShape::kCircle);
+  EXPECT_EQ(scene.markers[1].colour, sky_colours::kUsedText);
+  EXPECT_EQ(scene.markers[2].at, (SkyPoint{320, 163}));
+  EXPECT_EQ(scene.markers[2].colour, sky_colours::kOtherText);
   // Elevation 91: a bar and a number, no place on the plot.
-  EXPECT_EQ(CountText(scene, "31"), 1);
+  EXPECT_EQ(CountText(scene, "G31"), 1);
+  EXPECT_EQ(CountText(scene, "GPS"), 1) << "the legend";
   EXPECT_EQ(FindText(scene, "DGPS")->colour, sky_colours::kUsedText);
   EXPECT_EQ(FindText(scene, "Locating Satellites")->colour, sky_colours::kOtherText);
+}
+
+bool Overlap(const SkyRect& a, const SkyRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A multi-constellation receiver's sky of 34 satellites, many of them close together: every
+// one has its bar and its label, every placed one its system's marker, the legend names each
+// system, and no two texts print over each other.
+TEST(SkyScene, EverySatelliteOfEverySystemAndNoTextOverAnother) {
+  SkyInput input;
+  using C = Constellation;
+  const C systems[] = {C::kGps, C::kGlonass, C::kGalileo, C::kBeidou, C::kSbas};
+  for (int i = 0; i < 34; ++i) {
+    const C c = systems[i % 5];
+    // Clusters of three satellites a degree or two apart.
+    input.satellites.push_back(Sat(c, c == C::kSbas ? 120 + i : i + 1, i % 3 == 0, 20 + i, (i / 3) * 33 % 360, 20 + (i % 3) * 2));
+  }
+  std::sort(input.satellites.begin(), input.satellites.end(), [](const Satellite& a, const Satellite& b) {
+    return a.id.constellation != b.id.constellation ? a.id.constellation < b.id.constellation : a.id.number < b.id.number;
+  });
+  for (int width : {1024, 1280, 1920}) {
+    const SkyScene scene = BuildSkyScene(width, 600, kFont, input);
+    EXPECT_EQ(scene.layout.columns, 34);
+    EXPECT_GT(scene.layout.right - scene.layout.left, 300) << "wider for the columns";
+    size_t filled = 0;
+    for (const SkyBar& bar : scene.bars) filled += bar.filled;
+    EXPECT_EQ(filled, 34u);
+    for (const Satellite& s : input.satellites) EXPECT_GE(CountText(scene, SatelliteLabel(s.id)), 1) << SatelliteLabel(s.id);
+    EXPECT_EQ(scene.markers.size(), 34u + 5u);
+    for (const char* name : {"GPS", "GLONASS", "Galileo", "BeiDou", "SBAS"}) EXPECT_EQ(CountText(scene, name), 1) << name;
+    for (size_t i = 0; i < scene.texts.size(); ++i) {
+      if (i == scene.statusIndex) continue;
+      for (size_t j = i + 1; j < scene.texts.size(); ++j) {
+        if (j == scene.statusIndex) continue;
+        EXPECT_FALSE(Overlap(scene.texts[i].box, scene.texts[j].box))
+            << width << ": " << scene.texts[i].text << " over " << scene.texts[j].text;
+      }
+    }
+  }
+  EXPECT_EQ(SatelliteLabel({C::kGlonass, 5}), "R05");
+  EXPECT_EQ(SatelliteLabel({C::kSbas, 133}), "S133");
+  EXPECT_EQ(SatelliteLabel({C::kBeidou, 2}), "C02");
 }
 
 TEST(SkyScene, MultiLineStatusStartsAtTheBarsBottom) {
@@ -147,12 +200,12 @@ TEST(SkyScene, EveryLineOfAStatusHasItsRoom) {
 
 TEST(SkyScene, TooLowForBarsLeavesThemOut) {
   SkyInput input;
-  input.satellites[0] = SatelliteWord::Pack(7, true, 35, 90, 45);
+  input.satellites = {Sat(Constellation::kGps, 7, true, 35, 90, 45)};
   const SkyScene scene = BuildSkyScene(400, 60, kFont, input);
   EXPECT_EQ(scene.layout.maxBar, 0);
   EXPECT_EQ(scene.layout.rowHeight, 5);
   EXPECT_TRUE(scene.bars.empty());
-  EXPECT_EQ(CountText(scene, "07"), 2);
+  EXPECT_GE(CountText(scene, "G07"), 1);
 }
 
 TEST(SkyScene, CirclesAreClosedFromTheTopClockwise) {
