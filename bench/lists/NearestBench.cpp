@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "display/lists/NearestSearch.h"
+#include "display/pages/nearest/NearestSearch.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 #include "navdb/VorRecord.h"

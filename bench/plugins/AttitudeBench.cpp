@@ -1,5 +1,6 @@
 // The attitude library's share of a paint of the "Vanta" page: one Draw of the whole surface
-// at the common screen sizes, banked and pitched so every part of the horizon is drawn.
+// at the common screen sizes, banked and pitched so every part of the horizon is drawn, with
+// the surface's trip through the plug-in's process and back.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,7 +11,10 @@
 namespace {
 
 void DrawHorizon(benchmark::State& state) {
-  static kestra::VantaModule module(std::filesystem::path(KESTRA_ATTITUDE_LIBRARY).parent_path().string());
+  kestra::PluginModule::Setup setup;
+  setup.folder = std::filesystem::path(KESTRA_ATTITUDE_LIBRARY).parent_path().string();
+  setup.runner = KESTRA_PLUGIN_RUNNER;
+  static kestra::VantaModule module(setup);
   if (!module.IsLoaded()) {
     state.SkipWithError(module.LoadError().c_str());
     return;

@@ -11,7 +11,12 @@
 #include "display/common/ColorTable.h"
 #include "display/common/DisplayFonts.h"
 #include "display/common/DisplayPage.h"
-#include "display/view/instruments/InstrumentPages.h"
+#include "display/instruments/InstrumentReadings.h"
+#include "display/instruments/TrackBox.h"
+#include "display/instruments/qt/GuidancePainter.h"
+#include "display/instruments/qt/HsiGauge.h"
+#include "display/pages/efis/EfisArc.h"
+#include "display/pages/efis/qt/EfisArcPainter.h"
 
 namespace {
 
@@ -31,10 +36,14 @@ void DrawInstruments(benchmark::State& state, int page, bool approach) {
   kestra::ColorTable colors;
   const kestra::FontSettings fontSettings;
   const kestra::DisplayFonts fonts(fontSettings, 96);
-  kestra::InstrumentPages instruments(colors, fonts, fontSettings, 96);
+  const kestra::GuidancePainter guidance(colors, fonts);
+  kestra::HsiGauge hsi(colors, fontSettings, 96);
+  kestra::EfisArc arc;
+  const kestra::EfisArcPainter arcPainter(colors, fonts, guidance);
   const kestra::PageGeometry g = kestra::PageGeometry::Compute(1280, 800, approach ? kestra::kPageMap : page);
-  instruments.LayoutChanged(g, page);
-  instruments.SetHsiValues(kestra::ComputeHsiValues(47.3, 55.0, 1.2, 235.0, 62.0));
+  hsi.SetCentre(g.centreX, g.centreY);
+  if (page == kestra::kPageEfis) arc.Layout(g.width, g.height, {g.centreX, g.centreY}, 96);
+  hsi.SetValues(kestra::ComputeHsiValues(47.3, 55.0, 1.2, 235.0, 62.0));
   kestra::PageGeometry drawn = g;
   if (approach) drawn.centreY = g.height / 2;
   const kestra::InstrumentReadings readings = Flying(g.unit, approach);
@@ -42,7 +51,16 @@ void DrawInstruments(benchmark::State& state, int page, bool approach) {
   surface.fill(QColor(238, 232, 170));
   for (auto _ : state) {
     QPainter p(&surface);
-    instruments.DrawOver(p, page, drawn, readings);
+    // What the page (or, during the approach, the approach display) draws over the map.
+    if (approach) {
+      guidance.DrawApproachGuidance(p, {drawn.centreX, drawn.centreY}, readings.approach);
+      guidance.DrawTrackBox(p, drawn.centreX, guidance.TrackBoxTopOnArc(kestra::TrackBoxGap(96)), readings.track);
+    } else if (page == kestra::kPageEfis) {
+      arcPainter.Draw(p, arc, readings.track, readings.bearing, readings.crossTrackNm, readings.unit);
+    } else {
+      hsi.Draw(p);
+    }
+    guidance.DrawVnavWhenAhead(p, drawn, readings.vnav);
     p.end();
     benchmark::DoNotOptimize(surface.constBits());
   }

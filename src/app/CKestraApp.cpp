@@ -145,6 +145,8 @@ void CKestraApp::StartLoading() {
   maps_ = std::make_unique<MapFileLoader>(database_->BaseMap());
   DatabaseLoader::Options loadOptions;
   loadOptions.baseMap = maps_.get();
+  // A plug-in refused at start-up is told with the data: the page it draws is missing.
+  loadOptions.programReport = vanta_->ReportLine();
   loading_ = std::make_unique<LoadingThread>(*database_, *loadedFixes_, *bridge_, loadOptions);
   loading_->Start(IcaoLetterFromSettings(settings_));
 }

@@ -24,10 +24,12 @@ class GpsHost {
   // the attitude module is loaded and enabled, GyroConn is on, the program is not shutting
   // down and the attitude page is on screen.
   virtual void HandAttitudeLine(std::string_view /*line*/) {}
-  // The attitude module is loaded (its channel is then supervised too).
+  // The attitude module's port is in use (its channel is then supervised too): its library is
+  // loaded, or ran earlier in this run.
   virtual bool AttitudeModuleLoaded() const { return false; }
-  // The module's version check; an empty text when it passes.
-  virtual std::string AttitudeModuleVersionError() { return {}; }
+  // Why the attitude module's library, though installed, is not loaded (refused at load, or
+  // switched off after it failed); empty when it is loaded or not installed.
+  virtual std::string AttitudeModuleProblem() const { return {}; }
 };
 
 }  // namespace kestra

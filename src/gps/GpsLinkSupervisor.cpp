@@ -91,6 +91,10 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
   if (host_.SimulatorOn() || host_.MapEditOn()) return {};
 
   std::string moduleProblem;
+  // A library refused at load leaves the module unused; while it is switched on, the status
+  // screen says why.
+  if (settings_.GetInt(kSection, "GyroConn", 0) != 0 && !host_.AttitudeModuleLoaded())
+    moduleProblem = host_.AttitudeModuleProblem();
   bool moduleActive = ModulePathActive();
   if (moduleActive) {
     // A module that cannot be used stops the receiver only when the receiver is wired through
@@ -99,20 +103,18 @@ std::string GpsLinkSupervisor::ConnectionStatus(bool connect) {
     const bool through = ViaGyro();
     const std::string port = settings_.GetString(kSection, "PortGyro", "");
     if (!module_.IsOpen() && (through || !port.empty())) {
-      std::string error = host_.AttitudeModuleVersionError();
-      if (error.empty()) {
-        std::string setting = port + ":," + settings_.GetString(kSection, "BaudGyro", "") + ",N,8,1";
-        std::string openError = module_.Open(setting);
-        if (!openError.empty()) {
-          char text[256];
-          std::snprintf(text, sizeof text, gpstext::kModulePortError, openError.c_str());
-          error = text;
-        } else {
-          module_.StartReader();
-          moduleFilter_.SetPassReceiver(through);
-          module_.SetListener(&moduleFilter_);
-          if (through) fix_.Reset();  // the receiver's sentences now come this way
-        }
+      std::string error;
+      std::string setting = port + ":," + settings_.GetString(kSection, "BaudGyro", "") + ",N,8,1";
+      std::string openError = module_.Open(setting);
+      if (!openError.empty()) {
+        char text[256];
+        std::snprintf(text, sizeof text, gpstext::kModulePortError, openError.c_str());
+        error = text;
+      } else {
+        module_.StartReader();
+        moduleFilter_.SetPassReceiver(through);
+        module_.SetListener(&moduleFilter_);
+        if (through) fix_.Reset();  // the receiver's sentences now come this way
       }
       if (!error.empty() && through) return statusText_ = error;
       moduleProblem = error;

@@ -132,8 +132,16 @@ bool CKestraDoc::AttitudeModuleConnected() const {
   return attitude_.ModuleLoaded() && ProcessState::Get().gyroConnected.load() != 0;
 }
 
-std::string CKestraDoc::AttitudeModuleVersionError() {
-  return attitude_.ModuleLoaded() ? attitude_.Module()->CheckVersion() : std::string();
+bool CKestraDoc::AttitudeModuleLoaded() const {
+  // A library switched off after it failed keeps the module's port in use: a receiver wired
+  // through the module keeps its fix; only the attitude page goes.
+  const VantaModule* module = attitude_.Module();
+  return module && (module->IsLoaded() || module->HasRun());
+}
+
+std::string CKestraDoc::AttitudeModuleProblem() const {
+  const VantaModule* module = attitude_.Module();
+  return module && !module->IsLoaded() ? module->ShortProblem() : std::string();
 }
 
 void CKestraDoc::ResetAttitudeModule() {

@@ -252,8 +252,8 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   // port or speed) while the module stays connected.
   void CloseAttitudePort() { moduleChannel_.Close(); }
   void HandAttitudeLine(std::string_view line) override { attitude_.Offer(line); }
-  bool AttitudeModuleLoaded() const override { return attitude_.ModuleLoaded(); }
-  std::string AttitudeModuleVersionError() override;
+  bool AttitudeModuleLoaded() const override;
+  std::string AttitudeModuleProblem() const override;
 
   // CommandTarget: the layer, simulator, resume, step and plan commands.
   bool OnCommand(int command) override;

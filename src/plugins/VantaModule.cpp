@@ -2,24 +2,31 @@
 
 namespace kestra {
 
+namespace {
+
+PluginModule::Setup InFolder(std::string folder) {
+  PluginModule::Setup setup;
+  setup.folder = std::move(folder);
+  return setup;
+}
+
+}  // namespace
+
+VantaModule::VantaModule(std::string folder) : VantaModule(InFolder(std::move(folder))) {}
+
+VantaModule::VantaModule(Setup setup)
+    : PluginModule(kLibraryName, "The attitude plug-in", kRequiredVersion, std::move(setup)) {}
+
 int VantaModule::Draw(const KestraSurface& surface, const KestraRect& rect) {
-  auto draw = reinterpret_cast<KestraDrawFn>(Entry("Draw"));
-  return draw ? draw(&surface, &rect) : 0;
+  return DrawWith("Draw", surface, rect).value_or(0);
 }
 
 int VantaModule::ProcessMessage(const char* sentence) {
-  auto process = reinterpret_cast<KestraProcessMessageFn>(Entry("ProcessMessage"));
-  return process && sentence ? process(sentence) : 0;
+  return sentence ? CallWithText("ProcessMessage", sentence).value_or(0) : 0;
 }
 
-int VantaModule::CheckAlive() {
-  auto alive = reinterpret_cast<KestraCheckAliveFn>(Entry("CheckAlive"));
-  return alive ? alive() : 0;
-}
+int VantaModule::CheckAlive() { return Call("CheckAlive").value_or(0); }
 
-int VantaModule::ResetAttitude() {
-  auto reset = reinterpret_cast<KestraResetAttitudeFn>(Entry("ResetAttitude"));
-  return reset ? reset() : 0;
-}
+int VantaModule::ResetAttitude() { return Call("ResetAttitude").value_or(0); }
 
 }  // namespace kestra

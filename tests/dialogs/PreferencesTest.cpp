@@ -350,7 +350,7 @@ TEST_F(PreferencesTest, AttitudeModuleValuesCountOnlyWithItsLibrary) {
   EXPECT_EQ(settings.GetString("Options", "PortGyro", ""), pty.SlavePath());
   EXPECT_EQ(ProcessState::Get().gyroConnected.load(), 1);
 
-  VantaModule module(test::TestPluginFolder("good"));
+  VantaModule module(test::TestPluginSetup(test::TestPluginFolder("good")));
   doc->SetAttitudeModule(&module);
   doc->ConnectionStatus(true);  // opens the module's port on the pseudo-terminal
   ASSERT_EQ(doc->ConnectionStatus(true).find("Vanta Port Open Error"), std::string::npos);

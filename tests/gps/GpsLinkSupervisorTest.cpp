@@ -21,12 +21,12 @@ using test::Nmea;
 struct FakeHost : GpsHost {
   bool simulator = false;
   bool moduleLoaded = false;
-  std::string versionError;
+  std::string moduleProblem;  // of a library refused at load
   // A "$RPY" line sent after the sentences tells the test they have all been queued.
   Event marker{Event::Mode::kAutoReset};
   bool SimulatorOn() const override { return simulator; }
   bool AttitudeModuleLoaded() const override { return moduleLoaded; }
-  std::string AttitudeModuleVersionError() override { return versionError; }
+  std::string AttitudeModuleProblem() const override { return moduleProblem; }
   void HandAttitudeLine(std::string_view) override { marker.Set(); }
 };
 
@@ -285,11 +285,6 @@ TEST_F(GpsLinkSupervisorTest, AReceiverWiredThroughTheAttitudeModuleIsWatchedThe
   settings.SetInt("Options", "GyroConn", 1, true);
   GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
 
-  host.versionError = "Vanta version 1 needs 2";
-  EXPECT_EQ(link.ConnectionStatus(true), "Vanta version 1 needs 2");
-  EXPECT_FALSE(module.IsOpen());
-  host.versionError.clear();
-
   EXPECT_EQ(link.ConnectionStatus(true), pty.SlavePath() + " 9600\nNo Gps Rcvr Activity");
   EXPECT_TRUE(module.IsOpen());
   EXPECT_FALSE(gps.IsOpen()) << "the GPS port is not used";
@@ -323,9 +318,37 @@ TEST_F(GpsLinkSupervisorTest, AnAttitudeModuleThatCannotBeUsedLeavesTheReceiverA
     Receive(pty, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
     link.ProcessGpsInput();
     EXPECT_EQ(link.ConnectionStatus(true), "") << "the fix arrives without the module";
-    host.versionError = "Vanta version 1 needs 2";
-    EXPECT_EQ(link.ConnectionStatus(true), "") << "nor does a library of the wrong version stop it";
-    host.versionError.clear();
+    supervisor.reset();
+    gps.Close();
+    fix.Reset();
+  }
+}
+
+TEST_F(GpsLinkSupervisorTest, ALibraryRefusedAtLoadIsToldWhileTheModuleIsOnAndTheReceiverCarriesOn) {
+  // The library beside the program was refused (a wrong version, say): the module's port is
+  // not used, and the receiver's own port is watched, wired through the module or not.
+  test::PseudoTerminal pty, modulePty;
+  host.moduleLoaded = false;
+  host.moduleProblem = "Wrong version\nUpdate this program!";
+  MapPort(1, pty);
+  settings.SetString("Options", "PortGyro", modulePty.SlavePath(), true);
+  settings.SetString("Options", "BaudGyro", "115200", true);
+  for (int viaGyro : {0, 1}) {
+    SCOPED_TRACE(viaGyro ? "ViaGyro" : "own port");
+    settings.SetInt("Options", "ViaGyro", viaGyro, true);
+    settings.SetInt("Options", "GyroConn", 1, true);
+    GpsLinkSupervisor& link = Supervisor("COM1:,4800,N,8,1");
+    EXPECT_EQ(link.ConnectionStatus(true),
+              "Wrong version\nUpdate this program!\nCOM1 4800 (" + pty.SlavePath() + ")\nNo Gps Rcvr Activity");
+    EXPECT_FALSE(module.IsOpen());
+    EXPECT_TRUE(gps.IsOpen());
+    // Switched off, the module is not mentioned.
+    settings.SetInt("Options", "GyroConn", 0, true);
+    EXPECT_EQ(link.ConnectionStatus(true), "COM1 4800 (" + pty.SlavePath() + ")\nNo Gps Rcvr Activity");
+    Receive(pty, Rmc("4807.038,N", "01131.000,E") + "\r\n" + Gga("4807.038,N", "01131.000,E", 1) + "\r\n");
+    link.ProcessGpsInput();
+    settings.SetInt("Options", "GyroConn", 1, true);
+    EXPECT_EQ(link.ConnectionStatus(true), "") << "with a fix the status screen goes";
     supervisor.reset();
     gps.Close();
     fix.Reset();

@@ -25,8 +25,8 @@ const std::array kLayers = {
     Layer{"nav", 4},
     // Other programs' plan and track files: Qt Core's XML over the plan engine, beside what
     // every display page shares.
-    Layer{"exchange", 5, false},
-    Layer{"app", 10, false},
+    Layer{"exchange", 50, false},
+    Layer{"app", 100, false},
 };
 
 // The display, lowest first: what every page shares ("display/common"), the map engine
@@ -34,20 +34,19 @@ const std::array kLayers = {
 // ...), the pages ("display/pages/<page>"), and the shell that owns them ("display/shell").
 // Each folder keeps its plain C++ at its top and its Qt half in "qt/"; the map engine mixes
 // both, as it always has.
-constexpr int kDisplayCommon = 5;
-constexpr int kDisplayMap = 6;
-constexpr int kDisplayPart = 7;
-constexpr int kDisplayPage = 8;
-constexpr int kDisplayShell = 9;
+constexpr int kDisplayCommon = 50;
+constexpr int kDisplayMap = 60;
+constexpr int kDisplayPart = 70;
+constexpr int kDisplayPage = 80;
+constexpr int kDisplayLegacyModel = 85;
+constexpr int kDisplayShell = 90;
 // The parts shared by several pages, each a folder of its own; "dialogs" holds one folder per
 // dialog.
 constexpr std::array<std::string_view, 6> kDisplayParts = {"alarms", "instruments", "lists", "mapview", "navdata",
                                                           "overlays"};
-// Folders of the display not yet cut into a plain part and a Qt half: the old view and its
-// page folders count as one layer under the pages' users, their logic ("display/model") as a
-// part.
-constexpr std::array<std::string_view, 6> kDisplayLegacy = {"gotodialog", "lists",      "navdata",
-                                                            "overlays",   "satellites", "view"};
+// Folders of the display not yet cut into a plain part and a Qt half: the old view, at the
+// shell's place, and its logic ("display/model") just below it.
+constexpr std::array<std::string_view, 1> kDisplayLegacy = {"view"};
 
 bool InFolder(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
@@ -72,7 +71,7 @@ std::optional<Layer> DisplayLayerOf(std::string_view path) {
   // The map engine holds Qt code beside its plain rules: plain code does not include it.
   if (folders[0] == "map") return Layer{top, kDisplayMap, false, false, true};
   if (folders[0] == "model" || std::find(folders.begin(), folders.end(), "model") != folders.end())
-    return Layer{"display/model", kDisplayPart};
+    return Layer{"display/model", kDisplayLegacyModel};
   if (OneOf(folders[0], kDisplayLegacy)) return Layer{"display/view", kDisplayShell, false};
   if (folders[0] == "common") return layer(top, kDisplayCommon);
   if (folders[0] == "shell") return layer(top, kDisplayShell);

@@ -180,6 +180,20 @@ TEST(LoadReportPlace, AReportThatCannotBeWrittenIsToldInTheSummary) {
   EXPECT_THAT(DatabaseLoader(db, options).LoadAll('K', quiet), Not(HasSubstr("could not be written")));
 }
 
+TEST(LoadReportPlace, TheProgramsOwnLinesFollowTheData) {
+  test::TempFolder folder;
+  NavDatabase db;
+  DatabaseLoader::Options options;
+  options.searchPath = folder.Path();
+  options.reportPath = folder.File("report.txt");
+  options.programReport = "The attitude plug-in is not loaded: /x/libVanta_dll.so is writable by its group\r\n";
+  RecordingSink quiet;
+  const std::string summary = DatabaseLoader(db, options).LoadAll('K', quiet);
+  EXPECT_THAT(summary, HasSubstr("\nThe attitude plug-in is not loaded: /x/libVanta_dll.so is writable by its group"));
+  EXPECT_THAT(folder.Read("report.txt"),
+              HasSubstr("\r\nThe attitude plug-in is not loaded: /x/libVanta_dll.so is writable by its group\r\n"));
+}
+
 TEST(AlternateAirportKeyTest, DropsOrAddsTheLetter) {
   EXPECT_EQ(AlternateAirportKey("KXYZ", 'K'), "a.XYZ");
   EXPECT_EQ(AlternateAirportKey("XYZ", 'K'), "a.KXYZ");

@@ -7,6 +7,7 @@
 #include "AttitudeSentence.h"
 #include "AttitudeState.h"
 #include "gps/NmeaText.h"
+#include "plugins/TestPlugins.h"
 #include "plugins/VantaModule.h"
 
 // Fontconfig, which cairo asks for the library's fonts, keeps its caches to the end of the
@@ -84,7 +85,7 @@ class AttitudeLibraryDrawTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 400, kHeight = 300;
   AttitudeLibraryDrawTest()
-      : module_(std::filesystem::path(KESTRA_ATTITUDE_LIBRARY).parent_path().string()),
+      : module_(test::TestPluginSetup(std::filesystem::path(KESTRA_ATTITUDE_LIBRARY).parent_path().string())),
         pixels_(kWidth * kHeight, 0) {}
 
   void Draw() {

@@ -58,7 +58,7 @@ class AttitudeModuleTest : public ::testing::Test {
     settings_.SetInt("Options", "GyroConn", gyroConn, false);
     settings_.SetInt("Options", "ViaGyro", viaGyro ? 1 : 0, false);
     viaGyro_ = viaGyro;
-    module_ = std::make_unique<VantaModule>(TestPluginFolder(variant));
+    module_ = std::make_unique<VantaModule>(test::TestPluginSetup(TestPluginFolder(variant)));
     doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock_, std::string(), dir_.Path());
     doc_->SetAttitudeModule(module_.get());
   }
@@ -199,7 +199,7 @@ TEST_F(AttitudeModuleTest, AWrongVersionIsReportedAndThePortStaysClosed) {
 
 TEST_F(AttitudeModuleTest, AMissingLibraryLeavesThePageAwayAndThePortClosed) {
   settings_.SetString("Options", "PortGyro", pty_.SlavePath(), false);
-  module_ = std::make_unique<VantaModule>(dir_.Path());  // no library there
+  module_ = std::make_unique<VantaModule>(test::TestPluginSetup(dir_.Path()));  // no library there
   doc_ = std::make_unique<CKestraDoc>(host_, settings_, clock_, std::string(), dir_.Path());
   doc_->SetAttitudeModule(module_.get());
   EXPECT_FALSE(doc_->AttitudeModuleConnected());

@@ -12,6 +12,7 @@
 #include "core/ProcessState.h"
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
+#include "display/pages/attitude/qt/AttitudePage.h"
 #include "display/view/CKestraView.h"
 #include "gps/NmeaText.h"
 #include "gps/PseudoTerminal.h"
@@ -50,9 +51,12 @@ class AttitudePageTest : public ::testing::Test {
     OverrideDocumentsFolder(std::nullopt);
   }
 
-  void Start(bool withLibrary) {
-    if (withLibrary)
-      std::filesystem::copy_file(test::TestPluginFolder("good") + "/libVanta_dll.so",
+  // `variant`: the stand-in library beside the program; empty for none.
+  void Start(const std::string& variant) {
+    // The library and the process it runs in, beside the program.
+    std::filesystem::copy_file(KESTRA_PLUGIN_RUNNER, folder_.File("program/kestra-plugin-runner"));
+    if (!variant.empty())
+      std::filesystem::copy_file(test::TestPluginFolder(variant) + "/libVanta_dll.so",
                                  folder_.File("program/libVanta_dll.so"));
     app_ = std::make_unique<CKestraApp>(*settings_, test::AutomatedAppOptions(clock_));
     ASSERT_EQ(app_->InitInstance(), "");
@@ -91,7 +95,7 @@ class AttitudePageTest : public ::testing::Test {
 };
 
 TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
-  Start(true);
+  Start("good");
   ASSERT_TRUE(Doc().AttitudeModule()->IsLoaded()) << Doc().AttitudeModule()->LoadError();
   FixThroughModule();
   app_->Router().Execute(cmd::kVantaPage);
@@ -101,9 +105,9 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
   ASSERT_EQ(Doc().DirectTo(ahead, "", kNoAltitude), "");
   View().OnTick();
   View().RenderSurface();
-  const QRect reset = View().Attitude().ResetRect();
+  const QRect reset = View().Registry().Attitude().ResetRect();
   ASSERT_FALSE(reset.isEmpty());
-  const AttitudeOverlay& overlay = View().Attitude().Overlay();
+  const AttitudeOverlay& overlay = View().Registry().Attitude().Overlay();
   ASSERT_TRUE(overlay.hasCrossTrack);
   QRect scale;
   for (const AttitudeOverlay::Line& line : overlay.scale)
@@ -118,7 +122,7 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
 }
 
 TEST_F(AttitudePageTest, TheLibraryDrawsThePageTakesItsSentencesAndHearsTheReset) {
-  Start(true);
+  Start("good");
   ASSERT_TRUE(Doc().AttitudeModule()->IsLoaded()) << Doc().AttitudeModule()->LoadError();
   FixThroughModule();
   ASSERT_TRUE(VantaPageEnabled());
@@ -149,8 +153,46 @@ TEST_F(AttitudePageTest, TheLibraryDrawsThePageTakesItsSentencesAndHearsTheReset
   EXPECT_EQ(Count("TestResetCount"), 1);
 }
 
+TEST_F(AttitudePageTest, ALibraryThatCrashesInDrawLeavesKestraFlyingAndSaysSo) {
+  Start("crashdraw");
+  ASSERT_TRUE(Doc().AttitudeModule()->IsLoaded()) << Doc().AttitudeModule()->LoadError();
+  FixThroughModule();
+  app_->Router().Execute(cmd::kVantaPage);
+  ASSERT_EQ(View().Pages().CurrentPage(), kPageVanta);
+  // Each paint crashes the library's process; the page keeps its overlay and RESET button,
+  // and the pilot is told at the next tick.
+  for (int restart = 1; restart <= 3; ++restart) {
+    SCOPED_TRACE(restart);
+    const QImage& surface = View().RenderSurface();
+    EXPECT_NE(QColor(surface.pixel(surface.width() / 2, surface.height() / 3)), QColor(0x33, 0x66, 0x99));
+    View().OnTick();
+    ASSERT_TRUE(View().MessageLine()->isVisible());
+    EXPECT_TRUE(View().MessageLine()->text().contains(
+        QString(" in Draw and was started again (%1 of 3).").arg(restart)))
+        << View().MessageLine()->text().toStdString();
+    View().Messages().Clear();
+  }
+  View().RenderSurface();
+  View().OnTick();
+  // Switched off, the page goes with it: the next one is named and the reason said.
+  EXPECT_NE(View().Pages().CurrentPage(), kPageVanta);
+  EXPECT_TRUE(View().MessageLine()->text().contains("is switched off until Kestra starts again"))
+      << View().MessageLine()->text().toStdString();
+  EXPECT_TRUE(View().MessageLine()->text().contains(QString(PageName(View().Pages().CurrentPage())) + " Page"))
+      << View().MessageLine()->text().toStdString();
+  EXPECT_FALSE(Doc().AttitudeModule()->IsLoaded());
+  EXPECT_FALSE(VantaPageEnabled());
+  // The rest of Kestra goes on, the receiver wired through the module too.
+  Send({test::Nmea("GPRMC,120001,A,4731.000,N,00830.000,E,95.0,45.0,181226,1.0,E"),
+        test::Nmea("GPGGA,120001,4731.000,N,00830.000,E,1,08,1.0,500.0,M,47.0,M,,")});
+  View().OnTick();
+  EXPECT_NE(Doc().HasFix(false), 0);
+  EXPECT_NEAR(Doc().CurrentPosition().lat * kDegPerRad, 47.5 + 1.0 / 60, 1e-6);
+  EXPECT_EQ(Doc().ConnectionStatus(true), "");
+}
+
 TEST_F(AttitudePageTest, WithoutTheLibraryThePageCannotBeChosen) {
-  Start(false);
+  Start({});
   EXPECT_FALSE(Doc().AttitudeModule()->IsLoaded());
   EXPECT_FALSE(Doc().AttitudeModuleConnected());
   View().RenderSurface();

@@ -46,6 +46,13 @@ class ExchangeFilesTest : public ViewTest {
     EXPECT_EQ(answered, answers.size()) << command;
   }
   void WithFileDialog(int command, std::function<void(QFileDialog&)> answer) { WithFileDialogs(command, {answer}); }
+  // The file the pilot picks or types. QFileDialog::selectFile leaves the name field alone
+  // while the field has the focus, which it has or not by when the window was activated: the
+  // focus goes first, so that the name is always taken.
+  static void Pick(QFileDialog& d, const std::string& path) {
+    if (QWidget* focus = QApplication::focusWidget(); focus && d.isAncestorOf(focus)) focus->clearFocus();
+    d.selectFile(QString::fromStdString(path));
+  }
   // A drag of local files onto the main window, dropped when it is taken; whether it was.
   bool Drop(const std::vector<std::string>& paths) {
     QMimeData data;
@@ -73,7 +80,7 @@ TEST_F(ExchangeFilesTest, OpenOffersEveryPlanAndSaveAsTheFormatsKestraWrites) {
     // The pilot picks GPX and types a name without its extension.
     d.selectNameFilter("GPX Files (*.gpx)");
     emit d.filterSelected("GPX Files (*.gpx)");
-    d.selectFile(QString::fromStdString(folder_.File("documents/trip")));
+    Pick(d, folder_.File("documents/trip"));
     static_cast<QDialog&>(d).accept();
   });
   EXPECT_NE(folder_.Read("documents/trip.gpx").find("<rtept lat=\"40.500000\" lon=\"-73.250000\">"), std::string::npos);
@@ -110,7 +117,7 @@ TEST_F(ExchangeFilesTest, TrackMenuExportsTheTrackAndASavedTrackFile) {
                                         "20260817,110005,41.010000,-73.700000,100,10,1100\r\n");
   WithFileDialogs(cmd::kTrackExportFile,
                   {[&](QFileDialog& d) {
-                     d.selectFile(QString::fromStdString(trk));
+                     Pick(d, trk);
                      static_cast<QDialog&>(d).accept();
                    },
                    // The file to write: old.gpx beside it is offered; the pilot takes KML.
@@ -118,7 +125,7 @@ TEST_F(ExchangeFilesTest, TrackMenuExportsTheTrackAndASavedTrackFile) {
                      EXPECT_EQ(d.selectedFiles().first().toStdString(), folder_.File("documents/old.gpx"));
                      d.selectNameFilter("Google Earth Files (*.kml)");
                      emit d.filterSelected("Google Earth Files (*.kml)");
-                     d.selectFile(QString::fromStdString(folder_.File("documents/old")));
+                     Pick(d, folder_.File("documents/old"));
                      static_cast<QDialog&>(d).accept();
                    }});
   const std::string kml = folder_.Read("documents/old.kml");
@@ -130,7 +137,7 @@ TEST_F(ExchangeFilesTest, TrackMenuExportsTheTrackAndASavedTrackFile) {
   QString chosen;
   WithFileDialog(cmd::kTrackExport, [&](QFileDialog& d) {
     EXPECT_EQ(d.nameFilters(), (QStringList{"GPX Tracks (*.gpx)", "Google Earth Files (*.kml)"}));
-    d.selectFile(QString::fromStdString(folder_.File("documents/now")));
+    Pick(d, folder_.File("documents/now"));
     chosen = d.selectedFiles().join(",");
     static_cast<QDialog&>(d).accept();
   });

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "display/gotodialog/GotoDialog.h"
+#include "display/dialogs/goto/qt/GotoDialog.h"
 #include "ui/ViewFixture.h"
 
 namespace kestra {

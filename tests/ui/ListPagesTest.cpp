@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "display/gotodialog/GotoDialog.h"
-#include "display/lists/FlightPlanPage.h"
-#include "display/lists/NearestPage.h"
+#include "display/dialogs/goto/qt/GotoDialog.h"
+#include "display/pages/flightplan/qt/FlightPlanPage.h"
+#include "display/pages/nearest/qt/NearestPage.h"
 #include "display/pages/satellite/qt/SatellitePainter.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "display/gotodialog/GotoDialog.h"
-#include "display/navdata/AltitudeDialog.h"
+#include "display/dialogs/goto/qt/GotoDialog.h"
+#include "display/dialogs/altitude/qt/AltitudeDialog.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/NavDatabase.h"
 

@@ -13,8 +13,9 @@
 #include "display/common/DisplayPage.h"
 #include "display/navdata/NavDataFeed.h"
 #include "display/view/CKestraView.h"
-#include "display/view/instruments/HsiGauge.h"
-#include "display/view/instruments/InstrumentPages.h"
+#include "display/instruments/qt/HsiGauge.h"
+#include "display/instruments/qt/GuidancePainter.h"
+#include "display/pages/efis/qt/EfisPage.h"
 #include "display/common/qt/QtShapes.h"
 #include "map/MapFakes.h"
 #include "nav/CKestraDoc.h"
@@ -409,7 +410,7 @@ TEST_F(MapPageTest, HsiPageFollowsTheActiveLegOfTheOpenedPlan) {
     View().OnTick();
   }
   const QImage& surface = View().RenderSurface();
-  const HsiGeometry& hsi = View().Instruments().Hsi().Geometry();
+  const HsiGeometry& hsi = View().Registry().Hsi().Geometry();
   const double course = Doc().DesiredTrackMag();
   ASSERT_NE(course, kNoAngle);
   EXPECT_LT(std::abs(AngleDifference(course, Doc().TrackMagnetic(90.0))), 2);
@@ -431,9 +432,9 @@ TEST_F(MapPageTest, HsiPageFollowsTheActiveLegOfTheOpenedPlan) {
 
 TEST_F(MapPageTest, EfisPageDrawsTheArcAndTrackBoxOverTheMap) {
   const QImage& surface = ShowMapPage(kPageEfis);
-  const InstrumentPages& instruments = View().Instruments();
-  const EfisArc& arc = instruments.Arc();
-  const PixelRect box = instruments.Painter().TrackBoxAt(arc.Centre().x, instruments.Painter().TrackBoxTopOnArc(arc.Gap()));
+  const EfisArc& arc = View().Registry().Efis().Arc();
+  const GuidancePainter& guidance = View().Registry().Guidance();
+  const PixelRect box = guidance.TrackBoxAt(arc.Centre().x, guidance.TrackBoxTopOnArc(arc.Gap()));
   EXPECT_EQ(test::At(surface, box.left, (box.top + box.bottom) / 2), test::Scheme(app_->Colors(), "hsi.track"));
   EXPECT_EQ(test::At(surface, box.left + 2, box.top + 2), test::Scheme(app_->Colors(), "map.background"));
   // Every tick on the page is stroked in the line colour (a tall page puts the arc's ends
@@ -469,10 +470,10 @@ TEST(HsiGaugeTest, TriangleIsRedWithoutToFrom) {
   }
 }
 
-TEST(InstrumentPainterTest, ApproachNeedlesAtOneMileAndThreeHundredFeet) {
+TEST(GuidancePainterTest, ApproachNeedlesAtOneMileAndThreeHundredFeet) {
   ColorTable colors;
   const DisplayFonts fonts(FontSettings{}, 96);
-  const InstrumentPainter painter(colors, fonts);
+  const GuidancePainter painter(colors, fonts);
   ApproachInputs in;
   in.courseDeviationDeg = -1.125;  // half scale: the course lies left
   in.signedCrossTrackNm = -0.05;

@@ -29,6 +29,7 @@ TEST(PluginPreferencesTest, ShowsTheModuleSettingsAndGreysThemWithoutItsLibrary)
   EXPECT_EQ(Control<QComboBox>(page, 1234)->currentText(), "COM2");
   EXPECT_EQ(Control<QComboBox>(page, 1235)->currentText(), "115200");
   EXPECT_EQ(Control<QLabel>(page, 1236)->text(), "Plug-In Version: 1.0");
+  EXPECT_FALSE(Control<QLabel>(page, 1237)->isVisibleTo(&page)) << "nothing wrong, nothing said";
   EXPECT_TRUE(Control<QCheckBox>(page, 1230)->isChecked());
   EXPECT_TRUE(Control<QCheckBox>(page, 1230)->isEnabled());
 
@@ -48,8 +49,17 @@ TEST(PluginPreferencesTest, ShowsTheModuleSettingsAndGreysThemWithoutItsLibrary)
   page.Fill(v);
   EXPECT_EQ(Control<QComboBox>(page, 1234)->currentText(), "COM3");
   EXPECT_EQ(Control<QLabel>(page, 1236)->text(), "Plug-In Version: n/a");
+  EXPECT_FALSE(Control<QLabel>(page, 1237)->isVisibleTo(&page)) << "not installed: nothing to say";
   for (int id : {1230, 1232}) EXPECT_FALSE(Control<QCheckBox>(page, id)->isEnabled()) << id;
   for (int id : {1234, 1235}) EXPECT_FALSE(Control<QComboBox>(page, id)->isEnabled()) << id;
+
+  // A library refused at load: its version, and why.
+  v.pluginVersion = "2.0";
+  v.pluginProblem = "Wrong version\nUpdate this program!";
+  page.Fill(v);
+  EXPECT_EQ(Control<QLabel>(page, 1236)->text(), "Plug-In Version: 2.0");
+  EXPECT_TRUE(Control<QLabel>(page, 1237)->isVisibleTo(&page));
+  EXPECT_EQ(Control<QLabel>(page, 1237)->text(), "Not loaded: Wrong version\nUpdate this program!");
 }
 
 }  // namespace

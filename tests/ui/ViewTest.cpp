@@ -26,7 +26,7 @@
 #include "core/StringTable.h"
 #include "core/ProcessState.h"
 #include "display/common/DisplayPage.h"
-#include "display/view/AlarmDialog.h"
+#include "display/alarms/qt/AlarmDialog.h"
 #include "display/view/CKestraView.h"
 #include "display/common/qt/QtDisplay.h"
 #include "display/view/SplashImage.h"

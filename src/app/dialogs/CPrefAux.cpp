@@ -38,6 +38,10 @@ CPrefAux::CPrefAux(QWidget* parent) : PreferencePageWidget(parent) {
 
   version_ = Named(new QLabel(this), 1236);
   grid->addWidget(version_, row++, 0, 1, 3);
+  problem_ = Named(new QLabel(this), 1237);
+  problem_->setWordWrap(true);
+  problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(problem_, row++, 0, 1, 3);
   grid->setRowStretch(row, 1);
   grid->setColumnStretch(1, 1);
 }
@@ -48,6 +52,8 @@ void CPrefAux::Fill(const PreferenceValues& v) {
   ShowText(port_, v.portGyro.empty() ? kDefaultPort : v.portGyro);
   ShowText(speed_, v.baudGyro.empty() ? kDefaultSpeed : v.baudGyro);
   version_->setText(FromEngine("Plug-In Version: " + v.pluginVersion));
+  problem_->setText(v.pluginProblem.empty() ? QString() : FromEngine("Not loaded: " + v.pluginProblem));
+  problem_->setVisible(!v.pluginProblem.empty());
   for (QWidget* control : {static_cast<QWidget*>(connected_), static_cast<QWidget*>(viaGyro_),
                            static_cast<QWidget*>(port_), static_cast<QWidget*>(speed_)})
     control->setEnabled(v.pluginLoaded);

@@ -7,8 +7,8 @@ class QLabel;
 
 namespace kestra {
 
-// "Plug-In": the attitude module's switches, port and speed, and its library's version. All
-// controls are disabled while the library is not loaded.
+// "Plug-In": the attitude module's switches, port and speed, its library's version and why the
+// library is not loaded when it was refused. All controls are disabled while it is not loaded.
 class CPrefAux : public PreferencePageWidget {
   Q_OBJECT
 
@@ -27,6 +27,7 @@ class CPrefAux : public PreferencePageWidget {
   QComboBox* port_;
   QComboBox* speed_;
   QLabel* version_;
+  QLabel* problem_;  // why the library was refused or switched off
 };
 
 }  // namespace kestra

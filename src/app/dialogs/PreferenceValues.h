@@ -69,6 +69,7 @@ struct PreferenceValues {
   // "Plug-In": the attitude module; its values count only while its library is loaded.
   bool pluginLoaded = false;
   std::string pluginVersion;  // "1.0", "proc-err" or "n/a"
+  std::string pluginProblem;  // why the library was refused or switched off; empty otherwise
   int gyroConn = 0;
   int viaGyro = 0;
   std::string portGyro;

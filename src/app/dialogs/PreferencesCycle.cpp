@@ -96,6 +96,7 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.baudGyro = o.baudGyro;
   v.pluginLoaded = doc_.AttitudeModuleLoaded();
   v.pluginVersion = doc_.AttitudeModule() ? doc_.AttitudeModule()->VersionText() : "n/a";
+  v.pluginProblem = doc_.AttitudeModuleProblem();
 }
 
 std::vector<std::string> PreferencesCycle::DatabaseNames() const {

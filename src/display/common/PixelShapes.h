@@ -25,6 +25,9 @@ struct PixelRect {
   friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// A length of `pixelsAt96` pixels at 96 dots per inch on a screen of `dotsPerInch`, rounded.
+inline int ScaledPixels(int pixelsAt96, int dotsPerInch) { return (pixelsAt96 * dotsPerInch + 48) / 96; }
+
 // The point at `radius` and drawing angle `angleDeg` (0 right, 90 up; page y grows downward)
 // from `centre`, from the whole-degree tables, rounded half away from zero.
 IntPoint PolarPoint(IntPoint centre, double radius, int angleDeg);

@@ -1,7 +1,7 @@
 #pragma once
 #include "display/common/DirectionKey.h"
-#include "display/model/AlarmSet.h"
-#include "display/model/GearWarning.h"
+#include "display/alarms/AlarmSet.h"
+#include "display/alarms/GearWarning.h"
 
 namespace kestra {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/Geodesy.h"
-#include "display/model/AlarmSet.h"
-#include "display/model/GearWarning.h"
+#include "display/alarms/AlarmSet.h"
+#include "display/alarms/GearWarning.h"
 #include "display/model/HintLabel.h"
 #include "display/model/MessageLabel.h"
 #include "display/model/PageController.h"

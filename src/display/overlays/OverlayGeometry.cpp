@@ -10,8 +10,6 @@ namespace kestra {
 
 namespace {
 
-int Scaled(int n, int dotsPerInch) { return (n * dotsPerInch + 48) / 96; }
-
 IntPoint Plus(IntPoint a, IntPoint b) { return {a.x + b.x, a.y + b.y}; }
 IntPoint Minus(IntPoint a, IntPoint b) { return {a.x - b.x, a.y - b.y}; }
 
@@ -35,8 +33,8 @@ AircraftFigure AircraftSymbol(IntPoint p, int rangeNm, int dotsPerInch, bool nor
   int size = 0;
   AircraftSize(rangeNm, pen, size);
   AircraftFigure figure;
-  figure.penWidth = Scaled(pen, dotsPerInch);
-  const int s = Scaled(size, dotsPerInch);
+  figure.penWidth = ScaledPixels(pen, dotsPerInch);
+  const int s = ScaledPixels(size, dotsPerInch);
   const int h = s / 2;
   const int f = s + h;
   if (northUp) {
@@ -73,6 +71,7 @@ NorthArrow NorthArrowAt(int pageWidth, double northDeg, int centreY) {
   return arrow;
 }
 
+
 PixelRect FigureBox(const AircraftFigure& figure) {
   if (figure.strokes.empty()) return {};
   PixelRect r{figure.strokes[0].from.x, figure.strokes[0].from.y, figure.strokes[0].from.x, figure.strokes[0].from.y};
@@ -86,16 +85,6 @@ PixelRect FigureBox(const AircraftFigure& figure) {
   }
   const int pad = figure.penWidth + 3;
   return {r.left - pad, r.top - pad, r.right + pad + 1, r.bottom + pad + 1};
-}
-
-MapTrackBox MapTrackBoxAt(int cx, int hw, int th, int dotsPerInch) {
-  const int g = Scaled(5, dotsPerInch);
-  const int y = th + g + 2;
-  MapTrackBox m;
-  m.pointer = {IntPoint{cx - hw, y}, IntPoint{cx - g, y}, IntPoint{cx, y + g}, IntPoint{cx + g, y},
-               IntPoint{cx + hw + 4, y}};
-  m.box = {cx - hw, g, cx + hw + 4, g + th};
-  return m;
 }
 
 }  // namespace kestra

@@ -33,12 +33,4 @@ NorthArrow NorthArrowAt(int pageWidth, double northDeg, int centreY = 30);
 // The box a figure covers, its pen included.
 PixelRect FigureBox(const AircraftFigure& figure);
 
-// The track box at the top of the "Map" page with the pointer line under it: `halfWidth` and
-// `height` are the track box's size, `gap` the scaled 5-pixel step.
-struct MapTrackBox {
-  PixelRect box;
-  std::array<IntPoint, 5> pointer;
-};
-MapTrackBox MapTrackBoxAt(int centreX, int halfWidth, int height, int dotsPerInch);
-
 }  // namespace kestra

@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 
 #include "core/DataFolders.h"
@@ -20,16 +19,15 @@
 #include "core/StringTable.h"
 #include "display/model/KeyRouter.h"
 #include "display/model/ViewCommands.h"
-#include "display/lists/FlightPlanPage.h"
-#include "display/lists/NearestPage.h"
-#include "display/view/AlarmDialog.h"
-#include "display/view/InstrumentFeed.h"
+#include "display/alarms/qt/AlarmDialog.h"
+
+#include "display/instruments/InstrumentFeed.h"
 #include "display/navdata/NavDataFeed.h"
+#include "display/pages/attitude/qt/AttitudePage.h"
 #include "display/pages/satellite/SkyFeed.h"
-#include "display/gotodialog/GotoDialog.h"
-#include "display/navdata/AltitudeAdjust.h"
-#include "display/navdata/AltitudeDialog.h"
-#include "display/overlays/DmeLabels.h"
+#include "display/dialogs/goto/qt/GotoDialog.h"
+#include "display/dialogs/altitude/AltitudeAdjust.h"
+#include "display/dialogs/altitude/qt/AltitudeDialog.h"
 #include "display/common/qt/QtDisplay.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/BinaryDatabaseSet.h"
@@ -93,11 +91,10 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
       fontSettings_(FontSettings::Read(settings)),
       fonts_(fontSettings_, dotsPerInch),
       painter_(colors, fonts_),
-      instruments_(colors, fonts_, fontSettings_, dotsPerInch),
-      satellitePage_(doc, fonts_),
+      alarmPainter_(colors, fonts_),
       navData_(settings.GetInt("Options", "AltEnable", 1) != 0, settings.GetInt("Options", "AltTimeout", 30)),
       navPainter_(colors, fonts_),
-      overlayPainter_(colors, fonts_) {
+      overlays_(doc, colors, fonts_, dotsPerInch) {
   setObjectName("CKestraView");
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
@@ -135,13 +132,14 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
     }
   });
   map_->SetAirspaceInfoHandler([this](const std::string& text) { ShowAirspaceInfo(text); });
+  registry_ = std::make_unique<PageRegistry>(doc, colors, fonts_, fontSettings_, dotsPerInch, *map_, *this, *this);
   ApplyColours();
 }
 
 CKestraView::~CKestraView() {
   timer_.stop();
   map_.reset();
-  panel_.reset();  // the nearest page writes its filter settings back
+  registry_.reset();  // the nearest page writes its filter settings back
   alarms_.Save(settings_);
   pages_.Save(settings_);
   settings_.SetInt("Options", "AltEnable", navData_.AltPromptEnabled() ? 1 : 0, true);
@@ -151,11 +149,10 @@ CKestraView::~CKestraView() {
 void CKestraView::ApplyColours() {
   fontSettings_ = FontSettings::Read(settings_);
   painter_.Rebuild(fonts_);
-  instruments_.Rebuild(fonts_, fontSettings_);
+  alarmPainter_.Rebuild(fonts_);
+  registry_->Rebuild(fonts_, fontSettings_);
   navPainter_.Rebuild(fonts_);
-  overlayPainter_.Rebuild(fonts_);
-  satellitePage_.Rebuild(fonts_);
-  if (panel_) panel_->CreateFonts(size());
+  overlays_.Rebuild(fonts_);
   map_->Invalidate(true);
   for (QLabel* label : {messageLine_, hintLine_}) {
     label->setFont(painter_.Font(DisplayFonts::kStatus));
@@ -274,6 +271,7 @@ void CKestraView::OnTick() {
   // Attitude sentences reach the library only while its page is on screen.
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
+  TellPluginNotices();
   // Evaluated here rather than in the paint: a runway that cannot be used says so in a
   // message box, which must not open inside a paint.
   if (!tick_.Paused()) approachActive_ = doc_.ApproachGuidanceActive();
@@ -298,10 +296,10 @@ const QImage& CKestraView::RenderSurface() {
   }
   alarms_.StartTimedAlarmsOnce(clock_.Now());
   map_->KeepClear(std::exchange(overDrawn_, {}));
-  if (panel_ && !adapter_.EditMode()) {
-    // A list panel is the whole picture.
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-    panel_->Draw(p);
+  if (Page* list = registry_->OpenPage(); list && !adapter_.EditMode()) {
+    // A list page is the whole picture.
+    PageCanvas canvas = Canvas(p, ShownPage(), status);
+    list->Draw(canvas);
     return surface_;
   }
   DrawRunningPage(p, status);
@@ -312,71 +310,59 @@ const QImage& CKestraView::RenderSurface() {
   return surface_;
 }
 
+PageCanvas CKestraView::Canvas(QPainter& p, int page, const std::string& status) {
+  PageCanvas canvas{p, surface_};
+  canvas.geometry = geometry_;
+  canvas.page = page;
+  canvas.rangeNm = pages_.CurrentRange();
+  canvas.position = tick_.Position();
+  canvas.trackMag = tick_.Track();
+  canvas.trackTrue = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
+  canvas.approach = approachActive_;
+  canvas.editMode = adapter_.EditMode();
+  canvas.paintCount = paintCount_;
+  canvas.linkStatus = status;
+  return canvas;
+}
+
+int CKestraView::ShownPage() const {
+  return pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
+}
+
 void CKestraView::DrawRunningPage(QPainter& p, const std::string& status) {
   const Tick now = clock_.Now();
-  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
-  const bool mapPage = page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp;
   if (adapter_.EditMode()) {
-    if (!map_->Draw(p, geometry_, kPageNorthUp, pages_.CurrentRange(), doc_.CurrentPosition(), kNoAngle, false))
-      painter_.DrawPageBase(p, geometry_, kPageNorthUp);
-    DrawMapOverlays(p, geometry_, false, kPageNorthUp, status);
+    // The "North-Up" page around the edit cursor.
+    PageCanvas canvas = Canvas(p, kPageNorthUp, status);
+    DrawOverlays(p, registry_->At(kPageNorthUp).Draw(canvas), false, status);
     ShowHint(strings::kHintEditMode);
     return;
   }
   std::string warning = alarms_.WarningText(now, paintCount_, gear_);
   if (!warning.empty()) {
-    painter_.DrawWarning(p, surface_.size(), warning);
+    alarmPainter_.DrawWarning(p, surface_.size(), warning);
     return;
   }
-  if (page == kPageVanta) {
-    DrawAttitudePage(p);
-    DrawAlarm0Box(p, false);
-    return;
-  }
-  const double track = tick_.Track() == kNoAngle ? kNoAngle : doc_.TrueFromMagnetic(tick_.Track());
-  // While the approach guidance is active every page but the attitude page shows the map
-  // centred on the page's middle under the approach needles.
-  const bool approach = approachActive_;
-  if (page == kPageSatellite && !approach) {
-    PageCanvas canvas{p, surface_};
-    canvas.geometry = geometry_;
-    canvas.page = page;
-    canvas.linkStatus = status;
-    satellitePage_.Draw(canvas);
-    alarm0Box_ = QRect();
-    return;
-  }
-  PageGeometry drawn = geometry_;
-  if (approach) drawn.centreY = drawn.height / 2;
-  const int mapPageShown = approach && !mapPage ? kPageMap : page;
-  const bool mapDrawn = (mapPage || approach) &&
-                        map_->Draw(p, drawn, mapPageShown, pages_.CurrentRange(), tick_.Position(), track, approach);
-  if (!mapDrawn) {
-    if (page == kPageHsi) p.fillRect(QRect(0, 0, drawn.width, drawn.height), SchemeColor(colors_, "map.background"));
-    else painter_.DrawPageBase(p, drawn, page);
-  }
-  if (mapDrawn || page == kPageHsi) {
-    instruments_.DrawOver(p, page, drawn,
-                          ReadInstruments(doc_, doc_.Approach(), tick_.Position(), tick_.Track(), approach, drawn.unit));
-    for (const PixelRect& box : instruments_.NumeralBoxes(page, tick_.Track(), approach)) overDrawn_.push_back(box);
-  }
-  if (page == kPageMap && !approach) {
-    const PixelRect size = instruments_.Painter().TrackBoxAt(drawn.centreX, 0);
-    const MapTrackBox box = MapTrackBoxAt(drawn.centreX, size.Width() / 2, size.Height(), dotsPerInch_);
-    overlayPainter_.DrawMapTrackBox(p, box, TrackBoxText(tick_.Track()));
-    overDrawn_.push_back(box.box);
-  }
-  if (mapPage || page == kPageHsi || approach) DrawMapOverlays(p, drawn, approach, mapPageShown, status);
-  if (mapPage) {
+  const int shown = ShownPage();
+  Page& page = registry_->At(shown);
+  const PageTraits traits = page.Traits();
+  // While the approach guidance is active the approach display stands in for the page.
+  const bool approach = approachActive_ && traits.approachView;
+  PageCanvas canvas = Canvas(p, shown, status);
+  const PageDrawn drawn = (approach ? registry_->Approach() : page).Draw(canvas);
+  overDrawn_.insert(overDrawn_.end(), drawn.overMap.begin(), drawn.overMap.end());
+  if (traits.mapOverlays || approach) DrawOverlays(p, drawn, approach, status);
+  if (traits.movingMap) {
     // The marks' places stay clear of the map's labels while they blink.
-    if (doc_.SimulatorOn()) overDrawn_.push_back(painter_.SimModeBox(geometry_));
-    if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) painter_.DrawSimMode(p, surface_, geometry_);
+    if (doc_.SimulatorOn()) overDrawn_.push_back(registry_->Backdrop().SimModeBox(geometry_));
+    if (doc_.SimulatorOn() && (paintCount_ & 3) != 0) registry_->Backdrop().DrawSimMode(p, surface_, geometry_);
     // Steady, not blinking: expired data stays expired.
     if (NavDatabase* database = doc_.Database(); database && database->BinarySet().AnyFileExpired())
-      overDrawn_.push_back(painter_.DrawExpiredMark(p, surface_));
-    ShowHint(strings::kHintMapPage);
+      overDrawn_.push_back(registry_->Backdrop().DrawExpiredMark(p, surface_));
+    if (const int hint = page.Hint()) ShowHint(hint);
   }
-  DrawAlarm0Box(p, mapPage && doc_.SimulatorOn());
+  if (traits.alarmBox || approach) DrawAlarm0Box(p, traits.movingMap && doc_.SimulatorOn());
+  else alarm0Box_ = QRect();
 }
 
 void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
@@ -385,7 +371,10 @@ void CKestraView::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
   const Tick now = clock_.Now();
   const std::string text = alarms_.Alarm0Text(now, 0);
   const bool shown = !alarms_.Alarm0Text(now, paintCount_).empty();
-  alarm0Box_ = painter_.DrawAlarm0Box(p, surface_.size(), text, shown, PagePainter::Alarm0BoxTop(belowSimMode));
+  // 10 px from the top, or below the band of "SIM-MODE" on the pages that show it, so that
+  // neither hides the other.
+  const int top = belowSimMode ? MapBackdrop::kSimModeBand + 4 : 10;
+  alarm0Box_ = alarmPainter_.DrawAlarm0Box(p, surface_.size(), text, shown, top);
 }
 
 void CKestraView::DrawNavData(QPainter& p) {
@@ -395,145 +384,80 @@ void CKestraView::DrawNavData(QPainter& p) {
   for (const NavBox& box : boxes) overDrawn_.push_back(box.rect);
 }
 
-void CKestraView::DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page,
-                                  const std::string& status) {
-  const QSize pageSize(g.width, g.height);
-  if (adapter_.EditMode()) {
-    overlayPainter_.DrawNorthArrow(p, NorthArrowAt(g.width, doc_.CurrentTrack()));
-  } else {
-    const bool northUp = page == kPageNorthUp && !approach;
-    const double track = tick_.Track();
-    const int trueTrack = track == kNoAngle ? 0 : RoundHalfAway(doc_.TrueFromMagnetic(track));
-    const AircraftFigure aircraft =
-        AircraftSymbol({g.centreX, g.centreY}, pages_.CurrentRange(), dotsPerInch_, northUp, trueTrack, approach);
-    overlayPainter_.DrawAircraft(p, aircraft);
-    overDrawn_.push_back(FigureBox(aircraft));
-    // On a page turned with the track, where north lies.
-    if (!northUp && track != kNoAngle) {
-      const NorthArrow arrow = NorthArrowAt(g.width, trueTrack, PagePainter::kSimModeBand + 30);
-      overlayPainter_.DrawNorthArrow(p, arrow);
-      overDrawn_.push_back({g.width - 60, PagePainter::kSimModeBand, g.width, PagePainter::kSimModeBand + 60});
-    }
-    if (diagram_) {
-      overlayPainter_.DrawDiagram(p, *diagram_);
-      overDrawn_.push_back(diagram_->TitleRect());
-      for (const PixelRect& r : diagram_->LabelRects()) overDrawn_.push_back(r);
-      ShowHint(strings::kApproachHint);
-    }
-    if (!dmeList_.empty()) {
-      std::vector<std::string> texts;
-      const GeoPoint here = doc_.CurrentPosition();
-      for (const std::string& entry : dmeList_) {
-        bool radial = false;
-        const NavRecord* record = doc_.LookupRecord(DmeLabels::KeyOf(entry, radial));
-        if (!record || !here.IsValid()) continue;
-        texts.push_back(DmeLabels::Text(record->GetKey(true), radial, DistanceNm(record->position, here),
-                                        doc_.TrackMagnetic(BearingDeg(record->position, here)),
-                                        doc_.Options().Unit()));
-      }
-      dmeLabelHeight_ = overlayPainter_.DrawDmeLabels(p, pageSize, texts);
-      for (size_t row = 0; row < texts.size(); ++row)
-        overDrawn_.push_back(DmeLabels::ClickRect(static_cast<int>(row), dmeLabelHeight_, g.width, g.height));
-      ShowHint(strings::kHintDmeLabels);
-    }
-  }
-  if (selectedRecord_) {
-    std::string distance;
-    const GeoPoint here = doc_.CurrentPosition();
-    if (here.IsValid()) {
-      std::string unit;
-      const double shown = ToDisplayUnit(DistanceNm(here, selectedRecord_->position), doc_.Options().Unit(), &unit);
-      char text[48];
-      std::snprintf(text, sizeof text, "%.1f %s", shown, unit.c_str());
-      distance = text;
-    }
-    const bool edit = adapter_.EditMode();
-    infoBox_ = overlayPainter_.DrawInfoBox(p, *selectedRecord_, labelPoint_, pageSize, edit,
-                                           edit && doc_.IsInPlan(selectedRecord_->GetKey(false)), distance);
-    overDrawn_.push_back(infoBox_.box);
-    ShowHint(edit ? strings::kHintInfoBoxEdit : strings::kHintInfoBox);
-  }
-  // The receiver lost after the first fix: its status blinks over the page.
-  if ((paintCount_ & 1) == 0 && !status.empty()) overlayPainter_.DrawStatus(p, pageSize, status);
+void CKestraView::DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& status) {
+  MapOverlays::Frame frame;
+  frame.geometry = drawn.geometry;
+  frame.northUp = drawn.northUp;
+  frame.approach = approach;
+  frame.editMode = adapter_.EditMode();
+  frame.rangeNm = pages_.CurrentRange();
+  frame.trackMag = tick_.Track();
+  frame.paintCount = paintCount_;
+  frame.linkStatus = status;
+  frame.marksBand = MapBackdrop::kSimModeBand;
+  for (const int hint : overlays_.Draw(p, frame)) ShowHint(hint);
+  const std::vector<PixelRect>& boxes = overlays_.DrawnBoxes();
+  overDrawn_.insert(overDrawn_.end(), boxes.begin(), boxes.end());
 }
 
 void CKestraView::SelectMapLabel(const MapLabelTap& tap) {
-  const NavRecord* record = doc_.LookupRecord(tap.key);
-  if (!record) return;
-  selectedRecord_ = record->Clone();
-  labelPoint_ = {tap.x, tap.y};
-  if (adapter_.EditMode()) doc_.SelectInPlan(selectedRecord_->GetKey(false));  // the plan's cursor follows
-  infoBox_ = {};
-  update();
+  if (overlays_.Select(tap, adapter_.EditMode())) update();
 }
 
 void CKestraView::OpenAirportDiagram(const std::string& airportKey) {
-  const NavRecord* record = doc_.LookupRecord(airportKey);
-  if (!record || (record->GetType() & kTypeAirportBit) == 0) return;
-  if (diagram_ && diagram_->AirportKey() == record->GetKey(false)) return;
-  const auto& airport = static_cast<const AirportRecord&>(*record);
-  NavDatabase* database = doc_.Database();
-  std::unique_ptr<AirportDetails> details = database ? database->FindAirportDetails(airport.airportId, false) : nullptr;
-  const AirportDetails none;
-  diagram_ = std::make_unique<AirportDiagram>(record->GetKey(false), details ? *details : none, airport.elevation);
-  LayOutDiagram();
-  update();
+  if (overlays_.OpenDiagram(airportKey, DiagramLeft(), geometry_.height - kLabelBand)) update();
 }
 
-void CKestraView::LayOutDiagram() {
+int CKestraView::DiagramLeft() const {
   // Right of the nav-data column and above the band of the message and hint labels, which
   // would otherwise cover it.
-  const int left = NavDataFields::kMargin + navPainter_.Metrics(geometry_.width).boxWidth + 10;
-  if (diagram_) diagram_->Layout(overlayPainter_.DiagramMeasure(), left, geometry_.height - kLabelBand);
+  return NavDataFields::kMargin + navPainter_.Metrics(geometry_.width).boxWidth + 10;
 }
 
+void CKestraView::LayOutDiagram() { overlays_.LayOutDiagram(DiagramLeft(), geometry_.height - kLabelBand); }
+
 void CKestraView::CloseAirportDiagram() {
-  if (diagram_) update();
-  diagram_.reset();
+  if (overlays_.CloseDiagram()) update();
   doc_.Approach().DropRunway();  // the runway chosen in it goes with it
 }
 
 bool CKestraView::ClickOverlays(QPoint at) {
   const int x = at.x();
   const int y = at.y();
-  if (selectedRecord_) {
-    const InfoBoxHit hit = InfoBox::HitTest(infoBox_, x, y);
-    if (hit != InfoBoxHit::kOutside) {
-      const std::unique_ptr<NavRecord> record = std::move(selectedRecord_);
-      infoBox_ = {};
-      const std::string key = record->GetKey(false);
-      if (hit == InfoBoxHit::kAction) {
-        if (adapter_.EditMode()) {
-          if (doc_.IsInPlan(key)) doc_.RemoveFromPlan(key);
-          else doc_.AppendToPlan(key);
-        } else if (std::string error = NavigateTo(key, "", kNoAltitude); !error.empty()) {
-          ShowError(error);
-        }
-      } else if (hit == InfoBoxHit::kInfo) {
-        if (dialogHooks_.airportInfo) dialogHooks_.airportInfo(key);
-      } else if (hit == InfoBoxHit::kDiagram) {
-        tick_.SetDismissedAirport({});
-        if (std::string error = NavigateTo(key, "", kNoAltitude); !error.empty()) ShowError(error);
-        OpenAirportDiagram(key);
-      } else if (hit == InfoBoxHit::kDme) {
-        dmeList_.push_back(key);
+  if (const auto click = overlays_.TakeInfoBoxClick(x, y)) {
+    const std::string& key = click->key;
+    if (click->hit == InfoBoxHit::kAction) {
+      if (adapter_.EditMode()) {
+        if (doc_.IsInPlan(key)) doc_.RemoveFromPlan(key);
+        else doc_.AppendToPlan(key);
+      } else if (std::string error = NavigateTo(key, "", kNoAltitude); !error.empty()) {
+        ShowError(error);
       }
-      emit CommandStatesChanged();
-      update();
-      return true;
+    } else if (click->hit == InfoBoxHit::kInfo) {
+      if (dialogHooks_.airportInfo) dialogHooks_.airportInfo(key);
+    } else if (click->hit == InfoBoxHit::kDiagram) {
+      tick_.SetDismissedAirport({});
+      if (std::string error = NavigateTo(key, "", kNoAltitude); !error.empty()) ShowError(error);
+      OpenAirportDiagram(key);
+    } else if (click->hit == InfoBoxHit::kDme) {
+      overlays_.AddDme(key);
     }
+    emit CommandStatesChanged();
+    update();
+    return true;
   }
   if (alarm0Box_.contains(at) && alarms_.ClickAlarm0(clock_.Now())) {
     update();
     return true;
   }
   if (adapter_.EditMode()) return false;
-  if (diagram_ && !selectedRecord_ && diagram_->HitTest(x, y)) {
-    SelectDiagramRunway(diagram_->AirportKey(), AirportDiagram::EndName(diagram_->ClickedLabel()));
+  const MapOverlays::DiagramClick diagram = overlays_.ClickDiagram(x, y);
+  if (diagram.kind == MapOverlays::DiagramClick::kRunway) {
+    SelectDiagramRunway(diagram.airportKey, diagram.end);
     return true;
   }
-  if (diagram_ && diagram_->TitleHit(x, y)) {
-    tick_.SetDismissedAirport(diagram_->AirportKey());
+  if (diagram.kind == MapOverlays::DiagramClick::kTitle) {
+    tick_.SetDismissedAirport(diagram.airportKey);
     CloseAirportDiagram();
     return true;
   }
@@ -542,12 +466,9 @@ bool CKestraView::ClickOverlays(QPoint at) {
     QTimer::singleShot(0, this, &CKestraView::ShowAltitudeDialog);
     return true;
   }
-  for (size_t i = 0; i < dmeList_.size(); ++i) {
-    if (Contains(DmeLabels::ClickRect(static_cast<int>(i), dmeLabelHeight_, geometry_.width, geometry_.height), x, y)) {
-      DmeLabels::Toggle(dmeList_, i);
-      update();
-      return true;
-    }
+  if (overlays_.ClickDmeLabels(x, y, geometry_.width, geometry_.height)) {
+    update();
+    return true;
   }
   return false;
 }
@@ -591,15 +512,21 @@ void CKestraView::ShowAltitudeDialog() {
 
 void CKestraView::UpdateNavData() { navData_.Update(ReadNavData(doc_, tick_.NewFix()), false); }
 
-void CKestraView::DrawAttitudePage(QPainter& p) {
-  const bool approach = approachActive_;
-  const double xtk = AttitudeCrossTrackNm(approach, doc_.SignedCrossTrack(), doc_.Outputs().courseDeviationDeg);
-  attitudePage_.Draw(p, surface_, doc_.AttitudeModule(), painter_.Font(DisplayFonts::kNormal), xtk, approach,
-                     doc_.Options().Unit());
-}
-
 void CKestraView::CheckVantaAlive() {
   if (VantaModule* module = doc_.AttitudeModule()) module->CheckAlive();
+}
+
+void CKestraView::TellPluginNotices() {
+  // A plug-in that crashed and was started again, or switched off, on whatever page. The
+  // latest says all: a library that fails at every paint would fill the page with them.
+  VantaModule* module = doc_.AttitudeModule();
+  if (!module) return;
+  const std::vector<std::string> notices = module->TakeNotices();
+  if (notices.empty()) return;
+  // Switched off, its page goes with it (the next page is named, and the reason under it).
+  const bool pageGone = !module->IsLoaded() && pages_.CurrentPage() == kPageVanta;
+  if (pageGone) pages_.NextPage();
+  ShowMessage(notices.back(), pageGone);
 }
 
 void CKestraView::paintEvent(QPaintEvent*) {
@@ -610,8 +537,7 @@ void CKestraView::paintEvent(QPaintEvent*) {
 
 void CKestraView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  pages_.RecalcLayout();
-  if (panel_) panel_->CreateFonts(size());
+  pages_.RecalcLayout();  // a list page lays its panel out afresh
   if (okButton_->isVisible()) PlaceReportButtons();
   SyncLabels();
 }
@@ -637,9 +563,10 @@ void CKestraView::FollowHintSituation() {
   HintLabel::Situation situation;
   situation.loading = !loading_.ViewReady() && !loading_.ShowingReport();  // the report ends it
   situation.editMode = adapter_.EditMode();
-  situation.mapPage = MapPageRenderer::IsMapPage(page);
-  situation.flightPlanPage = page == kPageFlightPlan && panel_;
-  situation.nearestPage = page == kPageNearest && panel_;
+  const bool listShown = registry_->OpenPage() != nullptr;
+  situation.mapPage = registry_->At(page).Traits().movingMap;
+  situation.flightPlanPage = page == kPageFlightPlan && listShown;
+  situation.nearestPage = page == kPageNearest && listShown;
   if (hints_.Follow(situation)) SyncLabels();
 }
 
@@ -689,10 +616,10 @@ std::vector<LabelBox> CKestraView::HintKeepOut() const {
   std::vector<LabelBox> keepOut;
   const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
   if (page == kPageVanta) {
-    if (const QRect reset = attitudePage_.ResetRect(); !reset.isEmpty()) {
+    if (const QRect reset = registry_->Attitude().ResetRect(); !reset.isEmpty()) {
       keepOut.push_back({reset.x(), reset.y(), reset.width(), reset.height()});
       // The cross-track scale and its needle above the page's bottom.
-      if (const AttitudeOverlay& overlay = attitudePage_.Overlay(); overlay.hasCrossTrack && !overlay.scale.empty()) {
+      if (const AttitudeOverlay& overlay = registry_->Attitude().Overlay(); overlay.hasCrossTrack && !overlay.scale.empty()) {
         QRect scale;
         for (const AttitudeOverlay::Line& line : overlay.scale)
           scale |= QRect(QPoint(std::min(line.x1, line.x2), std::min(line.y1, line.y2)),
@@ -704,14 +631,14 @@ std::vector<LabelBox> CKestraView::HintKeepOut() const {
       }
     }
   } else if ((page == kPageHsi || page == kPageMapHsi) && !approachActive_ && !adapter_.EditMode()) {
-    const HsiGeometry& hsi = instruments_.Hsi().Geometry();
+    const HsiGeometry& hsi = registry_->Hsi().Geometry();
     const int r = hsi.RoseRadius();
     keepOut.push_back({hsi.Centre().x - r, hsi.Centre().y - r, 2 * r, 2 * r});
   }
   // The airport diagram's buttons are what the approach hint asks the pilot to press.
-  if (diagram_) {
-    PixelRect all = diagram_->TitleRect();
-    for (const PixelRect& label : diagram_->LabelRects()) {
+  if (const AirportDiagram* diagram = overlays_.Diagram()) {
+    PixelRect all = diagram->TitleRect();
+    for (const PixelRect& label : diagram->LabelRects()) {
       all.left = std::min(all.left, label.left);
       all.top = std::min(all.top, label.top);
       all.right = std::max(all.right, label.right);
@@ -803,7 +730,7 @@ void CKestraView::OnDirectionKey(int command) {
   switch (action.kind) {
     case KeyAction::kAcknowledged: update(); break;
     case KeyAction::kPanelKey:
-      if (panel_ && panel_->OnKey(action.panelKey)) update();
+      if (Page* list = registry_->OpenPage(); list && list->Key(DirectionKey(action.panelKey))) update();
       break;
     case KeyAction::kPanMap:
       PanMap(action.panX, action.panY);
@@ -862,27 +789,21 @@ void CKestraView::mouseReleaseEvent(QMouseEvent* event) {
     doc_.SetEditCentre(tick_.Position());
     return;
   }
-  if (panel_ && !adapter_.EditMode()) {
-    // A picked row is highlighted; a row the panel accepts opens the go-to dialog for it.
-    if (panel_->OnClick(0, static_cast<int>(at.x()), static_cast<int>(at.y()))) {
+  Page& page = registry_->At(ShownPage());
+  if (page.Traits().ownsClicks && !adapter_.EditMode()) {
+    // A list page highlights a picked row and opens Go To for a row it accepts; the attitude
+    // page takes no other click than its RESET.
+    const PageClick click = page.Click(at);
+    if (click == PageClick::kPicked) {
       const ActiveLeg leg = doc_.Leg();
       ShowGotoDialog(leg.activeKey, leg.obsCourseMag);
     }
-    update();
-    return;
-  }
-  // The attitude page takes no other click than its RESET.
-  if (pages_.CurrentPage() == kPageVanta && !adapter_.EditMode()) {
-    if (attitudePage_.InResetArea(at)) {
-      TickPause pause(tick_);  // a failure is told in a message box
-      doc_.ResetAttitudeModule();
-    }
+    if (click == PageClick::kChanged || click == PageClick::kPicked) update();
     return;
   }
   if (ClickOverlays(at)) return;
   // Anything else is a click on the map: its labels answer.
-  const int page = pages_.CurrentPage() < 0 ? pages_.DefaultPage() : pages_.CurrentPage();
-  if (adapter_.EditMode() || MapPageRenderer::IsMapPage(page)) map_->HitTest(at.x(), at.y());
+  (adapter_.EditMode() ? registry_->At(kPageNorthUp) : page).Click(at);
 }
 
 void CKestraView::ShowAirspaceInfo(const std::string& text) {
@@ -1009,41 +930,47 @@ void CKestraView::PageArea(int& width, int& height) const {
 void CKestraView::LayoutChanged(const PageGeometry& geometry) {
   geometry_ = geometry;
   LayOutDiagram();
-  instruments_.LayoutChanged(geometry, pages_.CurrentPage());
+  if (registry_) registry_->At(pages_.CurrentPage()).Layout(geometry, size());
 }
 
 void CKestraView::UpdateHsi(double track, bool toHsi) {
-  if (toHsi) instruments_.SetHsiValues(ReadHsiValues(doc_, track));
+  if (toHsi) registry_->Hsi().SetValues(ReadHsiValues(doc_, track));
 }
 
 void CKestraView::RangeChanged(int) { update(); }
 
 void CKestraView::OpenPanel(int page) {
-  if (page == kPageNearest) panel_ = std::make_unique<NearestPage>(page, *this, size());
-  else if (page == kPageFlightPlan) panel_ = std::make_unique<FlightPlanPage>(page, *this, size());
+  registry_->Open(page, size());
   update();
 }
 
 void CKestraView::ClosePanel() {
-  if (panel_) update();
-  panel_.reset();
+  if (registry_->OpenPage()) update();
+  registry_->Close();
 }
 
 void CKestraView::InvalidatePanel() {
-  if (!panel_) return;
-  const QRect dirty = panel_->GetDirtyRect();
+  Page* list = registry_->OpenPage();
+  if (!list) return;
+  const QRect dirty = list->DirtyRect();
   if (!dirty.isEmpty()) update(dirty);
 }
 
+void CKestraView::WhilePaused(const std::function<void()>& task) {
+  TickPause pause(tick_);
+  task();
+}
+
 void CKestraView::ActOnPanelSelection() {
-  if (!panel_) return;
+  Page* list = registry_->OpenPage();
+  if (!list) return;
   // Enter in a panel's own control (the runway length) ends the typing; it does not fly.
   if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && isAncestorOf(focused)) {
     setFocus();
     return;
   }
   int extra = kNoAltitude;
-  const std::string key = panel_->GetSelection(extra);
+  const std::string key = list->Selection(extra);
   std::string error = pages_.ActOnSelection(
       key, extra, [this](const std::string& k, const std::string& obs, int altitude) { return NavigateTo(k, obs, altitude); });
   if (!error.empty()) ShowError(error);
@@ -1054,10 +981,11 @@ void CKestraView::ShowGotoDialog(const std::string& startKey, double obsCourse) 
   GotoForm form(doc_);
   std::string key = startKey;
   int altitude = doc_.Leg().vnavTargetAlt;
-  const int panelPage = panel_ ? pages_.CurrentPage() : -1;
-  if (panel_) {
+  Page* list = registry_->OpenPage();
+  const int panelPage = list ? pages_.CurrentPage() : -1;
+  if (list) {
     // The picked row of a list page is what the pilot means.
-    key = panel_->GetSelection(altitude);
+    key = list->Selection(altitude);
     if (key.empty()) return;
   }
   form.Prepare(key, obsCourse, altitude, adapter_.EditMode());
@@ -1077,7 +1005,7 @@ void CKestraView::ShowGotoDialog(const std::string& startKey, double obsCourse) 
   } else if (result == GotoDialog::kDmeResult) {
     const NavRecord* record = form.key.empty() ? nullptr : doc_.LookupRecord(form.key);
     if (!record) ShowError(LoadString(strings::kNotFound));
-    else dmeList_.push_back(record->GetKey(false));
+    else overlays_.AddDme(record->GetKey(false));
   }
   emit CommandStatesChanged();
   update();

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/SettingsStore.h"
-#include "display/model/AlarmSet.h"
+#include "display/alarms/AlarmSet.h"
 #include "display/common/ColorTable.h"
 #include "display/common/DisplayFonts.h"
-#include "display/model/GearWarning.h"
+#include "display/alarms/GearWarning.h"
 #include "display/model/HintLabel.h"
 #include "display/model/LoadingProgress.h"
 #include "display/model/MessageLabel.h"
@@ -21,18 +21,16 @@
 #include "display/model/TickHost.h"
 #include "display/model/ViewCommands.h"
 #include "display/model/ViewTick.h"
-#include "display/lists/ListPanel.h"
+#include "display/lists/qt/ListPanel.h"
 #include "display/view/DocumentViewAdapter.h"
-#include "display/view/MapPageRenderer.h"
+#include "display/mapview/qt/MapPageRenderer.h"
 #include "display/view/LoadReportPane.h"
+#include "display/alarms/qt/AlarmPainter.h"
 #include "display/view/PagePainter.h"
-#include "display/view/instruments/InstrumentPages.h"
 #include "display/navdata/NavDataFields.h"
-#include "display/navdata/NavDataPainter.h"
-#include "display/overlays/AirportDiagram.h"
-#include "display/overlays/MapOverlayPainter.h"
-#include "display/pages/satellite/qt/SatellitePage.h"
-#include "display/view/attitude/AttitudePage.h"
+#include "display/navdata/qt/NavDataPainter.h"
+#include "display/overlays/qt/MapOverlays.h"
+#include "display/view/PageRegistry.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandRouter.h"
 
@@ -45,7 +43,12 @@ namespace kestra {
 // window in one blit, the start-up screens (disclaimer, loading, load report), the message
 // and hint labels, the alarms and the gear warning, and the view's commands. The page and
 // tick logic is the display model's; this class draws and routes.
-class CKestraView : public QWidget, public PageHost, public TickHost, public PanelHost, public CommandTarget {
+class CKestraView : public QWidget,
+                    public PageHost,
+                    public TickHost,
+                    public PanelHost,
+                    public PageRequests,
+                    public CommandTarget {
   Q_OBJECT
 
  public:
@@ -106,13 +109,13 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   // page its picked row is taken instead. Its OK flies there.
   void ShowGotoDialog(const std::string& key, double obsCourse);
   // Keys shown as DME labels; a key ending in "@" shows the radial instead of the distance.
-  const std::vector<std::string>& DmeList() const { return dmeList_; }
+  const std::vector<std::string>& DmeList() const { return overlays_.DmeList(); }
   // The navaid whose map label was tapped (null for none) and where its info box went.
-  const NavRecord* SelectedRecord() const { return selectedRecord_.get(); }
-  const InfoBoxLayout& InfoBoxParts() const { return infoBox_; }
+  const NavRecord* SelectedRecord() const { return overlays_.SelectedRecord(); }
+  const InfoBoxLayout& InfoBoxParts() const { return overlays_.InfoBoxParts(); }
   // A navaid label tapped on the map: its info box opens below the label.
   void SelectMapLabel(const MapLabelTap& tap);
-  const AirportDiagram* Diagram() const { return diagram_.get(); }
+  const AirportDiagram* Diagram() const { return overlays_.Diagram(); }
   // The diagram goes, and the runway chosen in it.
   void CloseAirportDiagram();
   // The altitude dialog of the altitude box: the altitude read on the altimeter.
@@ -141,12 +144,12 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   QPushButton* StatusButton() const { return statusButton_; }
   LoadReportPane* ReportPane() const { return reportPane_; }
   QRect Alarm0Box() const { return alarm0Box_; }
-  const AttitudePage& Attitude() const { return attitudePage_; }
   MapPageRenderer& Map() { return *map_; }
-  const InstrumentPages& Instruments() const { return instruments_; }
+  // The pages and what they draw with.
+  PageRegistry& Registry() { return *registry_; }
   NavDataFields& NavData() { return navData_; }
   // The flight-plan or nearest page while one is shown, else null.
-  ListPanel* Panel() const { return panel_.get(); }
+  ListPanel* Panel() const { return registry_->Panel(); }
 
   // PanelHost.
   GeoPoint CurrentPosition() const override { return doc_.CurrentPosition(); }
@@ -171,13 +174,15 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
 
   // TickHost.
   void CheckVantaAlive() override;
-  bool HasListPanel() const override { return panel_ != nullptr; }
+  bool HasListPanel() const override { return registry_->OpenPage() != nullptr; }
   void UpdateHsi(double track, bool toHsi) override;
   void UpdateNavData() override;
-  bool AirportDiagramShown() const override { return diagram_ != nullptr; }
+  bool AirportDiagramShown() const override { return overlays_.Diagram() != nullptr; }
   void OpenAirportDiagram(const std::string& airportKey) override;
   void InvalidatePanel() override;
   void InvalidateAll() override { update(); }
+  // PageRequests.
+  void WhilePaused(const std::function<void()>& task) override;
 
  signals:
   // The pilot refused the disclaimer: the program ends.
@@ -198,17 +203,22 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the plug-in's messages of restarts and switching off.
+  void TellPluginNotices();
   void ShowDisclaimer();
+  // The current page, or the default page before the first page change.
+  int ShownPage() const;
+  PageCanvas Canvas(QPainter& p, int page, const std::string& status);
   void DrawRunningPage(QPainter& p, const std::string& status);
-  void DrawAttitudePage(QPainter& p);
   // The nav-data boxes over the page just drawn.
   void DrawNavData(QPainter& p);
   // The aircraft, airport diagram, DME labels, info box and receiver status over a map page
   // (in edit mode the north arrow and the info box).
-  void DrawMapOverlays(QPainter& p, const PageGeometry& g, bool approach, int page, const std::string& status);
+  void DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& status);
   // The clicks the overlays take, in their order; true when one took the click.
   bool ClickOverlays(QPoint at);
   void LayOutDiagram();
+  int DiagramLeft() const;
   // The band at the page's bottom that the message and hint labels take.
   static constexpr int kLabelBand = 80;
   // A runway end of the diagram: its approach, or without an extension Go To the airport.
@@ -246,10 +256,8 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   FontSettings fontSettings_;
   DisplayFonts fonts_;
   PagePainter painter_;
-  InstrumentPages instruments_;
+  AlarmPainter alarmPainter_;
   bool approachActive_ = false;  // the approach guidance, as the last tick found it
-  AttitudePage attitudePage_{colors_};
-  SatellitePage satellitePage_;
   NavDataFields navData_;
   NavDataPainter navPainter_;
   PageGeometry geometry_;
@@ -268,17 +276,11 @@ class CKestraView : public QWidget, public PageHost, public TickHost, public Pan
   bool dragging_ = false;
   QPoint dragStart_;
   DialogHooks dialogHooks_;
-  MapOverlayPainter overlayPainter_;
-  std::unique_ptr<NavRecord> selectedRecord_;
-  IntPoint labelPoint_;
-  InfoBoxLayout infoBox_;
+  MapOverlays overlays_;
+  std::unique_ptr<PageRegistry> registry_;  // made after the map; its list panels' controls are children of this window
   // What the last paint drew over the map (boxes, marks, instruments' numerals, the aircraft):
   // the map's labels of the next paint keep clear of it.
   std::vector<PixelRect> overDrawn_;
-  std::unique_ptr<AirportDiagram> diagram_;
-  int dmeLabelHeight_ = 0;
-  std::vector<std::string> dmeList_;
-  std::unique_ptr<ListPanel> panel_;  // its controls are children of this window
   std::unique_ptr<MapPageRenderer> map_;  // its engine threads end before the view's members go
 };
 

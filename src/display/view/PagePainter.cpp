@@ -3,13 +3,13 @@
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
 #include "display/pages/satellite/qt/SatellitePainter.h"
-#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtDisplay.h"
+#include "display/mapview/qt/MapBackdrop.h"
 #include "display/view/SplashImage.h"
 
 namespace kestra {
 
-PagePainter::PagePainter(const ColorTable& colors, const DisplayFonts& fonts) : colors_(colors) { Rebuild(fonts); }
+PagePainter::PagePainter(const ColorTable&, const DisplayFonts& fonts) { Rebuild(fonts); }
 
 void PagePainter::Rebuild(const DisplayFonts& fonts) {
   for (int i = 0; i < DisplayFonts::kCount; ++i) fonts_[i] = MakeFont(fonts.Font(static_cast<DisplayFonts::Role>(i)));
@@ -62,54 +62,12 @@ void PagePainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satellit
                     status.box.bottom - status.box.top);
     veil |= QFontMetrics(font).boundingRect(box, flags, text).adjusted(-8, -2, 8, 6);
   }
-  // Dark enough that the status line reads at 4.5:1 even over the splash's white.
   p.setPen(Qt::NoPen);
+  // Dark enough that the status line reads at 4.5:1 even over the splash's white.
   p.setBrush(QColor(0, 0, 0, 235));
   p.drawRoundedRect(veil, 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);
-}
-
-void PagePainter::DrawPageBase(QPainter& p, const PageGeometry& g, int page) {
-  const QRect area(0, 0, g.width, g.height);
-  p.fillRect(area, SchemeColor(colors_, "map.background"));
-  // Until the page's own drawing comes, its name says where the pilot is.
-  p.setPen(SchemeColor(colors_, "map.grid"));
-  p.setFont(fonts_[DisplayFonts::kLarge]);
-  // Drawn in the upper part of the page, clear of the aircraft's place.
-  p.drawText(QRect(0, 0, g.width, g.height / 2), Qt::AlignCenter | Qt::TextSingleLine, FromEngine(PageName(page)));
-  if (page == kPageMap || page == kPageMapHsi || page == kPageEfis || page == kPageNorthUp) {
-    // The aircraft's place on the page.
-    const int s = std::max(4, g.unit / 2);
-    p.setPen(QPen(SchemeColor(colors_, "hsi.airplane"), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    p.drawLine(g.centreX - s, g.centreY, g.centreX + s, g.centreY);
-    p.drawLine(g.centreX, g.centreY - s, g.centreX, g.centreY + s);
-  }
-}
-
-void PagePainter::DrawWarning(QPainter& p, QSize client, const std::string& text) {
-  const QRect area(QPoint(0, 0), client);
-  p.fillRect(area, SchemeColor(colors_, "geo.land"));
-  p.setPen(SchemeColor(colors_, "hsi.numeral"));
-  p.setFont(fonts_[DisplayFonts::kLarge]);
-  p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FromEngine(text));
-}
-
-// The marks are red on a box of the colour red reads on (the page's background, else black or
-// white), whatever lies under them: on water or land the plain red read at 1.4:1 to 3.2:1.
-PixelRect PagePainter::DrawExpiredMark(QPainter& p, const QImage&) {
-  const QString text = FromEngine(LoadString(strings::kExpiredDatabaseMark));
-  const QColor red = SchemeColor(colors_, "map.obs.danger");
-  p.setFont(fonts_[DisplayFonts::kNormal]);
-  QFontMetrics metrics(p.font());
-  const int tw = metrics.horizontalAdvance(text) + 8;
-  const int th = std::min(kSimModeBand, metrics.height());
-  const QRect box(4, (kSimModeBand - th) / 2, tw, th);
-  p.fillRect(box, HaloColour(red, SchemeColor(colors_, "map.background")));
-  p.setPen(QPen(red, 2));
-  p.drawRect(box.adjusted(1, 1, -1, -1));
-  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
-  return {box.left(), box.top(), box.right() + 1, box.bottom() + 1};
 }
 
 void PagePainter::DrawReceiverFlag(QPainter& p, QSize client, const std::string& text) {
@@ -122,45 +80,12 @@ void PagePainter::DrawReceiverFlag(QPainter& p, QSize client, const std::string&
   QFontMetrics metrics(font);
   const int w = metrics.horizontalAdvance(label) + 2 * metrics.averageCharWidth();
   const int h = metrics.height() + 8;
-  const QRect box((client.width() - w) / 2, kSimModeBand + 4, w, h);
+  const QRect box((client.width() - w) / 2, MapBackdrop::kSimModeBand + 4, w, h);
   p.fillRect(box, QColor(255, 176, 0));
   p.setPen(QPen(Qt::black, 2));
   p.drawRect(box.adjusted(1, 1, -1, -1));
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
   p.restore();
-}
-
-QRect PagePainter::SimModeRect(const PageGeometry& g) const {
-  const QString text = FromEngine(LoadString(strings::kSimMode));
-  QFontMetrics metrics(fonts_[DisplayFonts::kNormal]);
-  const int tw = metrics.horizontalAdvance(text) + 4;
-  const int th = std::min(kSimModeBand, metrics.height());
-  return QRect(g.width - tw, (kSimModeBand - th) / 2, tw, th);
-}
-
-void PagePainter::DrawSimMode(QPainter& p, const QImage&, const PageGeometry& g) {
-  const QString text = FromEngine(LoadString(strings::kSimMode));
-  const QColor red = SchemeColor(colors_, "map.obs.danger");
-  p.setFont(fonts_[DisplayFonts::kNormal]);
-  const QRect box = SimModeRect(g);
-  p.fillRect(box, HaloColour(red, SchemeColor(colors_, "map.background")));
-  p.setPen(red);
-  p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
-}
-
-QRect PagePainter::DrawAlarm0Box(QPainter& p, QSize client, const std::string& text, bool shown, int top) {
-  if (text.empty()) return {};
-  p.setFont(fonts_[DisplayFonts::kSmall]);
-  QFontMetrics metrics(p.font());
-  const QString label = FromEngine(text);
-  const int w = metrics.horizontalAdvance(label) + 8;
-  const int h = metrics.height() + 4;
-  QRect box(client.width() - 10 - w, top, w, h);
-  if (!shown) return box;
-  p.fillRect(box, SchemeColor(colors_, "geo.land"));
-  p.setPen(SchemeColor(colors_, "hsi.numeral"));
-  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
-  return box;
 }
 
 }  // namespace kestra

@@ -25,7 +25,8 @@ DatabaseLoader::DatabaseLoader(NavDatabase& database, Options options)
     : database_(database),
       searchPath_(options.searchPath.empty() ? DataSearchPath() : options.searchPath),
       report_(options.reportPath.empty() ? LoadReport::DefaultPath() : options.reportPath),
-      baseMap_(options.baseMap) {}
+      baseMap_(options.baseMap),
+      programReport_(std::move(options.programReport)) {}
 
 std::vector<std::string> DatabaseLoader::FilesOfKind(const char* pattern,
                                                      bool skipUserFixes) const {
@@ -65,6 +66,11 @@ std::string DatabaseLoader::LoadAll(char letter, LoadProgressSink& sink) {
   // The map line is a line of its own under the database lines.
   if (!maps.empty() && !summary.empty() && summary.back() != '\n') summary += "\n";
   summary += maps;
+  if (!programReport_.empty()) {
+    report_.Append("\r\n" + programReport_);
+    if (!summary.empty() && summary.back() != '\n') summary += "\n";
+    summary += programReport_;
+  }
   Merge(letter);
   // The pilot learns on the screen that the file "?" would open is not there.
   if (!report_.Healthy()) {

@@ -24,6 +24,9 @@ class DatabaseLoader {
     std::string searchPath;           // ";"-separated folders; empty: the data search path
     std::string reportPath;           // empty: the report in the first data folder
     BaseMapLoader* baseMap = nullptr; // null: no base map
+    // Lines about the program's own parts that the pilot should see with the data's (a
+    // plug-in refused at load), each ending in "\r\n"; written after the base map.
+    std::string programReport;
   };
 
   DatabaseLoader(NavDatabase& database, Options options);
@@ -46,6 +49,7 @@ class DatabaseLoader {
   std::string searchPath_;
   LoadReport report_;
   BaseMapLoader* baseMap_;
+  std::string programReport_;
 };
 
 }  // namespace kestra

@@ -22,7 +22,7 @@ PageDrawn SatellitePage::Draw(PageCanvas& canvas) {
   const QSize client = canvas.surface.size();
   canvas.painter.fillRect(QRect(QPoint(0, 0), client), Qt::black);
   SatellitePainter::Paint(canvas.painter, client, font_, ReadSky(doc_, canvas.linkStatus));
-  return {canvas.geometry, kNoPage};
+  return {canvas.geometry};
 }
 
 }  // namespace kestra
