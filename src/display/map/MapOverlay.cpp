@@ -504,7 +504,6 @@ LabelPicture MapOverlay::DrawPicture(const MapLabel& label, Part part) const {
 }
 
 LabelPicture MapOverlay::PictureOf(const MapLabel& label, Part part) const {
-  if (!pictures_) return DrawPicture(label, part);
   // What the picture depends on: the text and its font, the symbol, the colours (all of them
   // follow from the text, the type bits, the value and the part) and the halo's backing.
   QString key = QString::fromStdString(part == Part::kSymbol ? std::string() : Identifier(label));

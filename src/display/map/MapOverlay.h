@@ -33,7 +33,7 @@ class MapOverlay : public AreaVisitor {
   MapOverlay(const FrameProjection& projection, MapDocument& document, const MapStyle& style);
 
   // Before collecting: label pictures come from (and go to) `cache`, shared with other frames.
-  void UsePictureCache(LabelPictureCache* cache) { pictures_ = cache; }
+  void UsePictureCache(LabelPictureCache* cache) { pictures_ = cache ? cache : &ownPictures_; }
 
   // Render thread.
   void CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel);
@@ -97,7 +97,9 @@ class MapOverlay : public AreaVisitor {
   const double k_;
   const QFontMetrics metrics_;  // of the label font
   const QString fontKey_;       // of the label font, for the picture cache
-  LabelPictureCache* pictures_ = nullptr;
+  // Without a cache shared by the frames, the frame's own: its navaids share their symbols.
+  LabelPictureCache ownPictures_;
+  LabelPictureCache* pictures_ = &ownPictures_;
 
   // Collection state (render thread).
   std::string collectSelected_;
