@@ -28,7 +28,7 @@ void BM_OnLineAndParseSentence(benchmark::State& state) {
   SerialChannel channel(nullptr, clock);
   int64_t sentences = 0;
   for (auto _ : state) {
-    fix.RequestSatellites();
+    fix.RequestSky();
     for (const std::string& s : kCycle) fix.OnLine(channel, s.c_str(), static_cast<int>(s.size()));
     fix.ProcessGpsInput();
     sentences += static_cast<int64_t>(kCycle.size());

@@ -1,10 +1,11 @@
 // The moving map over real data: frame builds and pages from a ready frame over the demo
 // region (OurAirports, Natural Earth, SRTM; a database made current from the same tables) and
 // over an 8 x 8 degree region of synthetic 3" elevation models with the same layers, at 5, 25
-// and 100 nm, north-up and turned 40 degrees, each run on 1 and on 4 cores.
+// and 100 nm, north-up and turned 40 degrees, each run on 1 and on 4 cores; and the frame a
+// moving aircraft needs next, built from what it shares with the one before.
 //
 // The regions are compiled on the first run into build/bench-data/ (the 8 x 8 one takes a
-// minute and 180 MB of elevation tiles there; remove the folder to compile them anew).
+// minute and 180 MB of elevation tiles there), and again when a tool that makes them changed.
 // Run plainly, this program runs itself once per core count (pinned with the CPU affinity,
 // like taskset) and twice in turn, so that both counts see the same machine load.
 #include <benchmark/benchmark.h>
@@ -50,29 +51,45 @@ std::string Layers() {
          "ne_50m_admin_1_states_provinces_lines.geojson";
 }
 
-// Compiles what is missing; false when a step fails.
+// Whether `made` is missing or older than `from`, the program or file it is made with.
+bool Stale(const fs::path& made, const fs::path& from) {
+  std::error_code error;
+  const auto madeTime = fs::last_write_time(made, error);
+  if (error) return true;
+  const auto fromTime = fs::last_write_time(from, error);
+  return !error && madeTime < fromTime;
+}
+
+// Compiles what is missing or older than the tool that makes it (a changed importer gives
+// another map); false when a step fails.
 bool PrepareData() {
   const fs::path demo = kData / "demo", region = kData / "region8";
-  if (fs::exists(demo / "current.ng2") && fs::exists(region / "region8.map") && fs::exists(region / "current.ng2"))
-    return true;
-  std::fprintf(stderr, "Compiling the benchmark regions into %s (once):\n", kData.c_str());
+  const fs::path db = kBin / "kestra-db", map = kBin / "kestra-map";
+  const fs::path regionTool = kData.parent_path() / "bench-tools/make-bench-region";
   fs::create_directories(demo);
-  const std::string db = (kBin / "kestra-db").string(), map = (kBin / "kestra-map").string();
-  // Dated today, so the database is current.
-  const std::string current = db + " import --out " + (demo / "current.ng2").string() +
-                              " --bbox -76.5 -72 39.5 42 --default 41.067001 -73.707603 --ourairports " +
-                              (kSource / "data/demo-region/ourairports").string();
-  if (!Run(current)) return false;
-  for (const char* file : {"kestra-demo.map", "kestra-demo.elv"})
-    fs::copy_file(kBin / file, demo / file, fs::copy_options::overwrite_existing);
-  if (!Run((kData.parent_path() / "bench-tools/make-bench-region").string() + " " + region.string() + " -78 37 8"))
-    return false;
-  std::string dem;
-  for (const auto& entry : fs::directory_iterator(region / "dem")) dem += " " + entry.path().string();
-  if (!Run(map + " build --out " + (region / "region8.map").string() + " --bbox -78 -70 37 45 --land " +
-           (region / "land.geojson").string() + Layers() + " --dem" + dem))
-    return false;
-  fs::copy_file(demo / "current.ng2", region / "current.ng2", fs::copy_options::overwrite_existing);
+  if (Stale(demo / "current.ng2", db)) {
+    // Dated today, so the database is current.
+    if (!Run(db.string() + " import --out " + (demo / "current.ng2").string() +
+             " --bbox -76.5 -72 39.5 42 --default 41.067001 -73.707603 --ourairports " +
+             (kSource / "data/demo-region/ourairports").string()))
+      return false;
+  }
+  for (const char* file : {"kestra-demo.map", "kestra-demo.elv"}) {
+    if (Stale(demo / file, kBin / file)) fs::copy_file(kBin / file, demo / file, fs::copy_options::overwrite_existing);
+  }
+  if (Stale(region / "land.geojson", regionTool)) {
+    std::fprintf(stderr, "Writing the synthetic 8 x 8 degree region into %s (once):\n", region.c_str());
+    if (!Run(regionTool.string() + " " + region.string() + " -78 37 8")) return false;
+  }
+  if (Stale(region / "region8.map", map) || Stale(region / "region8.map", region / "land.geojson")) {
+    std::string dem;
+    for (const auto& entry : fs::directory_iterator(region / "dem")) dem += " " + entry.path().string();
+    if (!Run(map.string() + " build --out " + (region / "region8.map").string() + " --bbox -78 -70 37 45 --land " +
+             (region / "land.geojson").string() + Layers() + " --dem" + dem))
+      return false;
+  }
+  if (Stale(region / "current.ng2", demo / "current.ng2"))
+    fs::copy_file(demo / "current.ng2", region / "current.ng2", fs::copy_options::overwrite_existing);
   return true;
 }
 
@@ -139,6 +156,29 @@ void FrameBuild(benchmark::State& state, const char* region) {
   if (!drawn) state.SkipWithError("the frame has no base map");
 }
 
+// A frame the aircraft needs after flying on from the last one until the page came within
+// 50 pixels of its edge (about 0.64 times the range along the track), built from what it
+// shares with the last one, as the engine builds it. Args: range, track.
+void FrameMove(benchmark::State& state, const char* region) {
+  Region& r = Loaded(region);
+  const int range = static_cast<int>(state.range(0)), track = static_cast<int>(state.range(1));
+  const PageFrame page = Page(1280);
+  std::shared_ptr<MapFrame> before = NewFrame(r, range, track, page);
+  before->Build(0x7FE07FE, page.width, [](int) {});
+  const GeoPoint start = r.document.position;
+  const double heading = (track == 0 ? 90 : track) * kRadPerDeg;
+  r.document.position = DestinationPoint(start.lat, start.lon, 0.64 * range / kNmPerRad, heading);
+  double share = 0;
+  for (auto _ : state) {
+    auto frame = NewFrame(r, range, track, page);
+    frame->SeedFrom(before);
+    frame->Build(0x7FE07FE, page.width, [](int) {});
+    share = frame->HasBaseMap() ? frame->BaseMap()->SeededShare() : 0;
+  }
+  r.document.position = start;
+  state.counters["shared"] = share;
+}
+
 // Args: track, page width; 25 nm.
 void PageRender(benchmark::State& state, const char* region) {
   Region& r = Loaded(region);
@@ -163,6 +203,10 @@ void PageRender(benchmark::State& state, const char* region) {
 void Register() {
   for (const char* region : {"demo", "region8"}) {
     benchmark::RegisterBenchmark((std::string("FrameBuild/") + region).c_str(), FrameBuild, region)
+        ->ArgsProduct({{5, 25, 100}, {0, 40}})
+        ->ArgNames({"nm", "track"})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("FrameMove/") + region).c_str(), FrameMove, region)
         ->ArgsProduct({{5, 25, 100}, {0, 40}})
         ->ArgNames({"nm", "track"})
         ->Unit(benchmark::kMillisecond);

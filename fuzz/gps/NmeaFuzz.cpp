@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fix.OnLine(channel, line, length);
       fix.ParseSentence(std::string_view(line, static_cast<size_t>(length)));
       if (++ticks % 3 == 0) {
-        fix.RequestSatellites();
+        fix.RequestSky();
         clock.Advance(1700);
         fix.ProcessGpsInput();
       }

@@ -7,7 +7,6 @@
 #include "core/Numbers.h"
 #include "gps/NmeaFields.h"
 #include "gps/ReceiverLink.h"
-#include "gps/SatelliteWord.h"
 #include "gps/SentenceTypes.h"
 #include "gps/SerialChannel.h"
 #include "traffic/TrafficFeed.h"
@@ -640,16 +639,6 @@ SkyView FixState::RequestSky() {
   }
   satelliteRequestTick_ = clock_.Now();
   return sky_;
-}
-
-SatelliteTable FixState::RequestSatellites() {
-  SatelliteTable table{};
-  SkyView sky = RequestSky();
-  for (size_t i = 0; i < table.size() && i < sky.size(); ++i) {
-    const Satellite& s = sky[i];
-    table[i] = SatelliteWord::Pack(s.id.number, s.used, s.snr, s.azimuthDeg, s.elevationDeg);
-  }
-  return table;
 }
 
 ReceiverMode FixState::Mode() const {

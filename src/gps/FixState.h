@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -22,9 +21,6 @@ namespace kestra {
 class ReceiverLink;
 struct NmeaFields;
 class TrafficFeed;
-
-// The first twelve satellites packed as SatelliteWord (the table of a GPS-only receiver).
-using SatelliteTable = std::array<uint32_t, 12>;
 
 // What the receiver says its position is, beyond fix or no fix.
 enum class ReceiverMode : uint8_t {
@@ -122,8 +118,6 @@ class FixState final : public ISerialListener {
   // The satellite page asks on every redraw; the capture of GSV sentences lapses 5 s after
   // the last request.
   SkyView RequestSky();
-  // The same, as the packed table of the first twelve satellites.
-  SatelliteTable RequestSatellites();
   // Dead reckoning or the receiver's simulator: shown as such, never as a plain fix.
   ReceiverMode Mode() const;
 

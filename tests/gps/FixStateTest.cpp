@@ -7,7 +7,6 @@
 
 #include "gps/NmeaText.h"
 #include "gps/ReceiverLink.h"
-#include "gps/SatelliteWord.h"
 #include "support/TempFolder.h"
 
 namespace kestra {
@@ -160,7 +159,7 @@ TEST_F(FixStateTest, EverySentenceTypeIsReadWhateverTheTalker) {
     FakeHost h;
     ManualTickClock c(50000);
     FixState f(h, c);
-    f.RequestSatellites();
+    f.RequestSky();
     // One line per type; each leaves its own mark on the fix state.
     f.AcceptLine(Nmea(t + "VTG,054.7,T,034.4,M,005.5,N,010.2,K"));
     f.ProcessGpsInput();
@@ -175,8 +174,10 @@ TEST_F(FixStateTest, EverySentenceTypeIsReadWhateverTheTalker) {
     EXPECT_EQ(f.FixQuality(), 1) << t << "GGA";
     EXPECT_EQ(f.GpsAltitudeFt(), 1789) << t << "GGA";
     EXPECT_TRUE(f.Fix3D()) << t << "GSA";
-    EXPECT_EQ(SatelliteWord::Prn(f.RequestSatellites()[0]), 12) << t << "GSV";
-    EXPECT_TRUE(SatelliteWord::Used(f.RequestSatellites()[0])) << t << "GSA";
+    const SkyView sky = f.RequestSky();
+    ASSERT_EQ(sky.size(), 1u) << t << "GSV";
+    EXPECT_EQ(sky[0].id.number, 12) << t << "GSV";
+    EXPECT_TRUE(sky[0].used) << t << "GSA";
   }
   // Not a talker and a type: digits, one letter too many or too few, a proprietary sentence
   // no table line names.
@@ -344,8 +345,6 @@ TEST_F(FixStateTest, SkyFromAGsvCycleWithUsedFlags) {
       << "no elevation given";
   EXPECT_EQ(sky[3], (Satellite{Sat(Constellation::kGps, 17), 7, 344, 39, false}));
   EXPECT_EQ(sky[4], (Satellite{Sat(Constellation::kGps, 30), 10, 100, 20, false}));
-  // The packed table of the first twelve, as a GPS-only receiver has it.
-  EXPECT_EQ(fix.RequestSatellites()[1], SatelliteWord::Pack(12, true, 0, 0, 91));
   // The used list stands until the next GSA replaces it.
   Tick({Nmea("GPGSV,1,1,01,12,45,100,30")});
   EXPECT_EQ(fix.RequestSky(), (SkyView{{Sat(Constellation::kGps, 12), 45, 100, 30, true}}));
@@ -397,7 +396,7 @@ TEST_F(FixStateTest, SkyOfEverySystemMergedWhateverTheNumbering) {
 TEST_F(FixStateTest, MalformedSentencesChangeNothingAndNeverReachOutside) {
   Tick({kRmc, kGga});
   FixSnapshot before = fix.Snapshot();
-  fix.RequestSatellites();
+  fix.RequestSky();
   Tick({Nmea("GPRMC,123519,A,4807.038,N"), Nmea("GPGGA,1,2,3"), Nmea("GPVTG,1,T"),
         Nmea("GPGSA,A,3"), Nmea("GPGSV,3,1,11,01,40,083"), Nmea("GPGSV,2147483647,2147483647,1,01,40,083,46"),
         Nmea("GPGSV,1,-2147483648,1,01,40,083,46"), Nmea("GPRMC"), Nmea("GP"), "$", "$*00",

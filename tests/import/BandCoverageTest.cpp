@@ -17,6 +17,7 @@
 #include "core/Geodesy.h"
 #include "terrain/import/ElevationImporter.h"
 #include "terrain/import/GdalLibrary.h"
+#include "terrain/VertexThinner.h"
 
 namespace kestra {
 namespace {
@@ -27,14 +28,17 @@ namespace fs = std::filesystem;
 // wooded hills gives, so that the plateau's band is one large polygon holed by thousands of
 // higher and lower patches. Posts sit at cell centres; heights in metres.
 struct RoughModel {
-  static constexpr double kWest = -74.0, kSouth = 41.0, kSize = 0.2, kStep = 3.0 / 3600;
-  int posts = static_cast<int>(std::lround(kSize / kStep));
+  static constexpr double kWest = -74.0, kSouth = 41.0, kStep = 3.0 / 3600;
+  double size;
+  int posts;
   std::vector<double> metres;
   std::string path;
 
-  explicit RoughModel(const fs::path& folder) {
+  // `scatterM`: how far the posts scatter about the rolling plateau.
+  explicit RoughModel(const fs::path& folder, double sizeDeg = 0.2, double scatterM = 50)
+      : size(sizeDeg), posts(static_cast<int>(std::lround(sizeDeg / kStep))) {
     std::mt19937 rng(31);
-    std::uniform_real_distribution<double> speckle(-50, 50);
+    std::uniform_real_distribution<double> speckle(-scatterM, scatterM);
     metres.resize(static_cast<size_t>(posts) * posts);
     for (int row = 0; row < posts; ++row) {
       for (int column = 0; column < posts; ++column) {
@@ -53,26 +57,40 @@ struct RoughModel {
       out << '\n';
     }
   }
-  MapArea Region() const { return MapArea{kWest, kWest + kSize, kSouth, kSouth + kSize}; }
+  MapArea Region() const { return MapArea{kWest, kWest + size, kSouth, kSouth + size}; }
 };
 
 // The bands painted into a grid of the model's posts in the order the map draws them (the
-// writer's stable order of the size measure), each pixel holding the elevation shown there.
-std::vector<float> Paint(const ElevationResult& result, const RoughModel& model) {
+// writer's stable order of the size measure), each pixel holding the elevation shown there;
+// with `detail`, each outline thinned first as the map thins it at large ranges.
+std::vector<float> Paint(const ElevationResult& result, const RoughModel& model, int detail = 0) {
   std::vector<const MapFeatureData*> order;
   for (const MapFeatureData& band : result.bands) order.push_back(&band);
   std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->size.value_or(0) < b->size.value_or(0); });
   GDALDatasetH raster = GDALCreate(GDALGetDriverByName("MEM"), "", model.posts, model.posts, 1, GDT_Float32, nullptr);
-  double transform[6] = {RoughModel::kWest, RoughModel::kStep, 0, RoughModel::kSouth + RoughModel::kSize, 0,
+  double transform[6] = {RoughModel::kWest, RoughModel::kStep, 0, RoughModel::kSouth + model.size, 0,
                          -RoughModel::kStep};
   GDALSetGeoTransform(raster, transform);
   std::vector<OGRGeometryH> polygons;
   std::vector<double> values;
+  const MapArea region = model.Region();
+  const VertexThinner thinner(region);
+  MapFeature feature;
+  feature.regionWest = region.west * kRadPerDeg, feature.regionEast = region.east * kRadPerDeg;
+  feature.regionSouth = region.south * kRadPerDeg, feature.regionNorth = region.north * kRadPerDeg;
+  std::vector<float> radians, kept;
   for (const MapFeatureData* band : order) {
     OGRGeometryH polygon = OGR_G_CreateGeometry(wkbPolygon);
     for (const auto& ring : band->rings) {
+      radians.clear();
+      for (const LonLat& p : ring) {
+        radians.push_back(static_cast<float>(p.lonDeg * kRadPerDeg));
+        radians.push_back(static_cast<float>(p.latDeg * kRadPerDeg));
+      }
+      feature.values = radians;
+      if (!thinner.Thin(feature, detail, kept)) continue;
       OGRGeometryH r = OGR_G_CreateGeometry(wkbLinearRing);
-      for (const LonLat& p : ring) OGR_G_AddPoint_2D(r, p.lonDeg, p.latDeg);
+      for (size_t i = 0; i + 1 < kept.size(); i += 2) OGR_G_AddPoint_2D(r, kept[i] / kRadPerDeg, kept[i + 1] / kRadPerDeg);
       OGR_G_AddGeometryDirectly(polygon, r);
     }
     polygons.push_back(polygon);
@@ -130,6 +148,46 @@ TEST(TerrainNeverLower, EachBandCoversAtLeastTheGroundAboveItsFloor) {
       EXPECT_GE(pixelShare, postShare) << "posts " << postShare << ", map " << pixelShare;
     }
   }
+  fs::remove_all(folder);
+}
+
+TEST(TerrainNeverLower, PolygonsCutForTheirSizeShowNoCracksWhereTheMapThinsTheirOutlines) {
+  // At 3" the bands are traced in blocks of 480 cells (0.4 degree), and a polygon with more
+  // holes than its record holds is cut in halves: one block seam runs north-south and one
+  // east-west through this model, and many cuts besides. At large ranges the map thins every
+  // outline, cutting the corners where an outline meets a cut; unless the neighbouring piece
+  // covers them there, the lower ground shows along every cut.
+  UseGdal();
+  const fs::path folder = fs::temp_directory_path() / ("kestra-seams-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  // Hills without the scatter, so that thinning alone takes nothing off them, and many
+  // outlines cross each cut.
+  const RoughModel model(folder, 0.6, 2);
+  ElevationOptions options;
+  options.resolutionArcSec = 3;
+  ElevationResult result;
+  std::string error;
+  ASSERT_TRUE(BuildElevation({model.path}, model.Region(), options, result, error)) << error;
+  const std::vector<float> shown = Paint(result, model, 5);  // the thinning at 250 nm
+  // The share of posts shown a whole band or more lower than they are, of those above the
+  // lowest band: in a strip of 5 posts across the column or row `at`, or over the whole model.
+  auto lowered = [&](bool alongColumns, int at, int halfWidth) {
+    size_t count = 0, all = 0;
+    for (int across = at - halfWidth; across <= at + halfWidth; ++across) {
+      for (int along = 20; along < model.posts - 20; ++along) {
+        const int row = alongColumns ? along : across, column = alongColumns ? across : along;
+        const double feet = model.metres[static_cast<size_t>(row) * model.posts + column] * kFeetPerMetre;
+        if (feet <= options.bandStepFt * 2) continue;
+        ++all;
+        count += shown[static_cast<size_t>(model.posts - 1 - row) * model.posts + column] + options.bandStepFt <= feet;
+      }
+    }
+    return static_cast<double>(count) / std::max<size_t>(all, 1);
+  };
+  // The block seams: 480 posts from the west edge, 480 from the north edge (240 from the south).
+  EXPECT_LE(lowered(true, 480, 2), 0.001) << "north-south seam";
+  EXPECT_LE(lowered(false, 240, 2), 0.001) << "east-west seam";
+  EXPECT_LE(lowered(true, model.posts / 2, model.posts / 2 - 20), 0.001) << "anywhere";
   fs::remove_all(folder);
 }
 

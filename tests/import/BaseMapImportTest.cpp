@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -181,6 +182,57 @@ TEST(ElevationBands, BandsAndMaximaComeFromTheModelAndNothingElse) {
   ASSERT_TRUE(BuildElevation({}, region, options, none, error));
   EXPECT_TRUE(none.bands.empty());
   EXPECT_FALSE(BuildElevation({kData + "dem/missing.hgt"}, region, options, none, error));
+}
+
+TEST(ElevationBands, BlocksMeetWithoutGapsAndNoTerrainShowsLowerThanItIs) {
+  // Rough terrain over 2.5 x 1.5 degrees at 15 arc seconds: hills on a plateau and pits in the
+  // hills, so that bands have many holes, across the seams of the degree blocks the bands are
+  // traced in.
+  test::TempFolder folder;
+  const MapArea region{-75.0, -72.5, 40.0, 41.5};
+  const double cell = 15.0 / 3600;
+  const int columns = 600, rows = 360;
+  auto metres = [&](double lon, double lat) {
+    const double hills = 0.5 + 0.25 * std::sin(lon * 11) * std::cos(lat * 13) + 0.25 * std::sin((lon + lat) * 19);
+    return 80 + 260 * hills;  // 262 to 1115 ft, the band edges crossed everywhere
+  };
+  const std::string path = folder.File("rough.asc");
+  {
+    std::ofstream asc(path);
+    asc << "ncols " << columns << "\nnrows " << rows << "\nxllcorner " << region.west << "\nyllcorner " << region.south
+        << "\ncellsize " << cell << "\nNODATA_value -9999\n";
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column)
+        asc << metres(region.west + (column + 0.5) * cell, region.north - (row + 0.5) * cell) << ' ';
+      asc << '\n';
+    }
+  }
+  ElevationOptions options;
+  ElevationResult result;
+  std::string error;
+  ASSERT_TRUE(BuildElevation({path}, region, options, result, error)) << error;
+  EXPECT_EQ(result.holesLeftOut, 0u);
+  size_t holes = 0;
+  for (const auto& band : result.bands) holes += band.rings.size() - 1;
+  EXPECT_GT(holes, 20u);
+  // What the map shows at every point of a coarse lattice (seams included) is at least the
+  // terrain there: bands are drawn lowest first, so the highest band holding a point is what
+  // shows. Points within 50 ft of a band edge are passed over, as the grid's cells hold the
+  // terrain at their centres and the hills rise up to about 45 ft over a cell.
+  int checked = 0;
+  for (double lat = region.south + 0.02; lat < region.north - 0.02; lat += 0.0173) {
+    for (double lon = region.west + 0.02; lon < region.east - 0.02; lon += 0.0191) {
+      const double feet = metres(lon, lat) * 3.28084;
+      const double edge = std::fmod(feet, options.bandStepFt);
+      if (feet < options.bandStepFt * 2 || edge < 50 || edge > options.bandStepFt - 50) continue;
+      ++checked;
+      int shown = 0;
+      for (const auto& band : result.bands)
+        if (InFeature({lon, lat}, band)) shown = std::max(shown, band.elevationFt);
+      EXPECT_GE(shown, feet) << lat << " " << lon;
+    }
+  }
+  EXPECT_GT(checked, 1500);
 }
 
 TEST(BaseMapBuild, WrittenFilesOpenAndAnswerTheMaximumElevation) {

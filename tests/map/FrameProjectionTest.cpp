@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display/map/FrameProjection.h"
 #include "display/map/PageCorners.h"
 
@@ -17,8 +19,9 @@ TEST(FrameProjection, SizesFollowTheScaleAndTheCentresWholeDegreeCosine) {
   // ceil(cos 45 * 60 * 10 * 2) = 849, rounded up to even.
   EXPECT_EQ(p.Width(), 850);
   EXPECT_EQ(p.Height(), 1200);
-  EXPECT_NEAR(p.Kx(), 850 / (2 * kRadPerDeg), 1e-9);
-  EXPECT_NEAR(p.Ky(), 1200 / (2 * kRadPerDeg), 1e-9);
+  // Pixels per degree: the scale itself, 600 per degree of latitude.
+  EXPECT_NEAR(p.Kx() * kRadPerDeg, std::cos(45 * kRadPerDeg) * 600, 1e-6);
+  EXPECT_NEAR(p.Ky() * kRadPerDeg, 600, 1e-9);
   // 45.4N rounds to 45 degrees: the same width.
   EXPECT_EQ(FrameProjection(Deg(45.4, 0), MapArea{-1, 1, 44, 46}, 400, 40).Width(), 850);
   EXPECT_EQ(FrameProjection(Deg(45.6, 0), MapArea{-1, 1, 44, 46}, 400, 40).Width() % 2, 0);
@@ -27,10 +30,26 @@ TEST(FrameProjection, SizesFollowTheScaleAndTheCentresWholeDegreeCosine) {
 TEST(FrameProjection, GeoToFrameCornersAndCentre) {
   FrameProjection p = Sample();
   EXPECT_EQ(p.GeoToFrame(Deg(46, -1)), (IntPoint{0, 0}));
-  EXPECT_EQ(p.GeoToFrame(Deg(44, 1)), (IntPoint{850, 1200}));
-  EXPECT_EQ(p.GeoToFrame(Deg(45, 0)), (IntPoint{425, 600}));
+  // 2 x 424.26 pixels of longitude, each edge rounded to the grid; the bitmap is a little wider.
+  EXPECT_EQ(p.GeoToFrame(Deg(44, 1)), (IntPoint{848, 1200}));
+  EXPECT_EQ(p.GeoToFrame(Deg(45, 0)), (IntPoint{424, 600}));
   // Single-precision form.
-  EXPECT_EQ(p.GeoToFrame(float(45 * kRadPerDeg), float(0)), (IntPoint{425, 600}));
+  EXPECT_EQ(p.GeoToFrame(float(45 * kRadPerDeg), float(0)), (IntPoint{424, 600}));
+}
+
+TEST(FrameProjection, FramesOfOneScaleAndLatitudeShareTheirPixels) {
+  FrameProjection a = Sample();
+  // Another area a little east and north, and a centre in the same whole degree of latitude.
+  FrameProjection b(Deg(45.2, 0.3), MapArea{-0.75, 1.25, 44.125, 46.125}, 400, 40);
+  ASSERT_TRUE(a.SameGrid(b));
+  const IntPoint offset = a.OffsetTo(b);
+  for (GeoPoint g : {Deg(45, 0), Deg(44.5, 0.7), Deg(45.9, -0.6), Deg(44.333, 0.111)}) {
+    const IntPoint pa = a.GeoToFrame(g), pb = b.GeoToFrame(g);
+    EXPECT_EQ(pb.x, pa.x + offset.x);
+    EXPECT_EQ(pb.y, pa.y + offset.y);
+  }
+  EXPECT_FALSE(a.SameGrid(FrameProjection(Deg(46.6, 0), MapArea{-1, 1, 44, 46}, 400, 40)));  // cos 47
+  EXPECT_FALSE(a.SameGrid(FrameProjection(Deg(45, 0), MapArea{-1, 1, 44, 46}, 400, 65)));
 }
 
 TEST(FrameProjection, WrapsAcrossTheDateLine) {

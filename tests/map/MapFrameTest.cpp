@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <set>
 
 #include "display/map/BaseMapMask.h"
 #include "display/map/MapFrame.h"
@@ -241,6 +242,46 @@ TEST_F(MapFrameTest, RoadLabelPutsItsTwoNamesOnOppositeSidesAndStaysUpright) {
     ASSERT_FALSE(inked.isEmpty()) << rotation;
     EXPECT_GT(inked.width(), inked.height()) << "turned with the page at " << rotation;
     EXPECT_LE(std::abs(inked.center().x() - name.x), 3) << rotation;
+  }
+}
+
+TEST_F(MapFrameTest, AFrameMovedOnTheSamePixelGridTakesWhatItSharesFromTheFrameBefore) {
+  // The frame on screen, and the one the aircraft needs after flying north-east: a quarter
+  // of the first lies outside the second.
+  std::shared_ptr<MapFrame> before = Build();
+  const MapArea moved{6.5, 8.5, 44.75, 45.75};
+  auto seeded = std::make_unique<MapFrame>(Deg(45, 7), moved, 300, 25, sources);
+  seeded->SeedFrom(before);
+  seeded->Build(0x7FE07FE, page.width, [](int) {});
+  auto whole = Build(0x7FE07FE, 25, moved);
+  ASSERT_TRUE(seeded->HasBaseMap());
+  ASSERT_TRUE(whole->HasBaseMap());
+  EXPECT_GT(seeded->BaseMap()->SeededShare(), 0.4);
+  EXPECT_EQ(whole->BaseMap()->SeededShare(), 0);
+  // Pixel for pixel the same map (but for the few pixels along the bitmap's own edges, where a
+  // whole build cuts its lines at the frame's area), and the same names.
+  const QImage& a = seeded->BaseMap()->Bitmap();
+  const QImage& b = whole->BaseMap()->Bitmap();
+  ASSERT_EQ(a.size(), b.size());
+  int differ = 0;
+  for (int y = 10; y < a.height() - 10; ++y)
+    for (int x = 10; x < a.width() - 10; ++x) differ += a.constScanLine(y)[x] != b.constScanLine(y)[x];
+  EXPECT_EQ(differ, 0);
+  auto texts = [](const MapFrame& f) {
+    std::multiset<std::string> out;
+    for (const PlacedMapLabel& l : f.BaseMap()->Labels().Labels()) out.insert(l.text);
+    return out;
+  };
+  EXPECT_EQ(texts(*seeded), texts(*whole));
+  EXPECT_FALSE(texts(*whole).empty());
+
+  // A frame on another grid (another scale) or drawn otherwise (another mask) draws everything.
+  for (auto [range, mask] : {std::pair{40, 0x7FE07FE}, std::pair{25, 0x7FE07FE & ~(1 << 8)}}) {
+    auto other = std::make_unique<MapFrame>(Deg(45, 7), moved, 300, range, sources);
+    other->SeedFrom(before);
+    other->Build(mask, page.width, [](int) {});
+    ASSERT_TRUE(other->HasBaseMap());
+    EXPECT_EQ(other->BaseMap()->SeededShare(), 0) << range;
   }
 }
 

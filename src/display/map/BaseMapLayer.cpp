@@ -1,7 +1,9 @@
 #include "display/map/BaseMapLayer.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Geodesy.h"
 #include "display/map/BaseMapMask.h"
@@ -59,8 +61,15 @@ BaseMapLayer::BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, c
       labels_(set),
       workers_(workers) {}
 
-bool BaseMapLayer::Build(uint32_t mask) {
+namespace {
+// Pixels of margin around a part read on its own: wider than any pen, so that lines cut at
+// the part's area never reach into it.
+constexpr int kPartMargin = 8;
+}  // namespace
+
+bool BaseMapLayer::Build(uint32_t mask, const BaseMapLayer* seed) {
   if (mask == 0 || Cancelled()) return false;
+  mask_ = mask;
   const double k = projection_.PixelsPerNm();
   BaseMapSelection selection = set_.SelectFiles(projection_.AreaDeg(), k);
   if (!BaseMapSet::HasFiles(selection, 0) && !BaseMapSet::HasFiles(selection, 1)) return false;
@@ -68,16 +77,87 @@ bool BaseMapLayer::Build(uint32_t mask) {
   ramp_ = std::make_unique<RampColour>(maxElevation_);
   bitmap_ = NewFramePixels(projection_.Width(), projection_.Height());
   if (bitmap_.isNull()) return false;
+  const PixelRect whole{0, 0, bitmap_.width(), bitmap_.height()};
+  const PixelRect overlap = seed && Compatible(*seed, mask) ? SeedOverlap(*seed) : PixelRect{};
+  if (overlap.Empty()) {
+    DrawPart(selection, whole, true, mask);
+  } else {
+    TakeFromSeed(*seed, overlap);
+    // What the seed does not hold: the rows above and below it, the columns beside it.
+    const PixelRect parts[] = {{0, 0, whole.x1, overlap.y0},
+                               {0, overlap.y1, whole.x1, whole.y1},
+                               {0, overlap.y0, overlap.x0, overlap.y1},
+                               {overlap.x1, overlap.y0, whole.x1, overlap.y1}};
+    for (const PixelRect& part : parts) {
+      if (!part.Empty() && !Cancelled()) DrawPart(selection, part, false, mask);
+    }
+    seededShare_ = double(overlap.x1 - overlap.x0) * (overlap.y1 - overlap.y0) / (double(whole.x1) * whole.y1);
+  }
+  if (Cancelled()) return false;
+  PlaceOffers();
+  DrawLabels();
+  return !Cancelled();
+}
+
+bool BaseMapLayer::Compatible(const BaseMapLayer& seed, uint32_t mask) const {
+  return !seed.bitmap_.isNull() && seed.mask_ == mask && projection_.SameGrid(seed.projection_) &&
+         RampStep(seed.maxElevation_) == RampStep(maxElevation_) && seed.metres_ == metres_ &&
+         seed.labelFont_ == labelFont_ && &seed.set_ == &set_;
+}
+
+BaseMapLayer::PixelRect BaseMapLayer::SeedOverlap(const BaseMapLayer& seed) const {
+  // The seed's bitmap in this frame's pixels: seed pixel = this pixel + offset.
+  const IntPoint offset = projection_.OffsetTo(seed.projection_);
+  PixelRect r{-offset.x + kPartMargin, -offset.y + kPartMargin, -offset.x + seed.bitmap_.width() - kPartMargin,
+              -offset.y + seed.bitmap_.height() - kPartMargin};
+  r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, bitmap_.width()), std::min(r.y1, bitmap_.height())};
+  // A sliver is not worth the extra reads of the parts around it.
+  if (r.Empty() || double(r.x1 - r.x0) * (r.y1 - r.y0) < 0.2 * double(bitmap_.width()) * bitmap_.height()) return {};
+  return r;
+}
+
+void BaseMapLayer::TakeFromSeed(const BaseMapLayer& seed, const PixelRect& overlap) {
+  const IntPoint offset = projection_.OffsetTo(seed.projection_);
+  const uchar* from = seed.bitmap_.constBits();
+  uchar* to = bitmap_.bits();
+  const qsizetype fromStride = seed.bitmap_.bytesPerLine(), toStride = bitmap_.bytesPerLine();
+  for (int y = overlap.y0; y < overlap.y1; ++y) {
+    std::memcpy(to + y * toStride + overlap.x0, from + (y + offset.y) * fromStride + overlap.x0 + offset.x,
+                static_cast<size_t>(overlap.x1 - overlap.x0));
+  }
+  // Its labels whose features reach into this frame, first, as a whole build would have met
+  // most of them first too; the parts read anew add the rest (an identifier is placed once).
+  const MapArea& area = projection_.AreaDeg();
+  for (const Offer& o : seed.offers_) {
+    if (!BoundsMeet(area, float(o.bounds.west), float(o.bounds.east), float(o.bounds.south), float(o.bounds.north)))
+      continue;
+    Offer moved = o;
+    moved.at = {o.at.x - offset.x, o.at.y - offset.y};
+    offers_.push_back(std::move(moved));
+  }
+}
+
+void BaseMapLayer::DrawPart(const BaseMapSelection& frameSelection, const PixelRect& part, bool whole,
+                            uint32_t mask) {
+  BaseMapSelection selection = frameSelection;
+  if (!whole) {
+    // The part's area with its margin; the frame's terrain step and detail stay.
+    const GeoPoint nw = projection_.FrameToGeo(part.x0 - kPartMargin, part.y0 - kPartMargin);
+    const GeoPoint se = projection_.FrameToGeo(part.x1 + kPartMargin, part.y1 + kPartMargin);
+    selection.area = MapArea{nw.lon * kDegPerRad, se.lon * kDegPerRad, std::max(-90.0, se.lat * kDegPerRad),
+                             std::min(90.0, nw.lat * kDegPerRad)};
+    selection.smallArea = IsSmallArea(selection.area);
+  }
+  readArea_ = selection.area;
   raster_ = RasterList(bitmap_.height());
   for (int pass = 0; pass < 2 && !Cancelled(); ++pass) {
     if (BaseMapSet::HasFiles(selection, pass)) DrawPass(selection, pass, mask);
   }
-  if (Cancelled()) return false;
-  raster_.Draw(bitmap_.bits(), static_cast<int>(bitmap_.bytesPerLine()), 0, 0, bitmap_.width(), bitmap_.height(),
-               workers_);
+  if (!Cancelled()) {
+    raster_.Draw(bitmap_.bits(), static_cast<int>(bitmap_.bytesPerLine()), part.x0, part.y0, part.x1, part.y1,
+                 workers_);
+  }
   raster_ = RasterList(0);
-  DrawLabels();
-  return !Cancelled();
 }
 
 void BaseMapLayer::DrawPass(const BaseMapSelection& selection, int pass, uint32_t mask) {
@@ -93,7 +173,7 @@ void BaseMapLayer::DrawPass(const BaseMapSelection& selection, int pass, uint32_
       if (k < mapdetail::ScaleThresholds(*c)[mapdetail::kDraw]) continue;
     }
     BeginClass(*c, pass, mask);
-    ThinningSink thinning(projection_.AreaDeg(), mapdetail::DetailLevel(*c, projection_.RangeNm()), *this);
+    ThinningSink thinning(readArea_, mapdetail::DetailLevel(*c, projection_.RangeNm()), *this);
     int labelFlags = 0;
     if (*c == 5) labelFlags = mapdetail::PointLabelFlags(5, k, (mask & basemapmask::LabelBit(5)) != 0);
     BaseMapSet::DrawClass(selection, pass, *c, thinning, labelFlags);
@@ -153,28 +233,38 @@ void BaseMapLayer::OnFeature(const MapFeature& f) {
       IntPoint a = poly[(n - 1) / 2], b = poly[n / 2];
       anchor = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     }
-    labels_.Offer(f.labelId, anchor.x, anchor.y);
+    offers_.push_back({f.labelId, {}, anchor, MapArea{f.record.west, f.record.east, f.record.south, f.record.north}});
   }
 }
 
 void BaseMapLayer::OnElevationLabel(int elevationFt, double latDeg, double lonDeg) {
   if (!labelled_) return;
   IntPoint p = projection_.GeoToFrame(GeoPoint(latDeg * kRadPerDeg, lonDeg * kRadPerDeg));
-  std::string text = ElevationLabelText(elevationFt, metres_);
-  // The box DrawLabels gives the text (centred on the anchor).
-  QFontMetrics metrics(labelFont_);
-  const int w = metrics.horizontalAdvance(QString::fromLatin1(text.c_str()));
-  const QRect box(p.x - w / 2, p.y - metrics.ascent() / 2, w, metrics.height());
-  for (const QRect& placed : spotHeights_) {
-    if (placed.intersects(box)) return;
-  }
-  spotHeights_.push_back(box);
-  labels_.OfferText(text, p.x, p.y);
+  offers_.push_back({0, ElevationLabelText(elevationFt, metres_), p, MapArea{lonDeg, lonDeg, latDeg, latDeg}});
 }
 
 void BaseMapLayer::OnPointLabel(uint32_t labelId, double latDeg, double lonDeg) {
   IntPoint p = projection_.GeoToFrame(GeoPoint(latDeg * kRadPerDeg, lonDeg * kRadPerDeg));
-  labels_.Offer(labelId, p.x, p.y);
+  offers_.push_back({labelId, {}, p, MapArea{lonDeg, lonDeg, latDeg, latDeg}});
+}
+
+void BaseMapLayer::PlaceOffers() {
+  QFontMetrics metrics(labelFont_);
+  for (const Offer& o : offers_) {
+    if (o.id != 0) {
+      labels_.Offer(o.id, o.at.x, o.at.y);
+      continue;
+    }
+    // A spot height that would overlap an earlier one is left out, so that a speckled
+    // elevation model does not bury the map under its heights. Its box as DrawLabels draws
+    // the text, centred on the anchor.
+    const int w = metrics.horizontalAdvance(QString::fromLatin1(o.text.c_str()));
+    const QRect box(o.at.x - w / 2, o.at.y - metrics.ascent() / 2, w, metrics.height());
+    if (std::any_of(spotHeights_.begin(), spotHeights_.end(), [&](const QRect& r) { return r.intersects(box); }))
+      continue;
+    spotHeights_.push_back(box);
+    labels_.OfferText(o.text, o.at.x, o.at.y);
+  }
 }
 
 void BaseMapLayer::DrawBoundaries() {

@@ -27,8 +27,12 @@ class BaseMapLayer : public MapFeatureSink {
                const QColor& labelHalo = Qt::white);
 
   // Draws every class the internal mask allows; false when nothing was drawn (map off, no
-  // files for the area, or cancelled).
-  bool Build(uint32_t internalMask);
+  // files for the area, or cancelled). With `seed`, the layer of an earlier frame on the same
+  // pixel grid, drawn alike (mask, terrain step, units, fonts), the pixels and labels the two
+  // frames share are taken from it and only the rest of the area is read and drawn.
+  bool Build(uint32_t internalMask, const BaseMapLayer* seed = nullptr);
+  // How much of the last Build came from its seed, 0 ... 1.
+  double SeededShare() const { return seededShare_; }
 
   const QImage& Bitmap() const { return bitmap_; }
   int MaxElevation() const { return maxElevation_; }
@@ -52,6 +56,27 @@ class BaseMapLayer : public MapFeatureSink {
   bool Cancelled() const override { return cancel_.load(std::memory_order_relaxed); }
 
  private:
+  // A label as the reading offers it, kept so that a later frame can take it over: a name's
+  // identifier or a spot height's text, at a pixel of this frame, with the bounds (degrees) of
+  // the feature or place it belongs to.
+  struct Offer {
+    uint32_t id = 0;        // 0: a spot height, `text`
+    std::string text;
+    IntPoint at;
+    MapArea bounds;
+  };
+  struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  };
+  bool Compatible(const BaseMapLayer& seed, uint32_t mask) const;
+  // The part of the bitmap the seed holds, less a margin along its edges (where its lines were
+  // cut at its own area); empty when the seed cannot serve.
+  PixelRect SeedOverlap(const BaseMapLayer& seed) const;
+  void TakeFromSeed(const BaseMapLayer& seed, const PixelRect& overlap);
+  // Reads and draws the classes for one part of the bitmap (the whole of it without a seed).
+  void DrawPart(const BaseMapSelection& frameSelection, const PixelRect& part, bool whole, uint32_t mask);
+  void PlaceOffers();
   void DrawPass(const BaseMapSelection& selection, int pass, uint32_t mask);
   void BeginClass(int featureClass, int pass, uint32_t mask);
   void Flush();
@@ -70,11 +95,14 @@ class BaseMapLayer : public MapFeatureSink {
   QImage bitmap_;
   std::unique_ptr<RampColour> ramp_;
   MapLabelCollector labels_;
-  // Spot heights placed so far: one that would overlap an earlier one is left out, so a
-  // speckled elevation model does not bury the map under its heights.
+  // Spot heights placed so far (see PlaceOffers).
   std::vector<QRect> spotHeights_;
   int maxElevation_ = 0;
   int rejected_ = 0;
+  uint32_t mask_ = 0;
+  double seededShare_ = 0;
+  MapArea readArea_;  // the area the part being drawn is read and thinned for
+  std::vector<Offer> offers_;
 
   // The class being drawn.
   int class_ = 0;

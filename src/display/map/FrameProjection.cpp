@@ -30,12 +30,21 @@ FrameProjection::FrameProjection(const GeoPoint& centre, const MapArea& areaDeg,
   height_ = CeilEven(60.0 * k_ * dLat);
   lonWest_ = areaDeg.west * kRadPerDeg;
   latSouth_ = areaDeg.south * kRadPerDeg;
-  kx_ = dLon > 0 ? width_ / (dLon * kRadPerDeg) : 0;
-  ky_ = dLat > 0 ? height_ / (dLat * kRadPerDeg) : 0;
+  // The scale itself rather than the bitmap's size over the area, so that every frame of this
+  // scale and latitude shares one grid.
+  kx_ = cosLat * 60.0 * k_ * kDegPerRad;
+  ky_ = 60.0 * k_ * kDegPerRad;
+  originX_ = RoundHalfAway(lonWest_ * kx_);
+  originY_ = RoundHalfAway((latSouth_ + dLat * kRadPerDeg) * ky_);
 }
 
 IntPoint FrameProjection::GeoToFrame(const GeoPoint& p) const {
-  return {RoundHalfAway(WrapPi(p.lon - lonWest_) * kx_), height_ - RoundHalfAway(WrapPi(p.lat - latSouth_) * ky_)};
+  // The longitude as seen from the west edge, one turn either way, without rounding it through
+  // a difference, so that two frames place a vertex exactly alike.
+  double lon = p.lon;
+  if (lon < lonWest_ - kPi) lon += 2 * kPi;
+  else if (lon >= lonWest_ + kPi) lon -= 2 * kPi;
+  return {RoundHalfAway(lon * kx_) - originX_, originY_ - RoundHalfAway(p.lat * ky_)};
 }
 
 IntPoint FrameProjection::GeoToFrame(float latRad, float lonRad) const {
@@ -43,8 +52,8 @@ IntPoint FrameProjection::GeoToFrame(float latRad, float lonRad) const {
 }
 
 GeoPoint FrameProjection::FrameToGeo(double fx, double fy) const {
-  double lon = kx_ > 0 ? WrapPi(lonWest_ + fx / kx_) : lonWest_;
-  double lat = ky_ > 0 ? latSouth_ + (height_ - fy) / ky_ : latSouth_;
+  double lon = kx_ > 0 ? WrapPi((fx + originX_) / kx_) : lonWest_;
+  double lat = ky_ > 0 ? (originY_ - fy) / ky_ : latSouth_;
   return GeoPoint(lat, lon);
 }
 

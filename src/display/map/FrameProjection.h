@@ -15,7 +15,9 @@ struct PageMapping {
 
 // The projection of one map frame: a geographic rectangle drawn at a fixed number of pixels
 // per nautical mile into a bitmap, with the east-west scale of the centre's whole-degree
-// latitude, so that frames a little apart share their scale.
+// latitude. Every frame of one scale and whole-degree latitude is a window on one pixel grid
+// (its origin a whole pixel of that grid), so frames a little apart share their pixels: a
+// place lies on the same pixel of both, moved by the difference of their origins.
 class FrameProjection {
  public:
   FrameProjection() = default;
@@ -51,6 +53,12 @@ class FrameProjection {
   // Same bounds, scale numerator and range: the frame would be drawn alike.
   bool SameArea(const MapArea& areaDeg) const { return areaDeg_ == areaDeg; }
   bool SameScale(int centreY, int rangeNm) const { return centreY_ == centreY && rangeNm_ == rangeNm; }
+  // Whether `other` lies on the same pixel grid, and then the step from a pixel of this frame
+  // to the same pixel of `other` (other = this + offset).
+  bool SameGrid(const FrameProjection& other) const { return kx_ == other.kx_ && ky_ == other.ky_ && kx_ > 0; }
+  IntPoint OffsetTo(const FrameProjection& other) const {
+    return {originX_ - other.originX_, other.originY_ - originY_};
+  }
 
  private:
   GeoPoint centre_;
@@ -61,7 +69,9 @@ class FrameProjection {
   int width_ = 0;
   int height_ = 0;
   double lonWest_ = 0, latSouth_ = 0;
-  double kx_ = 0, ky_ = 0;
+  double kx_ = 0, ky_ = 0;  // pixels per radian
+  // The frame's west and north edges on the grid: pixel (0, 0).
+  int originX_ = 0, originY_ = 0;
   PageMapping mapping_;
 };
 

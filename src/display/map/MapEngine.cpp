@@ -205,6 +205,11 @@ void MapEngine::HandleRequest(const FrameRequest& r) {
   // colours from the sources when it is made.
   handed_ = std::make_shared<MapFrame>(r.position, area, r.centreY, r.rangeNm, sources_);
   handed_->SetPageWidth(r.page.width);
+  if (r.force < 2) {
+    // The frame on screen lends what the two share; a full rebuild draws everything anew.
+    MutexLock lock(frameLock_);
+    handed_->SeedFrom(current_);
+  }
   {
     MutexLock lock(handLock_);
     toBuild_ = handed_;

@@ -72,7 +72,9 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
     auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont, colour,
                                                 sources_.metres && sources_.metres->load(), sources_.workers.get(),
                                                 HaloColour(colour, style_.background));
-    bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)));
+    bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)),
+                              seed_ ? seed_->BaseMap() : nullptr);
+    seed_.reset();
     baseMap_ = std::move(layer);
     if (drawn) baseMapReady_.store(true, std::memory_order_release);
     stageDone(2);
@@ -134,6 +136,10 @@ const Palette& MapFrame::PaletteFor(int altitudeFt) {
                      ToRgb(style_.palette[MapPalette::kTopoDanger]));
   }
   return terrain_->GetTerrainPalette(altitudeFt, true);
+}
+
+void MapFrame::SeedFrom(const std::shared_ptr<const MapFrame>& previous) {
+  if (previous && previous.get() != this && previous->HasBaseMap()) seed_ = previous;
 }
 
 void MapFrame::TakeStandInFrom(const std::shared_ptr<const MapFrame>& previous) {

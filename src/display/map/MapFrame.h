@@ -86,6 +86,9 @@ class MapFrame {
   // without one). A frame that itself shows a stand-in passes that one on.
   void TakeStandInFrom(const std::shared_ptr<const MapFrame>& previous);
   void DropStandIn() { standIn_.reset(); }
+  // Request thread, before the build: an earlier frame whose base map this one may take its
+  // shared pixels and labels from (BaseMapLayer::Build); kept only until the build has used it.
+  void SeedFrom(const std::shared_ptr<const MapFrame>& previous);
   bool HasStandIn() const { return standIn_ != nullptr; }
 
  private:
@@ -119,6 +122,7 @@ class MapFrame {
   LabelPlacer ownPlacer_;  // when the sources share none
   std::unique_ptr<MapOverlay> overlay_;
   std::shared_ptr<const MapFrame> standIn_;
+  std::shared_ptr<const MapFrame> seed_;
 
   Palette absolute_{};
   std::optional<TerrainPalettes> terrain_;

@@ -7,6 +7,7 @@
 #include <ogr_srs_api.h>
 #include <cpl_string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -151,7 +152,9 @@ OGRGeometryUniquePtr Rectangle(double west, double east, double south, double no
 // model no real terrain makes) loses holes, and those are counted.
 class BandPieces {
  public:
-  BandPieces(int elevationFt, ElevationResult& out) : elevationFt_(elevationFt), out_(out) {}
+  // `shareDeg`: how far the two halves of a cut polygon reach over each other (see BandTracer).
+  BandPieces(int elevationFt, double shareDeg, ElevationResult& out)
+      : elevationFt_(elevationFt), shareDeg_(shareDeg), out_(out) {}
 
   void Add(OGRGeometryH geometry, int cuts) {
     if (!geometry) return;
@@ -205,21 +208,23 @@ class BandPieces {
     out_.bands.push_back(std::move(f));
   }
 
-  // The two halves of `polygon` across the longer side of its bounds; false when the geometry
-  // library cannot cut it.
+  // The two halves of `polygon` across the longer side of its bounds, each reaching a little
+  // over the other; false when the geometry library cannot cut it.
   bool Cut(OGRGeometryH polygon, int cuts) {
     OGREnvelope b;
     OGR_G_GetEnvelope(polygon, &b);
     const bool across = b.MaxX - b.MinX >= b.MaxY - b.MinY;
     const double middle = across ? (b.MinX + b.MaxX) / 2 : (b.MinY + b.MaxY) / 2;
+    // Never so far that a half would not be smaller than the whole.
+    const double share = std::min(shareDeg_, (across ? b.MaxX - b.MinX : b.MaxY - b.MinY) / 8);
     OGRGeometryUniquePtr halves[2];
     for (int side = 0; side < 2; ++side) {
       OGREnvelope h = b;
       // A little beyond the bounds, so that no edge of the polygon lies on the cutting box's.
       const double grow = 1e-9 + 1e-6 * std::max(b.MaxX - b.MinX, b.MaxY - b.MinY);
       h.MinX -= grow, h.MaxX += grow, h.MinY -= grow, h.MaxY += grow;
-      if (across) (side == 0 ? h.MaxX : h.MinX) = middle;
-      else (side == 0 ? h.MaxY : h.MinY) = middle;
+      if (across) (side == 0 ? h.MaxX : h.MinX) = middle + (side == 0 ? share : -share);
+      else (side == 0 ? h.MaxY : h.MinY) = middle + (side == 0 ? share : -share);
       OGRGeometryUniquePtr box = Rectangle(h.MinX, h.MaxX, h.MinY, h.MaxY);
       halves[side] = OwnGeometry(OGR_G_Intersection(polygon, Handle(box)));
       if (!halves[side]) {
@@ -234,6 +239,116 @@ class BandPieces {
   }
 
   const int elevationFt_;
+  const double shareDeg_;
+  ElevationResult& out_;
+};
+
+// Cells [c0, c1) x [r0, r1) of the region's grid (row 0 at the north).
+struct CellBlock {
+  int c0, r0, c1, r1;
+};
+
+// Traces the band polygons of one block of the height grid after another into the result.
+class BandTracer {
+ public:
+  BandTracer(const ElevationOptions& options, double cell, ElevationResult& out)
+      : options_(options), cell_(cell), out_(out) {}
+
+  bool Trace(const MapArea& region, int columns, int rows, const std::vector<float>& feet, const CellBlock& b,
+             std::string& error) {
+    // A block's polygons reach this many cells into its neighbours, which reach as far into
+    // it: the map thins outlines at large ranges, cutting corners where an outline meets the
+    // cut, and the neighbour's polygon, which runs on there uncut, covers that corner. (Only
+    // along the region's own edges are the vertices kept, where the neighbour is another file.)
+    constexpr int kShared = 8;
+    // The block, what it shares, and a margin of cells beyond, so that the contours run on
+    // past the cut and are cut there, not closed along it.
+    constexpr int kOverlap = kShared + 4;
+    const int x0 = std::max(0, b.c0 - kOverlap), y0 = std::max(0, b.r0 - kOverlap);
+    const int x1 = std::min(columns, b.c1 + kOverlap), y1 = std::min(rows, b.r1 + kOverlap);
+    const int w = x1 - x0, h = y1 - y0;
+    const double dx = region.Width() / columns, dy = region.Height() / rows;
+    std::vector<float> part(static_cast<size_t>(w) * h);
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const float v = feet[static_cast<size_t>(y0 + y) * columns + x0 + x];
+        part[static_cast<size_t>(y) * w + x] = v;
+        any = any || (v != kNoData && v > options_.bandStepFt);
+      }
+    }
+    if (!any) return true;  // nothing above the first step, which the land areas show
+    GDALDriverH mem = GDALGetDriverByName("MEM");
+    GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", w, h, 1, GDT_Float32, nullptr));
+    double transform[6] = {region.west + x0 * dx, dx, 0, region.north - y0 * dy, 0, -dy};
+    GDALSetGeoTransform(Handle(raster), transform);
+    GDALRasterBandH band = GDALGetRasterBand(Handle(raster), 1);
+    GDALSetRasterNoDataValue(band, kNoData);
+    if (GDALRasterIO(band, GF_Write, 0, 0, w, h, part.data(), w, h, GDT_Float32, 0, 0) != CE_None) {
+      error = Why("elevation grid cannot be stored");
+      return false;
+    }
+    GDALDriverH vectorMem = GDALGetDriverByName("Memory");
+    GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
+    OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
+    for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
+      OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
+      OGR_L_CreateField(layer, field, TRUE);
+      OGR_Fld_Destroy(field);
+    }
+    ArgList contour;
+    contour.Add(CPLSPrintf("LEVEL_INTERVAL=%d", options_.bandStepFt)).Add("LEVEL_BASE=0").Add("POLYGONIZE=YES");
+    contour.Add("ID_FIELD=0").Add("ELEV_FIELD_MIN=1").Add("ELEV_FIELD_MAX=2").Add(CPLSPrintf("NODATA=%.0f", kNoData));
+    if (GDALContourGenerateEx(band, layer, contour.Get(), nullptr, nullptr) != CE_None) {
+      error = Why("elevation bands cannot be contoured");
+      return false;
+    }
+    // The block with what it shares: every polygon is cut to it after smoothing; nothing
+    // reaches past the region's edge (a tile's edge belongs to its neighbour).
+    const double west = region.west + std::max(0, b.c0 - kShared) * dx;
+    const double east = region.west + std::min(columns, b.c1 + kShared) * dx;
+    const double north = region.north - std::max(0, b.r0 - kShared) * dy;
+    const double south = region.north - std::min(rows, b.r1 + kShared) * dy;
+    OGRGeometryUniquePtr box = Rectangle(west, east, south, north);
+    const double tolerance = cell_ * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
+    OGR_L_ResetReading(layer);
+    while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
+      OGRFeatureUniquePtr feature = OwnFeature(raw);
+      // A band is coloured by its ceiling, so that no terrain is shown lower than it is. The
+      // ceiling is the contour level above the band; its floor is not used, as the band holding
+      // the model's lowest ground reaches down from its first level to whatever lies below
+      // (GDAL gives it the base level as its floor, 0 ft, even when all that ground is far
+      // higher).
+      const double high = OGR_F_GetFieldAsDouble(raw, 2);
+      const int ceiling = static_cast<int>(std::ceil(high / options_.bandStepFt - 1e-9)) * options_.bandStepFt;
+      // The ground up to the first step is left to the land areas.
+      if (ceiling <= options_.bandStepFt) continue;
+      OGRGeometryH g = OGR_F_GetGeometryRef(raw);
+      if (!g) continue;
+      const int value = std::min(ceiling, 65535);
+      // Smoothing moves an outline by up to the tolerance either way; grown back by as much,
+      // the band still covers every post of its height (and reaches a little over lower ground).
+      OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
+      OGRGeometryUniquePtr grown = simple ? OwnGeometry(OGR_G_Buffer(Handle(simple), tolerance, 1)) : nullptr;
+      OGRGeometryH shape = grown ? Handle(grown) : g;
+      OGREnvelope e;
+      OGR_G_GetEnvelope(shape, &e);
+      if (e.MaxX <= west || e.MinX >= east || e.MaxY <= south || e.MinY >= north) continue;  // the neighbour's
+      OGRGeometryUniquePtr inside;
+      if (e.MinX < west || e.MaxX > east || e.MinY < south || e.MaxY > north) {
+        inside = OwnGeometry(OGR_G_Intersection(shape, Handle(box)));
+        if (!inside) continue;
+        shape = Handle(inside);
+      }
+      BandPieces pieces(value, kShared * cell_, out_);
+      pieces.Add(shape, 0);
+    }
+    return true;
+  }
+
+ private:
+  const ElevationOptions& options_;
+  const double cell_;
   ElevationResult& out_;
 };
 
@@ -337,62 +452,17 @@ bool BuildElevation(const std::vector<std::string>& paths, const MapArea& region
     out.summits.push_back(std::move(f));
   }
 
-  GDALDriverH mem = GDALGetDriverByName("MEM");
-  GDALDatasetUniquePtr raster = OwnDataset(GDALCreate(mem, "", columns, rows, 1, GDT_Float32, nullptr));
-  double transform[6] = {region.west, region.Width() / columns, 0, region.north, 0, -region.Height() / rows};
-  GDALSetGeoTransform(Handle(raster), transform);
-  GDALRasterBandH band = GDALGetRasterBand(Handle(raster), 1);
-  GDALSetRasterNoDataValue(band, kNoData);
-  if (GDALRasterIO(band, GF_Write, 0, 0, columns, rows, feet.data(), columns, rows, GDT_Float32, 0, 0) != CE_None) {
-    error = Why("elevation grid cannot be stored");
-    return false;
-  }
-  GDALDriverH vectorMem = GDALGetDriverByName("Memory");
-  GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
-  OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
-  for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
-    OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
-    OGR_L_CreateField(layer, field, TRUE);
-    OGR_Fld_Destroy(field);
-  }
-  ArgList contour;
-  contour.Add(CPLSPrintf("LEVEL_INTERVAL=%d", options.bandStepFt)).Add("LEVEL_BASE=0").Add("POLYGONIZE=YES");
-  contour.Add("ID_FIELD=0").Add("ELEV_FIELD_MIN=1").Add("ELEV_FIELD_MAX=2").Add(CPLSPrintf("NODATA=%.0f", kNoData));
-  if (GDALContourGenerateEx(band, layer, contour.Get(), nullptr, nullptr) != CE_None) {
-    error = Why("elevation bands cannot be contoured");
-    return false;
-  }
-  double tolerance = cell * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
-  OGRGeometryUniquePtr regionBox = Rectangle(region.west, region.east, region.south, region.north);
-  OGR_L_ResetReading(layer);
-  while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
-    OGRFeatureUniquePtr feature = OwnFeature(raw);
-    // A band is coloured by its ceiling, so that no terrain is shown lower than it is. The
-    // ceiling is the contour level above the band; its floor is not used, as the band holding
-    // the model's lowest ground reaches down from its first level to whatever lies below (GDAL
-    // gives it the base level as its floor, 0 ft, even when all that ground is far higher).
-    const double high = OGR_F_GetFieldAsDouble(raw, 2);
-    const int ceiling = static_cast<int>(std::ceil(high / options.bandStepFt - 1e-9)) * options.bandStepFt;
-    // The ground up to the first step is left to the land areas.
-    if (ceiling <= options.bandStepFt) continue;
-    OGRGeometryH g = OGR_F_GetGeometryRef(raw);
-    if (!g) continue;
-    const int value = std::min(ceiling, 65535);
-    // Smoothing moves an outline by up to the tolerance either way; grown back by as much, the
-    // band still covers every post of its height (and reaches a little over lower ground).
-    OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
-    OGRGeometryUniquePtr grown = simple ? OwnGeometry(OGR_G_Buffer(Handle(simple), tolerance, 1)) : nullptr;
-    if (grown) {
-      // What grew beyond the region belongs to its neighbour (a tile's edge).
-      OGREnvelope e;
-      OGR_G_GetEnvelope(Handle(grown), &e);
-      if (e.MinX < region.west || e.MaxX > region.east || e.MinY < region.south || e.MaxY > region.north) {
-        OGRGeometryUniquePtr inside = OwnGeometry(OGR_G_Intersection(Handle(grown), Handle(regionBox)));
-        grown = std::move(inside);
-      }
+  // Bands are traced block by block, each block's grid with a few cells of its neighbours
+  // and its polygons cut at the block's own edges: the time then grows with the region's
+  // area (tracing one large grid grows faster than that), the contour memory stays that of
+  // one block, and no band polygon is larger than a block.
+  const int block = std::clamp(static_cast<int>(std::lround(1.0 / cell)), 64, 480);
+  BandTracer tracer(options, cell, out);
+  for (int r0 = 0; r0 < rows; r0 += block) {
+    for (int c0 = 0; c0 < columns; c0 += block) {
+      const CellBlock b{c0, r0, std::min(columns, c0 + block), std::min(rows, r0 + block)};
+      if (!tracer.Trace(region, columns, rows, feet, b, error)) return false;
     }
-    BandPieces pieces(value, out);
-    pieces.Add(grown ? Handle(grown) : g, 0);
   }
   return true;
 }
