@@ -15,7 +15,7 @@
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/common/DisplayPage.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
 #include "platform/Folders.h"

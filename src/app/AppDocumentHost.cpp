@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/CMainFrame.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "display/common/qt/QtDisplay.h"
 
 namespace kestra {

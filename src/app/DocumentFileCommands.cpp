@@ -17,7 +17,7 @@
 #include "app/EnterPlanDialog.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "core/StringTable.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "exchange/DocumentPlanFiles.h"
 #include "exchange/PlanFormats.h"
 #include "exchange/TrackFormats.h"

@@ -12,7 +12,7 @@
 #include "app/CKestraApp.h"
 #include "app/CMainFrame.h"
 #include "display/map/PngFile.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
 

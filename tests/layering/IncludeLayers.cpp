@@ -38,15 +38,11 @@ constexpr int kDisplayCommon = 50;
 constexpr int kDisplayMap = 60;
 constexpr int kDisplayPart = 70;
 constexpr int kDisplayPage = 80;
-constexpr int kDisplayLegacyModel = 85;
 constexpr int kDisplayShell = 90;
 // The parts shared by several pages, each a folder of its own; "dialogs" holds one folder per
 // dialog.
 constexpr std::array<std::string_view, 6> kDisplayParts = {"alarms", "instruments", "lists", "mapview", "navdata",
                                                           "overlays"};
-// Folders of the display not yet cut into a plain part and a Qt half: the old view, at the
-// shell's place, and its logic ("display/model") just below it.
-constexpr std::array<std::string_view, 1> kDisplayLegacy = {"view"};
 
 bool InFolder(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
@@ -70,9 +66,6 @@ std::optional<Layer> DisplayLayerOf(std::string_view path) {
   const std::string top = "display/" + std::string(folders[0]);
   // The map engine holds Qt code beside its plain rules: plain code does not include it.
   if (folders[0] == "map") return Layer{top, kDisplayMap, false, false, true};
-  if (folders[0] == "model" || std::find(folders.begin(), folders.end(), "model") != folders.end())
-    return Layer{"display/model", kDisplayLegacyModel};
-  if (OneOf(folders[0], kDisplayLegacy)) return Layer{"display/view", kDisplayShell, false};
   if (folders[0] == "common") return layer(top, kDisplayCommon);
   if (folders[0] == "shell") return layer(top, kDisplayShell);
   if (OneOf(folders[0], kDisplayParts)) return layer(top, kDisplayPart);
@@ -161,6 +154,43 @@ std::vector<IncludeProblem> CheckSourceTree(const std::filesystem::path& srcRoot
     text << in.rdbuf();
     auto found = CheckIncludes(file.lexically_relative(srcRoot).generic_string(), text.str());
     problems.insert(problems.end(), found.begin(), found.end());
+  }
+  return problems;
+}
+
+std::vector<std::string> ForeignSources(std::string_view cmakeText) {
+  static const std::regex kSource(R"re([^\s()"]+\.(cpp|h))re");
+  std::vector<std::string> foreign;
+  const std::string text(cmakeText);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kSource); it != std::sregex_iterator(); ++it) {
+    const std::string name = it->str();
+    // Paths made by CMake itself (generated files in the build folder) are not sources.
+    if (name.find('/') != std::string::npos && name.find("${") == std::string::npos) foreign.push_back(name);
+  }
+  return foreign;
+}
+
+std::vector<std::string> CheckBuildFolders(const std::filesystem::path& root) {
+  std::vector<std::string> problems;
+  std::vector<std::filesystem::path> folders{root};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_directory()) folders.push_back(entry.path());
+  std::sort(folders.begin(), folders.end());
+  for (const auto& folder : folders) {
+    bool sources = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      sources = sources || (entry.is_regular_file() && entry.path().extension() == ".cpp");
+    const std::filesystem::path lists = folder / "CMakeLists.txt";
+    const std::string name = folder.lexically_relative(root.parent_path()).generic_string();
+    if (!std::filesystem::exists(lists)) {
+      if (sources) problems.push_back(name + ": sources without a CMakeLists.txt of their own");
+      continue;
+    }
+    std::ifstream in(lists, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const std::string& source : ForeignSources(text.str()))
+      problems.push_back(name + "/CMakeLists.txt: " + source + " is another folder's");
   }
   return problems;
 }

@@ -35,4 +35,11 @@ std::vector<IncludeProblem> CheckSourceTree(const std::filesystem::path& srcRoot
 
 std::string Describe(const IncludeProblem& problem);
 
+// The sources a CMakeLists.txt names from another folder ("../lists/Panel.cpp",
+// "view/Gauge.cpp"): each folder builds its own files.
+std::vector<std::string> ForeignSources(std::string_view cmakeText);
+// Under `root`, the folders with sources but no CMakeLists.txt of their own, and the foreign
+// sources of those that have one; one line per problem.
+std::vector<std::string> CheckBuildFolders(const std::filesystem::path& root);
+
 }  // namespace kestra::test

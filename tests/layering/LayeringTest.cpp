@@ -16,7 +16,7 @@ TEST(IncludeLayers, RefusesUpwardPeerQtAndGdalIncludes) {
       {"nav/Navigator.cpp", "#include \"navdb/NavRecord.h\"", false},  // a lower layer
       {"nav/Navigator.cpp", "#include \"nav/PlanHolder.h\"", false},   // its own
       {"nav/Navigator.cpp", "#include \"PlanHolder.h\"", false},       // beside it
-      {"nav/Navigator.cpp", "#include \"display/model/ViewTick.h\"", true},
+      {"nav/Navigator.cpp", "#include \"display/shell/ViewTick.h\"", true},
       {"core/Units.cpp", "  #  include \"gps/FixState.h\"", true},
       {"navdb/airspace/AirspaceLayer.h", "#include \"nav/CKestraDoc.h\"", true},
       {"navdb/airspace/AirspaceLayer.h", "#include \"navdb/AreaBox.h\"", false},
@@ -110,6 +110,21 @@ TEST(IncludeLayers, DisplayFoldersAndTheirQtHalves) {
     EXPECT_EQ(layer->qtHalf, c.qtHalf);
     EXPECT_EQ(layer->engine, !c.qtHalf);
   }
+}
+
+// A folder names its own files only, so each builds (and is tested) as a unit.
+TEST(IncludeLayers, ForeignSourcesInAFoldersList) {
+  EXPECT_TRUE(ForeignSources("add_library(kestra_x STATIC\n  A.cpp B.cpp)\n").empty());
+  EXPECT_TRUE(ForeignSources("kestra_engine_library(kestra_x SOURCES A.cpp DEPENDS kestra_core)").empty());
+  EXPECT_EQ(ForeignSources("add_library(x A.cpp ../lists/Panel.cpp\n  view/Gauge.cpp)"),
+            (std::vector<std::string>{"../lists/Panel.cpp", "view/Gauge.cpp"}));
+}
+
+// Every display folder builds its own sources, with a target of its own.
+TEST(IncludeLayers, DisplayFoldersBuildTheirOwnSources) {
+  std::string text;
+  for (const std::string& problem : CheckBuildFolders(KESTRA_SOURCE_DIR "/src/display")) text += problem + "\n";
+  EXPECT_TRUE(text.empty()) << text;
 }
 
 // The source tree as it is: every include keeps to the layers.

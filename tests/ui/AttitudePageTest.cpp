@@ -13,7 +13,7 @@
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
 #include "display/pages/attitude/qt/AttitudePage.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "gps/NmeaText.h"
 #include "gps/PseudoTerminal.h"
 #include "gps/SerialChannel.h"
@@ -115,8 +115,8 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
                    QPoint(std::max(line.x1, line.x2), std::max(line.y1, line.y2)));
   View().ShowHint(strings::kHintLoadAcknowledged);
   View().OnTick();  // the tick places the labels anew
-  ASSERT_TRUE(View().HintLine()->isVisible());
-  const QRect hint = View().HintLine()->geometry();
+  ASSERT_TRUE(View().Labels().HintLine()->isVisible());
+  const QRect hint = View().Labels().HintLine()->geometry();
   EXPECT_FALSE(hint.intersects(reset)) << hint.y() << " over " << reset.y();
   EXPECT_FALSE(hint.intersects(scale)) << hint.x() << "," << hint.y() << " " << hint.width() << "x" << hint.height() << " over " << scale.x() << "," << scale.y() << " " << scale.width() << "x" << scale.height();
 }
@@ -166,20 +166,20 @@ TEST_F(AttitudePageTest, ALibraryThatCrashesInDrawLeavesKestraFlyingAndSaysSo) {
     const QImage& surface = View().RenderSurface();
     EXPECT_NE(QColor(surface.pixel(surface.width() / 2, surface.height() / 3)), QColor(0x33, 0x66, 0x99));
     View().OnTick();
-    ASSERT_TRUE(View().MessageLine()->isVisible());
-    EXPECT_TRUE(View().MessageLine()->text().contains(
+    ASSERT_TRUE(View().Labels().MessageLine()->isVisible());
+    EXPECT_TRUE(View().Labels().MessageLine()->text().contains(
         QString(" in Draw and was started again (%1 of 3).").arg(restart)))
-        << View().MessageLine()->text().toStdString();
+        << View().Labels().MessageLine()->text().toStdString();
     View().Messages().Clear();
   }
   View().RenderSurface();
   View().OnTick();
   // Switched off, the page goes with it: the next one is named and the reason said.
   EXPECT_NE(View().Pages().CurrentPage(), kPageVanta);
-  EXPECT_TRUE(View().MessageLine()->text().contains("is switched off until Kestra starts again"))
-      << View().MessageLine()->text().toStdString();
-  EXPECT_TRUE(View().MessageLine()->text().contains(QString(PageName(View().Pages().CurrentPage())) + " Page"))
-      << View().MessageLine()->text().toStdString();
+  EXPECT_TRUE(View().Labels().MessageLine()->text().contains("is switched off until Kestra starts again"))
+      << View().Labels().MessageLine()->text().toStdString();
+  EXPECT_TRUE(View().Labels().MessageLine()->text().contains(QString(PageName(View().Pages().CurrentPage())) + " Page"))
+      << View().Labels().MessageLine()->text().toStdString();
   EXPECT_FALSE(Doc().AttitudeModule()->IsLoaded());
   EXPECT_FALSE(VantaPageEnabled());
   // The rest of Kestra goes on, the receiver wired through the module too.

@@ -81,7 +81,7 @@ TEST_F(DesktopTest, ReturnAnswersTheLoadReport) {
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus ? focus : static_cast<QWidget*>(&View()), Qt::Key_Return);
   EXPECT_TRUE(View().Loading().ViewReady());
-  EXPECT_FALSE(View().OkButton()->isVisible());
+  EXPECT_FALSE(View().Startup().OkButton()->isVisible());
 }
 
 TEST_F(DesktopTest, SaveAsAndOpenStartInTheDocumentsFolder) {

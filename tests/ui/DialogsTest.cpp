@@ -32,7 +32,7 @@
 #include "app/dialogs/UserFixDialogs.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
 #include "navdb/FrequencyTypes.h"

@@ -80,8 +80,8 @@ TEST_F(GotoDialogTest, DmeAddsTheWaypointToTheDmeLabels) {
     Type(dialog, "c1012", "U.HOME");
     dialog.findChild<QPushButton*>("c1170")->click();
   }));
-  ASSERT_EQ(View().DmeList().size(), 1u);
-  EXPECT_EQ(View().DmeList()[0], "f.U.HOME");
+  ASSERT_EQ(View().Overlays().DmeList().size(), 1u);
+  EXPECT_EQ(View().Overlays().DmeList()[0], "f.U.HOME");
 }
 
 }  // namespace

@@ -34,31 +34,31 @@ class MapOverlaysTest : public ViewTest {
 
 TEST_F(MapOverlaysTest, ATappedLabelsInfoBoxFliesDirectWithD) {
   View().SelectMapLabel({"f.U.HOME", 990, 590});  // at the corner: the box moves inside
-  ASSERT_NE(View().SelectedRecord(), nullptr);
+  ASSERT_NE(View().Overlays().SelectedRecord(), nullptr);
   View().RenderSurface();
-  const InfoBoxLayout& box = View().InfoBoxParts();
+  const InfoBoxLayout& box = View().Overlays().InfoBoxParts();
   EXPECT_LE(box.box.right, 1000);
   EXPECT_LE(box.box.bottom, 600);
   EXPECT_GT(box.dme.Width(), 0);
   EXPECT_EQ(box.info.Width(), 0);  // a fix has no airport information
   Click(Centre(box.action));
-  EXPECT_EQ(View().SelectedRecord(), nullptr);
+  EXPECT_EQ(View().Overlays().SelectedRecord(), nullptr);
   EXPECT_EQ(Doc().Leg().activeKey, "f.U.HOME");
 }
 
 TEST_F(MapOverlaysTest, TheDmeButtonAddsALabelAndALabelClickShowsTheRadialThenRemovesIt) {
   View().SelectMapLabel({"f.U.HOME", 100, 100});
   View().RenderSurface();
-  Click(Centre(View().InfoBoxParts().dme));
-  ASSERT_EQ(View().DmeList().size(), 1u);
+  Click(Centre(View().Overlays().InfoBoxParts().dme));
+  ASSERT_EQ(View().Overlays().DmeList().size(), 1u);
   View().RenderSurface();
   // The label in the bottom-right corner.
   const QPoint label(View().width() - 20, View().height() - 25);
   Click(label);
-  ASSERT_EQ(View().DmeList().size(), 1u);
-  EXPECT_EQ(View().DmeList()[0], "f.U.HOME@");
+  ASSERT_EQ(View().Overlays().DmeList().size(), 1u);
+  EXPECT_EQ(View().Overlays().DmeList()[0], "f.U.HOME@");
   Click(label);
-  EXPECT_TRUE(View().DmeList().empty());
+  EXPECT_TRUE(View().Overlays().DmeList().empty());
 }
 
 TEST_F(MapOverlaysTest, EditModeAddsAndRemovesPlanWaypointsWithPlusAndMinus) {
@@ -67,8 +67,8 @@ TEST_F(MapOverlaysTest, EditModeAddsAndRemovesPlanWaypointsWithPlusAndMinus) {
   for (bool inPlanAfter : {true, false}) {
     View().SelectMapLabel({"f.U.HOME", 100, 100});
     View().RenderSurface();
-    EXPECT_EQ(View().InfoBoxParts().dme.Width(), 0);  // no DME button while editing
-    Click(Centre(View().InfoBoxParts().action));
+    EXPECT_EQ(View().Overlays().InfoBoxParts().dme.Width(), 0);  // no DME button while editing
+    Click(Centre(View().Overlays().InfoBoxParts().action));
     EXPECT_EQ(Doc().IsInPlan("f.U.HOME"), inPlanAfter);
   }
 }
@@ -117,7 +117,7 @@ TEST_F(MapOverlaysTest, TheDiagramsRunwayEndsStartTheApproachOrGoToTheAirport) {
   Doc().Database()->AddAirportDetails(std::move(details));
 
   View().OpenAirportDiagram("a.KONE");
-  const AirportDiagram* diagram = View().Diagram();
+  const AirportDiagram* diagram = View().Overlays().Diagram();
   ASSERT_NE(diagram, nullptr);
   EXPECT_EQ(diagram->Labels(), (std::vector<std::string>{"+16", "-34"}));
   EXPECT_EQ(diagram->Title(), "420 msl");
@@ -135,12 +135,12 @@ TEST_F(MapOverlaysTest, TheDiagramsRunwayEndsStartTheApproachOrGoToTheAirport) {
       dialog->reject();
     }
   });
-  Click(Centre(View().Diagram()->LabelRects()[1]));
+  Click(Centre(View().Overlays().Diagram()->LabelRects()[1]));
   EXPECT_EQ(radial, "340");
 
   // A tap on the title closes the diagram; the runway chosen goes with it.
-  Click(Centre(View().Diagram()->TitleRect()));
-  EXPECT_EQ(View().Diagram(), nullptr);
+  Click(Centre(View().Overlays().Diagram()->TitleRect()));
+  EXPECT_EQ(View().Overlays().Diagram(), nullptr);
   EXPECT_EQ(Doc().Approach().Runway(), nullptr);
 }
 

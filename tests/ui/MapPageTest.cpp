@@ -12,7 +12,7 @@
 #include "core/ProcessState.h"
 #include "display/common/DisplayPage.h"
 #include "display/navdata/NavDataFeed.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "display/instruments/qt/HsiGauge.h"
 #include "display/instruments/qt/GuidancePainter.h"
 #include "display/pages/efis/qt/EfisPage.h"

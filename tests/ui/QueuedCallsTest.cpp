@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "display/view/QueuedCalls.h"
+#include "display/shell/qt/QueuedCalls.h"
 
 namespace kestra {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/CMainFrame.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
 #include "nav/CKestraDoc.h"
 #include "nav/CommandIds.h"
 #include "platform/Clock.h"

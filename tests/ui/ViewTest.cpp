@@ -27,9 +27,10 @@
 #include "core/ProcessState.h"
 #include "display/common/DisplayPage.h"
 #include "display/alarms/qt/AlarmDialog.h"
-#include "display/view/CKestraView.h"
+#include "display/shell/qt/CKestraView.h"
+#include "display/shell/qt/LoadReportPane.h"
 #include "display/common/qt/QtDisplay.h"
-#include "display/view/SplashImage.h"
+#include "display/shell/qt/SplashImage.h"
 #include <QScrollBar>
 #include "app/EnterPlanDialog.h"
 #include <QPlainTextEdit>
@@ -47,15 +48,15 @@ namespace {
 TEST_F(ViewTest, LoadReportWaitsForOkBeforeTheTickRuns) {
   ASSERT_EQ(Start(false), "");
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
-  EXPECT_TRUE(View().OkButton()->isVisible());
+  EXPECT_TRUE(View().Startup().OkButton()->isVisible());
   EXPECT_FALSE(View().TickScheduled());
   EXPECT_FALSE(ShownAction(cmd::kSimulator)->isEnabled());
   EXPECT_FALSE(ShownAction(cmd::kEditMode)->isEnabled());
 
-  QTest::mouseClick(View().OkButton(), Qt::LeftButton);
+  QTest::mouseClick(View().Startup().OkButton(), Qt::LeftButton);
   EXPECT_TRUE(View().Loading().ViewReady());
   EXPECT_TRUE(View().TickScheduled());
-  EXPECT_FALSE(View().OkButton()->isVisible());
+  EXPECT_FALSE(View().Startup().OkButton()->isVisible());
   EXPECT_TRUE(ShownAction(cmd::kSimulator)->isEnabled());
 }
 
@@ -65,16 +66,16 @@ TEST_F(ViewTest, ALongLoadReportScrollsBetweenItsHeadingAndTheButtons) {
   std::string report;
   for (int i = 1; i <= 120; ++i) report += "WARNING: file" + std::to_string(i) + ".ng2 has expired.\r\n";
   View().OnLoadFinished(report);
-  const QRect text = View().ReportPane()->geometry();
-  ASSERT_TRUE(View().ReportPane()->isVisible());
-  EXPECT_TRUE(View().ReportPane()->toPlainText().contains("file120.ng2"));
-  EXPECT_GT(View().ReportPane()->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
-  EXPECT_FALSE(text.intersects(View().OkButton()->geometry()));
-  EXPECT_FALSE(text.intersects(View().StatusButton()->geometry()));
+  const QRect text = View().Startup().ReportPane()->geometry();
+  ASSERT_TRUE(View().Startup().ReportPane()->isVisible());
+  EXPECT_TRUE(View().Startup().ReportPane()->toPlainText().contains("file120.ng2"));
+  EXPECT_GT(View().Startup().ReportPane()->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
+  EXPECT_FALSE(text.intersects(View().Startup().OkButton()->geometry()));
+  EXPECT_FALSE(text.intersects(View().Startup().StatusButton()->geometry()));
   EXPECT_FALSE(text.intersects(SplashTitleRect(View().size()))) << "the splash picture's title";
   EXPECT_GT(text.top(), 50) << "below the heading";
-  QTest::mouseClick(View().OkButton(), Qt::LeftButton);
-  EXPECT_FALSE(View().ReportPane()->isVisible());
+  QTest::mouseClick(View().Startup().OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(View().Startup().ReportPane()->isVisible());
 }
 
 TEST_F(ViewTest, MenuCommandsFollowFixAndSimulator) {
@@ -147,12 +148,12 @@ TEST_F(ViewTest, NextPageAnnouncesThePage) {
   ASSERT_EQ(View().Pages().CurrentPage(), kPageEfis);
   ShownAction(cmd::kNextPage)->trigger();
   EXPECT_EQ(View().Pages().CurrentPage(), kPageSatellite);
-  EXPECT_TRUE(View().MessageLine()->isVisible());
+  EXPECT_TRUE(View().Labels().MessageLine()->isVisible());
   // The hold of auto-zoom is announced first, the page on a line of its own.
-  EXPECT_EQ(View().MessageLine()->text().toStdString(), "Auto-zoom/view disabled for 30 secs.\nSatellite Page");
+  EXPECT_EQ(View().Labels().MessageLine()->text().toStdString(), "Auto-zoom/view disabled for 30 secs.\nSatellite Page");
   // The label goes three seconds (six ticks) after the message.
   for (int i = 0; i < 6; ++i) View().OnTick();
-  EXPECT_FALSE(View().MessageLine()->isVisible());
+  EXPECT_FALSE(View().Labels().MessageLine()->isVisible());
 }
 
 TEST_F(ViewTest, EditModeShowsNorthUpAndRenamesGoTo) {
@@ -222,7 +223,7 @@ TEST_F(ViewTest, AlarmDialogPausesTheTickAndStoresTheAlarm) {
 
   // Its box is drawn; a click starts the countdown.
   View().RenderSurface();
-  QRect box = View().Alarm0Box();
+  QRect box = View().Screen().Alarm0Box();
   ASSERT_FALSE(box.isEmpty());
   QTest::mouseClick(&View(), Qt::LeftButton, {}, box.center());
   EXPECT_TRUE(View().Alarms().Slot(0)->Running());
@@ -234,7 +235,7 @@ TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
   WaitUntilReady();
   SimulatorOn();
   View().RenderSurface();
-  QRect box = View().Alarm0Box();
+  QRect box = View().Screen().Alarm0Box();
   ASSERT_FALSE(box.isEmpty());
   // "SIM-MODE" fills the top band of the map pages; the box sits below it.
   EXPECT_GE(box.top(), 50);
@@ -244,9 +245,9 @@ TEST_F(ViewTest, DueCountdownBoxKeepsItsPlaceWhileItBlinksBelowSimMode) {
   // The message blinks, the box stays: a click on either paint stops the countdown.
   for (int paint = 0; paint < 2; ++paint) {
     View().RenderSurface();
-    EXPECT_FALSE(View().Alarm0Box().isEmpty()) << "paint " << paint;
+    EXPECT_FALSE(View().Screen().Alarm0Box().isEmpty()) << "paint " << paint;
   }
-  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Alarm0Box().center());
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().Screen().Alarm0Box().center());
   EXPECT_FALSE(View().Alarms().Slot(0)->Running());
 }
 
@@ -301,7 +302,7 @@ TEST_F(ViewTest, TickReschedulesItselfAndPausedTickStopsBeforeNavigation) {
   View().ShowMessage("hello", false);
   View().TickLogic().SetPaused(true);
   for (int i = 0; i < 6; ++i) View().OnTick();
-  EXPECT_FALSE(View().MessageLine()->isVisible());
+  EXPECT_FALSE(View().Labels().MessageLine()->isVisible());
   EXPECT_TRUE(View().TickScheduled());
 }
 
@@ -355,7 +356,7 @@ TEST_F(ViewTest, TheLoadReportsQuestionMarkSaysWhereTheFileIsWithoutATextViewer)
   View().SetQuiet(true);
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
   testing::internal::CaptureStderr();
-  View().OpenLoadStatusFile();
+  View().Actions().OpenLoadStatusFile();
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find("The load report is " + folder_.File("documents/") + "kestra load status.txt"), std::string::npos)
       << told;
@@ -366,9 +367,9 @@ TEST_F(ViewTest, TheLoadingHintGoesWithTheLoading) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return View().Loading().ShowingReport(); }, 20000));
   // The report ends the loading: the hint goes with it, and stays gone after OK.
   EXPECT_FALSE(View().Hints().Visible() && View().Hints().Id() == strings::kHintDisclaimerAccepted);
-  QTest::mouseClick(View().OkButton(), Qt::LeftButton);
+  QTest::mouseClick(View().Startup().OkButton(), Qt::LeftButton);
   EXPECT_FALSE(View().Hints().Visible() && View().Hints().Id() == strings::kHintDisclaimerAccepted);
-  EXPECT_FALSE(View().HintLine()->isVisible() && View().HintLine()->text().contains("loading"));
+  EXPECT_FALSE(View().Labels().HintLine()->isVisible() && View().Labels().HintLine()->text().contains("loading"));
 }
 
 TEST_F(ViewTest, HintAndMessageNeverHideEachOtherNorTheirText) {
@@ -383,8 +384,8 @@ TEST_F(ViewTest, HintAndMessageNeverHideEachOtherNorTheirText) {
     SimulatorOn();
     View().RenderSurface();  // the map page's hint
     View().ShowMessage("Auto-zoom/view disabled for 30 secs.", false);
-    QLabel* hint = View().HintLine();
-    QLabel* message = View().MessageLine();
+    QLabel* hint = View().Labels().HintLine();
+    QLabel* message = View().Labels().MessageLine();
     ASSERT_TRUE(hint->isVisible());
     ASSERT_TRUE(message->isVisible());
     EXPECT_FALSE(hint->geometry().intersects(message->geometry()));
@@ -585,7 +586,7 @@ TEST_F(ViewTest, ScriptedKeysReachADialogAndTheWindowAfterIt) {
   watch.start(20);
   std::optional<int> exitCode;
   new ScreenshotRun(*app_, options, [&](int code) { exitCode = code; });
-  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Startup().OkButton()->isVisible(); }, 20000));
   View().AcknowledgeLoad();
   ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 20000));
   EXPECT_EQ(exitCode, 0);
@@ -658,7 +659,7 @@ TEST_F(ViewTest, ScriptedKeysAndCommandsRunBeforeThePicture) {
   options.steps = {{"Z", 0}, {"P", 0}, {"", cmd::kNextPage}};
   std::optional<int> exitCode;
   new ScreenshotRun(*app_, options, [&](int code) { exitCode = code; });
-  ASSERT_TRUE(QTest::qWaitFor([this] { return View().OkButton()->isVisible(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return View().Startup().OkButton()->isVisible(); }, 20000));
   View().AcknowledgeLoad();
   ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 20000));
   EXPECT_EQ(exitCode, 0);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/dialogs/NameSearch.h"
-#include "display/view/QueuedCalls.h"
+#include "display/shell/qt/QueuedCalls.h"
 
 class QLineEdit;
 

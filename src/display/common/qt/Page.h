@@ -90,6 +90,8 @@ class Page {
   virtual PageDrawn Draw(PageCanvas& canvas) = 0;
   // The hint the page shows while it is drawn; 0 for none.
   virtual int Hint() const { return 0; }
+  // What a hint must leave free on the page as last drawn (a button, a scale, an instrument).
+  virtual std::vector<QRect> HintKeepOut() const { return {}; }
   // What the tick repaints of a page drawn alone (wholeScreen); empty for nothing.
   virtual QRect DirtyRect() { return {}; }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 
 #include "display/instruments/HsiGeometry.h"
 #include "display/common/ColorTable.h"
@@ -22,6 +23,11 @@ class HsiGauge {
   // After a scheme or font change.
   void LoadColours(const FontSettings& fonts);
   const HsiGeometry& Geometry() const { return geometry_; }
+  // The square around the rose.
+  QRect RoseRect() const {
+    const int r = geometry_.RoseRadius();
+    return QRect(geometry_.Centre().x - r, geometry_.Centre().y - r, 2 * r, 2 * r);
+  }
 
   // The rose, then the needle group.
   void Draw(QPainter& p) const;

@@ -59,6 +59,24 @@ PageClick AttitudePage::Click(QPoint at) {
   return PageClick::kTaken;
 }
 
+std::vector<QRect> AttitudePage::HintKeepOut() const {
+  std::vector<QRect> keepOut;
+  const QRect reset = ResetRect();
+  if (reset.isEmpty()) return keepOut;
+  keepOut.push_back(reset);
+  if (overlay_.hasCrossTrack && !overlay_.scale.empty()) {
+    auto extent = [](const AttitudeOverlay::Line& l) {
+      return QRect(QPoint(std::min(l.x1, l.x2), std::min(l.y1, l.y2)), QPoint(std::max(l.x1, l.x2), std::max(l.y1, l.y2)));
+    };
+    QRect scale;
+    for (const AttitudeOverlay::Line& line : overlay_.scale) scale |= extent(line);
+    const AttitudeOverlay::Line& n = overlay_.needle;
+    scale |= extent(n);
+    keepOut.push_back(scale.adjusted(-n.width, -n.width, n.width, n.width));
+  }
+  return keepOut;
+}
+
 void AttitudePage::DrawInstrument(QPainter& p, QImage& surface, VantaModule* module, double crossTrackNm,
                                   bool approach, DistanceUnit unit) {
   const QFont& font = font_;

@@ -29,6 +29,8 @@ class AttitudePage : public Page {
   PageDrawn Draw(PageCanvas& canvas) override;
   // RESET resets the module, with the tick paused (a failure is told in a message box).
   PageClick Click(QPoint at) override;
+  // RESET, and the cross-track scale with its needle above the page's bottom.
+  std::vector<QRect> HintKeepOut() const override;
 
   // Where the RESET button was drawn last (nothing before the first drawing).
   bool InResetArea(QPoint point) const { return drawn_ && reset_.Contains(point.x(), point.y()); }

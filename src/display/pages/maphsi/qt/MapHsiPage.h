@@ -18,6 +18,8 @@ class MapHsiPage : public Page {
   PageTraits Traits() const override;
   void Layout(const PageGeometry& g, QSize client) override;
   PageDrawn Draw(PageCanvas& canvas) override;
+  // The rose.
+  std::vector<QRect> HintKeepOut() const override { return {hsi_.RoseRect()}; }
   int Hint() const override;
   PageClick Click(QPoint at) override;
 
