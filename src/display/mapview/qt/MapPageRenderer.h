@@ -44,6 +44,10 @@ class MapPageRenderer : public MapCallbacks {
                                      double trackTrueDeg)>;
   void SetOverMap(OverMap draw) { overMap_ = std::move(draw); }
 
+  // What the page draws over the map (its boxes, the instruments' numerals, the aircraft), in
+  // page pixels: the map's labels keep clear of it.
+  void KeepClear(std::vector<PixelRect> boxes) { keepClear_ = std::move(boxes); }
+
   // After a colour-scheme or font change: the next frame is rebuilt with fresh label fonts.
   void Invalidate(bool full);
   // The position under a page pixel of the last drawing.
@@ -84,6 +88,7 @@ class MapPageRenderer : public MapCallbacks {
   std::atomic<bool> metres_;
   uint64_t lastFrame_ = 0;  // the engine's serial of the frame last drawn
   QRect drawnPage_;  // the page area of the last drawing that showed the map, else empty
+  std::vector<PixelRect> keepClear_;
   std::function<void(const MapTap&)> tapped_;
   std::unique_ptr<AirspaceFinder> airspace_;
   std::function<void(const std::string&)> airspaceInfo_;

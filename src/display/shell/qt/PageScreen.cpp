@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Numbers.h"
 #include "core/StringTable.h"
@@ -76,6 +77,7 @@ PageCanvas PageScreen::Canvas(QPainter& p, int page, const std::string& linkStat
 }
 
 void PageScreen::Draw(QPainter& p, const std::string& linkStatus) {
+  parts_.map.KeepClear(std::exchange(overDrawn_, {}));
   const bool editMode = parts_.doc.EditMode();
   if (Page* list = parts_.registry.OpenPage(); list && !editMode) {
     // A list page is the whole picture.
@@ -143,6 +145,7 @@ void PageScreen::DrawReceiverFlag(QPainter& p, const std::string& text) {
   p.drawRect(box.adjusted(1, 1, -1, -1));
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
   p.restore();
+  overDrawn_.push_back({box.left(), box.top(), box.right() + 1, box.bottom() + 1});
 }
 
 void PageScreen::DrawPage(QPainter& p, const std::string& linkStatus) {
@@ -165,14 +168,17 @@ void PageScreen::DrawPage(QPainter& p, const std::string& linkStatus) {
   const bool approach = approach_ && traits.approachView;
   PageCanvas canvas = Canvas(p, shown, linkStatus);
   const PageDrawn drawn = (approach ? parts_.registry.Approach() : page).Draw(canvas);
+  overDrawn_.insert(overDrawn_.end(), drawn.overMap.begin(), drawn.overMap.end());
   if (traits.mapOverlays || approach) DrawOverlays(p, drawn, approach, linkStatus);
   const bool simulator = parts_.doc.SimulatorOn();
   if (traits.movingMap) {
     MapBackdrop& backdrop = parts_.registry.Backdrop();
+    // The marks' places stay clear of the map's labels while they blink.
+    if (simulator) overDrawn_.push_back(backdrop.SimModeBox(parts_.pages.Geometry()));
     if (simulator && (paintCount_ & 3) != 0) backdrop.DrawSimMode(p, surface_, parts_.pages.Geometry());
     // Steady, not blinking: expired data stays expired.
     if (NavDatabase* database = parts_.doc.Database(); database && database->BinarySet().AnyFileExpired())
-      backdrop.DrawExpiredMark(p, surface_);
+      overDrawn_.push_back(backdrop.DrawExpiredMark(p, surface_));
     if (const int hint = page.Hint()) showHint_(hint);
   }
   if (traits.alarmBox || approach) DrawAlarm0Box(p, traits.movingMap && simulator);
@@ -189,7 +195,10 @@ void PageScreen::DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach
   frame.trackMag = parts_.tick.Track();
   frame.paintCount = paintCount_;
   frame.linkStatus = linkStatus;
+  frame.marksBand = MapBackdrop::kSimModeBand;
   for (const int hint : parts_.overlays.Draw(p, frame)) showHint_(hint);
+  const std::vector<PixelRect>& boxes = parts_.overlays.DrawnBoxes();
+  overDrawn_.insert(overDrawn_.end(), boxes.begin(), boxes.end());
 }
 
 void PageScreen::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
@@ -207,7 +216,9 @@ void PageScreen::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
 void PageScreen::DrawNavData(QPainter& p) {
   const PageGeometry& g = parts_.pages.Geometry();
   const NavBoxMetrics metrics = navPainter_.Metrics(g.width);
-  navPainter_.Draw(p, metrics, parts_.navData.Compose(metrics, g.width, g.height / 2 + 40, parts_.clock.Now()));
+  const std::vector<NavBox> boxes = parts_.navData.Compose(metrics, g.width, g.height / 2 + 40, parts_.clock.Now());
+  navPainter_.Draw(p, metrics, boxes);
+  for (const NavBox& box : boxes) overDrawn_.push_back(box.rect);
 }
 
 const Page& PageScreen::DrawnPage() const {

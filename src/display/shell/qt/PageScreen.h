@@ -99,6 +99,9 @@ class PageScreen {
   int paintCount_ = 0;
   bool approach_ = false;
   QRect alarm0Box_;
+  // What the last paint drew over the map (boxes, marks, instruments' numerals, the aircraft):
+  // the map's labels of the next paint keep clear of it.
+  std::vector<PixelRect> overDrawn_;
 };
 
 }  // namespace kestra

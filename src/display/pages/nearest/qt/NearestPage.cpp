@@ -58,7 +58,8 @@ AirportFilterControls::AirportFilterControls(PanelHost& host) : host_(host) {
     // The direction keys stay with the list.
     box->setFocusPolicy(Qt::NoFocus);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, SchemeColor(host.Colors(), "map.airport"));
+    // The list's own text colour: the airport red on the list's blue read at 1.5:1.
+    palette.setColor(QPalette::WindowText, SchemeColor(host.Colors(), "nav.text"));
     box->setPalette(palette);
   }
   minLength_->setFocusPolicy(Qt::ClickFocus);
@@ -177,7 +178,7 @@ void NearestPage::DrawBody(QPainter& p, QRect body) {
     controls_->SyncEnabled();
     filter = controls_->Current();
     p.setFont(font_);
-    p.setPen(SchemeColor(colors, "map.airport"));
+    p.setPen(SchemeColor(colors, "nav.text"));
     p.drawText(QRect(body.left() + indent, body.top() + 2 * rowHeight, body.width() - indent, rowHeight),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FromEngine(LoadString(strings::kMinRunwayLength)));
     list.setTop(body.top() + 3 * rowHeight + 2);
