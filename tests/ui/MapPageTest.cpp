@@ -368,14 +368,15 @@ TEST_F(ExpiredApproachMapTest, MapPagesCarryALastingExpiredMark) {
     SCOPED_TRACE(page);
     for (int paint = 0; paint < 4; ++paint) {  // on every paint, not blinking
       const QImage& surface = ShowMapPage(page);
-      EXPECT_TRUE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red)) << paint;
+      EXPECT_TRUE(test::AnyPixel(surface, QRect(0, 0, 220, 50), test::Scheme(app_->Colors(), "map.obs.danger")))
+          << paint;
     }
   }
 }
 
 TEST_F(ApproachMapTest, ACurrentDatabaseHasNoExpiredMark) {
   const QImage& surface = ShowMapPage(kPageNorthUp);
-  EXPECT_FALSE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red));
+  EXPECT_FALSE(test::AnyPixel(surface, QRect(0, 0, 220, 50), test::Scheme(app_->Colors(), "map.obs.danger")));
 }
 
 TEST_F(SpotHeightTest, ReadsInFeet) {
@@ -492,10 +493,11 @@ TEST(GuidancePainterTest, ApproachNeedlesAtOneMileAndThreeHundredFeet) {
   EXPECT_EQ(test::At(image, 400 + 70, 300 - 10), QColor(Qt::white));
   EXPECT_EQ(test::At(image, 400 - 50, 300 + 70), needle);
   EXPECT_EQ(test::At(image, 400 - 40, 300 + 70), QColor(Qt::white));
-  // The texts stand on the land colour: cross-track above right, the glide path below.
-  const QColor land = test::Scheme(colors, "geo.land");
-  EXPECT_EQ(test::At(image, 400 + 125 - 2, 300 - 12), land);
-  EXPECT_EQ(test::At(image, 400 + 12, 300 + 80 + 2), land);
+  // The texts stand on a box the needle's colour reads on: cross-track above right, the glide
+  // path below. In the day scheme that is black (the orange on the land colour read at 2.3:1).
+  const QColor box(Qt::black);
+  EXPECT_EQ(test::At(image, 400 + 125 - 2, 300 - 12), box);
+  EXPECT_EQ(test::At(image, 400 + 12, 300 + 80 + 2), box);
 }
 
 }  // namespace
