@@ -44,7 +44,6 @@ class PageScreen {
   // The approach guidance as the last tick found it: asking the document may open a message
   // box, which never happens inside a paint.
   void SetApproach(bool active) { approach_ = active; }
-  bool Approach() const { return approach_; }
   // The current page, or the default page before the first page change.
   int ShownPage() const;
   // Alarm 0's box as last drawn, for clicks; empty without one.
