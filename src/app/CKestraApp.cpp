@@ -159,7 +159,7 @@ void CKestraApp::LoadingFinished(const std::string& report) {
   for (size_t i = 0; i < loadedFixes_->Count(); ++i) {
     std::unique_ptr<NavRecord> record = loadedFixes_->CloneAt(i);
     if (record && record->GetType() == kTypeFix)
-      doc_->UserFixList().AddLoaded(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
+      doc_->AddLoadedUserFix(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
   }
   view_->OnLoadFinished(report);
   if (options_.acknowledgeReport) view_->AcknowledgeLoad();

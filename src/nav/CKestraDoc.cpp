@@ -108,6 +108,7 @@ CKestraDoc::~CKestraDoc() {
 }
 
 bool CKestraDoc::SaveUserFixes(std::string* error) {
+  MutexLock lock(plans_.planLock);
   if (!userFixes_.Modified()) return true;
   const std::string folder = DataFolderForWriting();
   const std::string path = WithTrailingSlash(folder) + "UserFix.NDB";
@@ -350,9 +351,23 @@ void CKestraDoc::SetAutoSequence(bool on) {
 
 std::string CKestraDoc::SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName,
                                    const GeoPoint& position, bool isVrp, std::string* createdKey) {
-  std::string error = userFixes_.SetUserFix(oldKey, newName, position, isVrp, createdKey);
+  std::string error;
+  {
+    MutexLock lock(plans_.planLock);
+    error = userFixes_.SetUserFix(oldKey, newName, position, isVrp, createdKey);
+  }
   if (error.empty()) host_.RequestRepaint();
   return error;
+}
+
+bool CKestraDoc::AddLoadedUserFix(std::unique_ptr<FixRecord> fix) {
+  MutexLock lock(plans_.planLock);
+  return userFixes_.AddLoaded(std::move(fix));
+}
+
+std::string CKestraDoc::MakeSystemFixAt(const GeoPoint& position, std::string_view name) {
+  MutexLock lock(plans_.planLock);
+  return planFixes_.MakeFixAt(position, name).GetKey();
 }
 
 void CKestraDoc::CreateFixAt(const GeoPoint& position) {
@@ -380,10 +395,15 @@ void CKestraDoc::RevealRecord(const NavRecord& record) {
   }
   layers_.Reveal(type, layer, usage);
   nav_.SetEditCursor(record.position);
-  if (!planFixes_.Find(record.GetKey())) {
-    planFixes_.Add(record.Clone());
-    host_.RequestRepaint();
+  bool added = false;
+  {
+    MutexLock lock(plans_.planLock);
+    if (!planFixes_.Find(record.GetKey())) {
+      planFixes_.Add(record.Clone());
+      added = true;
+    }
   }
+  if (added) host_.RequestRepaint();
 }
 
 void CKestraDoc::ToggleEditMode() {
@@ -544,6 +564,8 @@ void CKestraDoc::ToggleTracking() {
 }
 
 std::string CKestraDoc::ExpandRoute(std::string_view text, std::vector<std::string>& result) {
+  // The expansion makes fixes where airways cross.
+  MutexLock lock(plans_.planLock);
   RouteExpander expander([this](std::string_view key) { return LookupRecord(key); },
                          [this](std::string_view name) {
                            std::vector<std::string> routes;
@@ -591,6 +613,7 @@ std::string CKestraDoc::SavePlanFile(const std::string& path) {
     MutexLock lock(plans_.planLock);
     if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
     text = PlanFile::WriteText(*plans_.plan, [this](const std::string& key) -> std::optional<GeoPoint> {
+      MutexLock held(plans_.planLock);  // held already: the analysis does not see into the call
       if (const NavRecord* fix = userFixes_.Find(key)) return fix->position;
       if (const NavRecord* fix = planFixes_.Find(key)) return fix->position;
       return std::nullopt;
@@ -616,17 +639,19 @@ std::string CKestraDoc::RunImport(const ExchangePlan& plan, const std::string& f
   MatchSources sources;
   sources.find = [this](std::string_view key, const GeoPoint& near) { return FindNear(key, near); };
   sources.ownFixAt = [this](const GeoPoint& p) -> const NavRecord* {
+    MutexLock lock(plans_.planLock);
     for (const auto& [key, fix] : userFixes_.All())
       if (SamePlace(fix->position, p)) return fix.get();
-    MutexLock lock(plans_.planLock);
     return planFixes_.FindAt(p);
   };
   sources.isOwnFix = [this](std::string_view key) {
-    if (userFixes_.Find(key)) return true;
     MutexLock lock(plans_.planLock);
-    return planFixes_.Find(key) != nullptr;
+    return userFixes_.Find(key) != nullptr || planFixes_.Find(key) != nullptr;
   };
-  sources.userFixTaken = [this](std::string_view key) { return userFixes_.Find(key) != nullptr; };
+  sources.userFixTaken = [this](std::string_view key) {
+    MutexLock lock(plans_.planLock);
+    return userFixes_.Find(key) != nullptr;
+  };
   sources.icaoLetter = IcaoLetter();
   std::vector<WaypointMatch> matches = WaypointMatcher(std::move(sources)).Match(plan);
 
@@ -634,11 +659,11 @@ std::string CKestraDoc::RunImport(const ExchangePlan& plan, const std::string& f
   std::vector<std::string> made;
   auto takeBack = [&] {
     ClearPlan();
-    for (const std::string& key : made) userFixes_.SetUserFix(key, std::nullopt, GeoPoint(), false);
+    for (const std::string& key : made) SetUserFix(key, std::nullopt, GeoPoint(), false);
   };
   for (const WaypointMatch& m : matches) {
     if (m.outcome != WaypointMatch::Outcome::kNewUserFix || m.sameFixAsBefore) continue;
-    if (std::string error = userFixes_.SetUserFix({}, m.key.substr(2), m.position, false); !error.empty()) {
+    if (std::string error = SetUserFix({}, m.key.substr(2), m.position, false); !error.empty()) {
       takeBack();
       return IdentOfKey(m.key) + ": " + error;
     }
@@ -678,6 +703,7 @@ std::string CKestraDoc::ExportPlan(ExchangePlan& out) {
   MutexLock lock(plans_.planLock);
   if (!plans_.plan || plans_.plan->Count() == 0) return LoadString(strings::kNoPlanToSave);
   return ExchangePlanOf(*plans_.plan, [this](std::string_view key) {
+    MutexLock held(plans_.planLock);  // held already: the analysis does not see into the call
     return userFixes_.Find(key) != nullptr || planFixes_.Find(key) != nullptr;
   }, out);
 }

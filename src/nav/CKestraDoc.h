@@ -188,7 +188,10 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   void ToggleTracking();
 
   // User fixes.
-  std::string CanDeleteUserFix(std::string_view key) const { return userFixes_.CanDeleteUserFix(key); }
+  std::string CanDeleteUserFix(std::string_view key) const {
+    MutexLock lock(plans_.planLock);
+    return userFixes_.CanDeleteUserFix(key);
+  }
   // `createdKey` receives the key of the fix made (useful when its name was generated).
   std::string SetUserFix(std::string_view oldKey, std::optional<std::string_view> newName, const GeoPoint& position,
                          bool isVrp, std::string* createdKey = nullptr);
@@ -197,8 +200,14 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   bool SaveUserFixes(std::string* error = nullptr);
   // The map's "Create Fix": a fix named U.FIXn, and the fix layer shown.
   void CreateFixAt(const GeoPoint& position);
-  UserFixes& UserFixList() { return userFixes_; }
-  PlanFixes& SystemFixes() { return planFixes_; }
+  // The lists for the user-interface thread, the one that changes them: it reads them as they
+  // are; its changes go through the calls here, which take the plan lock.
+  const UserFixes& UserFixList() const KESTRA_NO_THREAD_SAFETY_ANALYSIS { return userFixes_; }
+  const PlanFixes& SystemFixes() const KESTRA_NO_THREAD_SAFETY_ANALYSIS { return planFixes_; }
+  // A user fix of UserFix.NDB, read at start; false when its key is taken.
+  bool AddLoadedUserFix(std::unique_ptr<FixRecord> fix);
+  // A fix the system makes at a place (as a coordinate waypoint would); its key.
+  std::string MakeSystemFixAt(const GeoPoint& position, std::string_view name = {});
 
   // Map layers.
   void ShowAirportLayer() { layers_.ShowAirportLayer(host_); }
@@ -313,8 +322,10 @@ class CKestraDoc final : public RecordService, public GpsHost, public CommandTar
   FixState fix_;
   GpsLinkSupervisor supervisor_;
   PlanHolder plans_;
-  PlanFixes planFixes_;
-  UserFixes userFixes_;
+  // Read by the map's thread under the plan lock (records of the plan, additional waypoints),
+  // so every change takes that lock too.
+  PlanFixes planFixes_ KESTRA_GUARDED_BY(plans_.planLock);
+  UserFixes userFixes_ KESTRA_GUARDED_BY(plans_.planLock);
   Simulator sim_;
   Navigator nav_;
   ApproachGuide approach_;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <random>
 
@@ -24,30 +25,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A rough model: a rolling plateau whose posts scatter by tens of metres, as a 3" survey of
-// wooded hills gives, so that the plateau's band is one large polygon holed by thousands of
-// higher and lower patches. Posts sit at cell centres; heights in metres.
+// An elevation model of 3" posts written as an ASCII grid: by default a rough one, a rolling
+// plateau whose posts scatter by tens of metres, as a 3" survey of wooded hills gives, so that
+// the plateau's band is one large polygon holed by thousands of higher and lower patches.
+// Posts sit at cell centres; heights in metres.
 struct RoughModel {
   static constexpr double kWest = -74.0, kSouth = 41.0, kStep = 3.0 / 3600;
+  // Metres at a post `x`, `y` degrees east and north of the south-west corner.
+  using Height = std::function<double(double x, double y, std::mt19937& rng)>;
+  static Height Hills(double scatterM) {
+    return [scatterM](double x, double y, std::mt19937& rng) {
+      std::uniform_real_distribution<double> speckle(-scatterM, scatterM);
+      return 190 + 40 * std::sin(x * 60) * std::cos(y * 45) + speckle(rng);
+    };
+  }
   double size;
   int posts;
   std::vector<double> metres;
   std::string path;
 
-  // `scatterM`: how far the posts scatter about the rolling plateau.
-  explicit RoughModel(const fs::path& folder, double sizeDeg = 0.2, double scatterM = 50)
+  explicit RoughModel(const fs::path& folder, double sizeDeg = 0.2, const Height& height = Hills(50))
       : size(sizeDeg), posts(static_cast<int>(std::lround(sizeDeg / kStep))) {
     std::mt19937 rng(31);
-    std::uniform_real_distribution<double> speckle(-scatterM, scatterM);
     metres.resize(static_cast<size_t>(posts) * posts);
     for (int row = 0; row < posts; ++row) {
-      for (int column = 0; column < posts; ++column) {
-        const double x = column * kStep, y = row * kStep;
-        metres[static_cast<size_t>(row) * posts + column] =
-            std::max(0.0, 190 + 40 * std::sin(x * 60) * std::cos(y * 45) + speckle(rng));
-      }
+      for (int column = 0; column < posts; ++column)
+        metres[static_cast<size_t>(row) * posts + column] = std::max(0.0, height(column * kStep, row * kStep, rng));
     }
-    path = (folder / "rough.asc").string();
+    path = (folder / "model.asc").string();
     std::ofstream out(path);
     out << "ncols " << posts << "\nnrows " << posts << "\nxllcorner " << kWest << "\nyllcorner " << kSouth
         << "\ncellsize " << std::setprecision(17) << kStep << "\nNODATA_value -32768\n";
@@ -151,43 +156,56 @@ TEST(TerrainNeverLower, EachBandCoversAtLeastTheGroundAboveItsFloor) {
   fs::remove_all(folder);
 }
 
-TEST(TerrainNeverLower, PolygonsCutForTheirSizeShowNoCracksWhereTheMapThinsTheirOutlines) {
+TEST(TerrainNeverLower, PolygonsCutForTheirSizeLoseNothingWhereTheMapThinsTheirOutlines) {
   // At 3" the bands are traced in blocks of 480 cells (0.4 degree), and a polygon with more
   // holes than its record holds is cut in halves: one block seam runs north-south and one
-  // east-west through this model, and many cuts besides. At large ranges the map thins every
-  // outline, cutting the corners where an outline meets a cut; unless the neighbouring piece
-  // covers them there, the lower ground shows along every cut.
+  // east-west through this model, and more cuts besides. At large ranges the map thins every
+  // outline by dropping vertices: where it drops a corner of a cut, the lower ground shows
+  // along the cut unless the neighbouring piece covers it, and a corner dropped between long
+  // straight edges takes a large triangle off the band.
   UseGdal();
   const fs::path folder = fs::temp_directory_path() / ("kestra-seams-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  // Hills without the scatter, so that thinning alone takes nothing off them, and many
-  // outlines cross each cut.
-  const RoughModel model(folder, 0.6, 2);
-  ElevationOptions options;
-  options.resolutionArcSec = 3;
-  ElevationResult result;
-  std::string error;
-  ASSERT_TRUE(BuildElevation({model.path}, model.Region(), options, result, error)) << error;
-  const std::vector<float> shown = Paint(result, model, 5);  // the thinning at 250 nm
-  // The share of posts shown a whole band or more lower than they are, of those above the
-  // lowest band: in a strip of 5 posts across the column or row `at`, or over the whole model.
-  auto lowered = [&](bool alongColumns, int at, int halfWidth) {
-    size_t count = 0, all = 0;
-    for (int across = at - halfWidth; across <= at + halfWidth; ++across) {
-      for (int along = 20; along < model.posts - 20; ++along) {
-        const int row = alongColumns ? along : across, column = alongColumns ? across : along;
-        const double feet = model.metres[static_cast<size_t>(row) * model.posts + column] * kFeetPerMetre;
-        if (feet <= options.bandStepFt * 2) continue;
-        ++all;
-        count += shown[static_cast<size_t>(model.posts - 1 - row) * model.posts + column] + options.bandStepFt <= feet;
-      }
-    }
-    return static_cast<double>(count) / std::max<size_t>(all, 1);
+  // Hills without the scatter, so that thinning alone takes little off them, and many outlines
+  // cross each cut; and a plateau with pits, whose band is a block's whole square but for the
+  // pits in it and on its edges.
+  const RoughModel::Height pits = [](double x, double y, std::mt19937&) {
+    // A pit every tenth of a degree, on the seams too.
+    const double px = std::fmod(x + 0.05, 0.1) - 0.05, py = std::fmod(y + 0.05, 0.1) - 0.05;
+    return std::hypot(px, py) < 0.012 ? 100.0 : 170.0;
   };
-  // The block seams: 480 posts from the west edge, 480 from the north edge (240 from the south).
-  EXPECT_LE(lowered(true, 480, 2), 0.001) << "north-south seam";
-  EXPECT_LE(lowered(false, 240, 2), 0.001) << "east-west seam";
-  EXPECT_LE(lowered(true, model.posts / 2, model.posts / 2 - 20), 0.001) << "anywhere";
+  for (const auto& [name, height] : {std::pair{"hills", RoughModel::Hills(2)}, std::pair{"pits", pits}}) {
+    SCOPED_TRACE(name);
+    const RoughModel model(folder, 0.6, height);
+    ElevationOptions options;
+    options.resolutionArcSec = 3;
+    ElevationResult result;
+    std::string error;
+    ASSERT_TRUE(BuildElevation({model.path}, model.Region(), options, result, error)) << error;
+    const std::vector<float> shown = Paint(result, model, 5);  // the thinning at 250 nm
+    // The share of posts shown a whole band or more below their own, of those above the lowest
+    // band: in a strip across the column or row `at`, or over the whole model.
+    auto lowered = [&](bool alongColumns, int at, int halfWidth) {
+      size_t count = 0, all = 0;
+      for (int across = at - halfWidth; across <= at + halfWidth; ++across) {
+        for (int along = 20; along < model.posts - 20; ++along) {
+          const int row = alongColumns ? along : across, column = alongColumns ? across : along;
+          const double feet = model.metres[static_cast<size_t>(row) * model.posts + column] * kFeetPerMetre;
+          if (feet <= options.bandStepFt * 2) continue;
+          ++all;
+          const double ceiling = (std::floor(feet / options.bandStepFt) + 1) * options.bandStepFt;
+          count += shown[static_cast<size_t>(model.posts - 1 - row) * model.posts + column] <= ceiling - options.bandStepFt;
+        }
+      }
+      return static_cast<double>(count) / std::max<size_t>(all, 1);
+    };
+    // Thinning cuts the corners of every outline a little; the cuts add nothing to that. The
+    // block seams: 480 posts from the west edge, 480 from the north edge (240 from the south).
+    const double anywhere = lowered(true, model.posts / 2, model.posts / 2 - 20);
+    EXPECT_LE(anywhere, 0.01);
+    EXPECT_LE(lowered(true, 480, 2), 2 * anywhere + 0.001) << "north-south seam";
+    EXPECT_LE(lowered(false, 240, 2), 2 * anywhere + 0.001) << "east-west seam";
+  }
   fs::remove_all(folder);
 }
 

@@ -235,6 +235,50 @@ TEST(ElevationBands, BlocksMeetWithoutGapsAndNoTerrainShowsLowerThanItIs) {
   EXPECT_GT(checked, 1500);
 }
 
+TEST(ElevationBands, ABandKeepsTheHolesOfLowerGroundAndLeavesHigherGroundToTheBandOverIt) {
+  // A plateau (886 ft) with a hill (1640 ft) and a pit (98 ft, below the first step).
+  test::TempFolder folder;
+  const MapArea region{-74.0, -73.5, 41.0, 41.5};
+  const double cell = 15.0 / 3600;
+  const LonLat hill{-73.85, 41.25}, pit{-73.65, 41.25};
+  auto metres = [&](double lon, double lat) {
+    auto near = [&](const LonLat& c) { return std::hypot(lon - c.lonDeg, lat - c.latDeg) < 0.05; };
+    return near(hill) ? 500.0 : near(pit) ? 30.0 : 270.0;
+  };
+  const std::string path = folder.File("plateau.asc");
+  {
+    std::ofstream asc(path);
+    asc << "ncols 120\nnrows 120\nxllcorner " << region.west << "\nyllcorner " << region.south << "\ncellsize "
+        << cell << "\nNODATA_value -9999\n";
+    for (int row = 0; row < 120; ++row) {
+      for (int column = 0; column < 120; ++column)
+        asc << metres(region.west + (column + 0.5) * cell, region.north - (row + 0.5) * cell) << ' ';
+      asc << '\n';
+    }
+  }
+  ElevationResult result;
+  std::string error;
+  ASSERT_TRUE(BuildElevation({path}, region, ElevationOptions{}, result, error)) << error;
+  auto shown = [&](const LonLat& p) {
+    int highest = 0;
+    for (const auto& band : result.bands)
+      if (InFeature(p, band)) highest = std::max(highest, band.elevationFt);
+    return highest;
+  };
+  EXPECT_EQ(shown(hill), 1750);
+  EXPECT_EQ(shown(pit), 0) << "the land areas show the ground below the first step";
+  EXPECT_EQ(shown({-73.75, 41.4}), 1000);
+  size_t plateauHoles = 0;
+  bool underTheHill = false;
+  for (const auto& band : result.bands) {
+    if (band.elevationFt != 1000) continue;
+    plateauHoles += band.rings.size() - 1;
+    underTheHill = underTheHill || InFeature(hill, band);
+  }
+  EXPECT_EQ(plateauHoles, 1u) << "the pit's";
+  EXPECT_TRUE(underTheHill) << "the plateau's band reaches under the hill, which is drawn over it";
+}
+
 TEST(BaseMapBuild, WrittenFilesOpenAndAnswerTheMaximumElevation) {
   BaseMapSources sources;
   sources.region = MapArea{-74.5, -73.5, 40.5, 41.5};

@@ -155,6 +155,37 @@ TEST_F(DocumentTest, TheRemainingRouteIsReadWholeWhileThePilotEditsThePlan) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+TEST_F(DocumentTest, TheMapReadsTheUserFixesWhileThePilotChangesThem) {
+  // The map's thread copies the pilot's fixes (its additional waypoints, and records it looks
+  // up) while the pilot makes and deletes them: each copy is whole.
+  MakeDoc();
+  ASSERT_EQ(doc->SetUserFix({}, std::string_view("HOME"), Deg(41, -73), false), "");
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::atomic<int> wrong{0};
+  std::thread map([&] {
+    const std::set<std::string> known{"f.U.HOME", "f.U.TEMP", "v.VVV"};
+    while (!stop.load() || reads.load() == 0) {
+      for (const auto& record : doc->AdditionalRecords())
+        if (!known.count(record->GetKey())) wrong.fetch_add(1);
+      std::unique_ptr<NavRecord> home = doc->CopyOfRecord("f.U.HOME");
+      if (!home || std::string(home->GetKey()) != "f.U.HOME") wrong.fetch_add(1);
+      reads.fetch_add(1);
+    }
+  });
+  int failed = 0;
+  for (int i = 0; i < 200; ++i) {
+    failed += doc->SetUserFix({}, std::string_view("TEMP"), Deg(41.5, -73.5), false) != "";
+    failed += doc->SetUserFix("f.U.TEMP", std::nullopt, GeoPoint(), false) != "";
+    doc->RevealRecord(*db.FindNav("v.VVV"));
+  }
+  stop = true;
+  map.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST_F(DocumentTest, UserFixesThatCannotBeWrittenSayWhy) {
   doc = std::make_unique<CKestraDoc>(host, settings, clock, std::string(), dir.File("gone"));
   doc->SetDatabase(&db);

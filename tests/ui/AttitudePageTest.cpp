@@ -101,7 +101,7 @@ TEST_F(AttitudePageTest, AHintLeavesTheResetButtonAndTheCrossTrackScaleFree) {
   app_->Router().Execute(cmd::kVantaPage);
   ASSERT_EQ(View().Pages().CurrentPage(), kPageVanta);
   // Flying to a fix ahead: the cross-track scale stands above the page's bottom.
-  const std::string ahead = Doc().SystemFixes().MakeFixAt(GeoPoint(47.7 * kRadPerDeg, 8.8 * kRadPerDeg), "AHEAD").GetKey();
+  const std::string ahead = Doc().MakeSystemFixAt(GeoPoint(47.7 * kRadPerDeg, 8.8 * kRadPerDeg), "AHEAD");
   ASSERT_EQ(Doc().DirectTo(ahead, "", kNoAltitude), "");
   View().OnTick();
   View().RenderSurface();

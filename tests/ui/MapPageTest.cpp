@@ -258,8 +258,8 @@ TEST_F(MapPageTest, UserFixesAndTheSystemsFixesAreOnTheMap) {
   auto mine = std::make_unique<FixRecord>();
   ASSERT_TRUE(mine->SetKey("f.U.HOME"));
   mine->position = test::Deg(45.05, 7.05);
-  ASSERT_TRUE(Doc().UserFixList().AddLoaded(std::move(mine)));
-  const std::string made = Doc().SystemFixes().MakeFixAt(test::Deg(44.95, 6.95), "POINT").GetKey();
+  ASSERT_TRUE(Doc().AddLoadedUserFix(std::move(mine)));
+  const std::string made = Doc().MakeSystemFixAt(test::Deg(44.95, 6.95), "POINT");
   ShowMapPage(kPageNorthUp);
   std::vector<std::string> keys;
   View().Map().Engine()->WithCurrentFrame([&](MapFrame* f) {

@@ -319,7 +319,7 @@ int RunKestraFly(const std::vector<std::string>& args, std::ostream& out, std::o
     for (size_t i = 0; i < loadedFixes.Count(); ++i) {
       std::unique_ptr<NavRecord> record = loadedFixes.CloneAt(i);
       if (record && record->GetType() == kTypeFix)
-        doc.UserFixList().AddLoaded(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
+        doc.AddLoadedUserFix(std::unique_ptr<FixRecord>(static_cast<FixRecord*>(record.release())));
     }
 
     for (const std::string& key : a.planKeys) doc.AppendToPlan(key);

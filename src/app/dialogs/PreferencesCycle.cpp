@@ -96,7 +96,8 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.baudGyro = o.baudGyro;
   v.pluginLoaded = doc_.AttitudeModuleLoaded();
   v.pluginVersion = doc_.AttitudeModule() ? doc_.AttitudeModule()->VersionText() : "n/a";
-  v.pluginProblem = doc_.AttitudeModuleProblem();
+  // With the whole path: the pilot mends the file there.
+  if (const VantaModule* module = doc_.AttitudeModule(); module && !module->IsLoaded()) v.pluginProblem = module->Problem();
 }
 
 std::vector<std::string> PreferencesCycle::DatabaseNames() const {

@@ -34,7 +34,7 @@ bool BuildBaseMap(const BaseMapSources& sources, MapSheetData& sheet, BaseMapSum
   ElevationResult elevation;
   if (!BuildElevation(sources.elevationModels, sources.region, sources.elevation, elevation, error)) return false;
   summary.bands = elevation.bands.size();
-  summary.skipped += elevation.holesLeftOut;
+  summary.skipped += elevation.holesLeftOut + elevation.bandsLeftOut;
   summary.elevationCoverage = elevation.coveredFraction;
   for (uint16_t v : elevation.maxElevation) summary.highestFt = std::max(summary.highestFt, v);
   summary.summits = elevation.summits.size();

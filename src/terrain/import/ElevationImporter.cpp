@@ -145,16 +145,35 @@ OGRGeometryUniquePtr Rectangle(double west, double east, double south, double no
   return box;
 }
 
-// The band polygons of one contour feature as map features. A feature's holes (the higher and
-// the lower ground inside it) travel in one rings block of at most kRingsBlockLimit bytes; a
-// polygon whose holes do not fit is cut in two across its longer side, again and again, so
-// that no hole is ever dropped. Only a piece that still does not fit after kMaxCuts cuts (a
-// model no real terrain makes) loses holes, and those are counted.
+// `geometry` cut to `box`; null when the geometry library cannot cut it.
+OGRGeometryUniquePtr Clip(OGRGeometryH geometry, OGRGeometryH box) {
+  OGRGeometryUniquePtr cut = OwnGeometry(OGR_G_Intersection(geometry, box));
+  if (!cut) {
+    // A simplified outline may touch itself, which the cut refuses: cut the mended one.
+    OGRGeometryUniquePtr valid = OwnGeometry(OGR_G_MakeValid(geometry));
+    if (valid) cut = OwnGeometry(OGR_G_Intersection(Handle(valid), box));
+  }
+  return cut;
+}
+
+// The band polygons of one contour feature as map features. A feature's holes (the lower
+// ground inside it) travel in one rings block of at most kRingsBlockLimit bytes; a polygon
+// whose holes do not fit is cut in two across its longer side, again and again, so that no
+// hole is ever dropped. Only a piece that still does not fit after kMaxCuts cuts (a model no
+// real terrain makes) loses holes, and those are counted.
+//
+// Where a cut runs (a block's edge, the line between two halves), its straight edge gets
+// vertices a grid cell apart next to its corners: the map thins outlines at large ranges by
+// dropping vertices, and a corner of the cut dropped between the far ends of long straight
+// edges would take a large triangle off the band; so it takes off no more than a few cells,
+// which the neighbouring piece reaching over the cut covers. Along the region's own edges the
+// map keeps every vertex.
 class BandPieces {
  public:
-  // `shareDeg`: how far the two halves of a cut polygon reach over each other (see BandTracer).
-  BandPieces(int elevationFt, double shareDeg, ElevationResult& out)
-      : elevationFt_(elevationFt), shareDeg_(shareDeg), out_(out) {}
+  // `shareDeg`: how far the two halves of a cut polygon reach over each other (see BandTracer);
+  // `cellDeg`: the grid's cell.
+  BandPieces(int elevationFt, double shareDeg, double cellDeg, const MapArea& region, ElevationResult& out)
+      : elevationFt_(elevationFt), shareDeg_(shareDeg), cellDeg_(cellDeg), region_(region), out_(out) {}
 
   void Add(OGRGeometryH geometry, int cuts) {
     if (!geometry) return;
@@ -171,36 +190,74 @@ class BandPieces {
  private:
   static constexpr int kMaxCuts = 24;
 
-  static size_t RingBytes(OGRGeometryH ring) { return 4 + static_cast<size_t>(OGR_G_GetPointCount(ring)) * 8; }
+  static size_t RingBytes(const std::vector<LonLat>& ring) { return 4 + ring.size() * 8; }
+  // Vertices added next to each corner of a cut, one cell apart: more than the map ever drops
+  // in a row (10, at its largest ranges), so that it keeps one of them.
+  static constexpr int kCornerVertices = 11;
+
+  // Whether a straight edge runs along a cut: upright or level, longer than a cell, and not on
+  // the region's edge.
+  bool AlongACut(const LonLat& a, const LonLat& b) const {
+    constexpr double e = 1e-9;
+    if (std::fabs(a.lonDeg - b.lonDeg) < e) {
+      return std::fabs(a.latDeg - b.latDeg) > 1.5 * cellDeg_ && std::fabs(a.lonDeg - region_.west) > e &&
+             std::fabs(a.lonDeg - region_.east) > e;
+    }
+    if (std::fabs(a.latDeg - b.latDeg) < e) {
+      return std::fabs(a.lonDeg - b.lonDeg) > 1.5 * cellDeg_ && std::fabs(a.latDeg - region_.south) > e &&
+             std::fabs(a.latDeg - region_.north) > e;
+    }
+    return false;
+  }
+
+  // A ring's vertices, with those added along its cuts.
+  std::vector<LonLat> Vertices(OGRGeometryH ring) const {
+    const int n = OGR_G_GetPointCount(ring);
+    std::vector<LonLat> points;
+    points.reserve(n);
+    for (int k = 0; k < n; ++k) {
+      const LonLat p{OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)};
+      if (!points.empty() && AlongACut(points.back(), p)) {
+        const LonLat a = points.back();
+        const double length = std::hypot(p.lonDeg - a.lonDeg, p.latDeg - a.latDeg);
+        const int steps = static_cast<int>(std::ceil(length / cellDeg_));
+        for (int i = 1; i < steps; ++i) {
+          // Only next to the corners: straight on between them, nothing is lost by thinning.
+          if (i > kCornerVertices && i < steps - kCornerVertices) continue;
+          const double t = static_cast<double>(i) / steps;
+          points.push_back({a.lonDeg + (p.lonDeg - a.lonDeg) * t, a.latDeg + (p.latDeg - a.latDeg) * t});
+        }
+      }
+      points.push_back(p);
+    }
+    return points;
+  }
 
   void AddPolygon(OGRGeometryH polygon, int cuts) {
-    const int rings = OGR_G_GetGeometryCount(polygon);
-    if (rings == 0 || OGR_G_GetPointCount(OGR_G_GetGeometryRef(polygon, 0)) < 4) return;
+    const int count = OGR_G_GetGeometryCount(polygon);
+    if (count == 0 || OGR_G_GetPointCount(OGR_G_GetGeometryRef(polygon, 0)) < 4) return;
+    std::vector<std::vector<LonLat>> rings;
     size_t holeBytes = 0;
-    for (int i = 1; i < rings; ++i) {
+    for (int i = 0; i < count; ++i) {
       OGRGeometryH ring = OGR_G_GetGeometryRef(polygon, i);
-      if (OGR_G_GetPointCount(ring) >= 4) holeBytes += RingBytes(ring);
+      if (OGR_G_GetPointCount(ring) < 4) continue;
+      rings.push_back(Vertices(ring));
+      if (i > 0) holeBytes += RingBytes(rings.back());
     }
     if (holeBytes > kRingsBlockLimit && cuts < kMaxCuts && Cut(polygon, cuts)) return;
     MapFeatureData f;
     f.featureClass = 4;
     f.elevationFt = elevationFt_;
     size_t budget = kRingsBlockLimit;
-    for (int i = 0; i < rings; ++i) {
-      OGRGeometryH ring = OGR_G_GetGeometryRef(polygon, i);
-      const int n = OGR_G_GetPointCount(ring);
-      if (n < 4) continue;
+    for (size_t i = 0; i < rings.size(); ++i) {
       if (i > 0) {
-        if (RingBytes(ring) > budget) {
+        if (RingBytes(rings[i]) > budget) {
           ++out_.holesLeftOut;
           continue;
         }
-        budget -= RingBytes(ring);
+        budget -= RingBytes(rings[i]);
       }
-      std::vector<LonLat> points;
-      points.reserve(n);
-      for (int k = 0; k < n; ++k) points.push_back({OGR_G_GetX(ring, k), OGR_G_GetY(ring, k)});
-      f.rings.push_back(std::move(points));
+      f.rings.push_back(std::move(rings[i]));
     }
     // Bands are drawn in the order of this measure: lower ones first, so that a higher band is
     // always painted over the lower ground around it, whatever its size.
@@ -226,12 +283,7 @@ class BandPieces {
       if (across) (side == 0 ? h.MaxX : h.MinX) = middle + (side == 0 ? share : -share);
       else (side == 0 ? h.MaxY : h.MinY) = middle + (side == 0 ? share : -share);
       OGRGeometryUniquePtr box = Rectangle(h.MinX, h.MaxX, h.MinY, h.MaxY);
-      halves[side] = OwnGeometry(OGR_G_Intersection(polygon, Handle(box)));
-      if (!halves[side]) {
-        // A simplified outline may touch itself, which the cut refuses: cut the mended one.
-        OGRGeometryUniquePtr valid = OwnGeometry(OGR_G_MakeValid(polygon));
-        if (valid) halves[side] = OwnGeometry(OGR_G_Intersection(Handle(valid), Handle(box)));
-      }
+      halves[side] = Clip(polygon, Handle(box));
       if (!halves[side]) return false;
     }
     for (const OGRGeometryUniquePtr& half : halves) Add(Handle(half), cuts + 1);
@@ -240,6 +292,8 @@ class BandPieces {
 
   const int elevationFt_;
   const double shareDeg_;
+  const double cellDeg_;
+  const MapArea region_;
   ElevationResult& out_;
 };
 
@@ -288,21 +342,6 @@ class BandTracer {
       error = Why("elevation grid cannot be stored");
       return false;
     }
-    GDALDriverH vectorMem = GDALGetDriverByName("Memory");
-    GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
-    OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
-    for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
-      OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
-      OGR_L_CreateField(layer, field, TRUE);
-      OGR_Fld_Destroy(field);
-    }
-    ArgList contour;
-    contour.Add(CPLSPrintf("LEVEL_INTERVAL=%d", options_.bandStepFt)).Add("LEVEL_BASE=0").Add("POLYGONIZE=YES");
-    contour.Add("ID_FIELD=0").Add("ELEV_FIELD_MIN=1").Add("ELEV_FIELD_MAX=2").Add(CPLSPrintf("NODATA=%.0f", kNoData));
-    if (GDALContourGenerateEx(band, layer, contour.Get(), nullptr, nullptr) != CE_None) {
-      error = Why("elevation bands cannot be contoured");
-      return false;
-    }
     // The block with what it shares: every polygon is cut to it after smoothing; nothing
     // reaches past the region's edge (a tile's edge belongs to its neighbour).
     const double west = region.west + std::max(0, b.c0 - kShared) * dx;
@@ -311,37 +350,62 @@ class BandTracer {
     const double south = region.north - std::min(rows, b.r1 + kShared) * dy;
     OGRGeometryUniquePtr box = Rectangle(west, east, south, north);
     const double tolerance = cell_ * 0.5;  // half a grid cell: the stair steps of the grid go, the shape stays
-    OGR_L_ResetReading(layer);
-    while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
-      OGRFeatureUniquePtr feature = OwnFeature(raw);
-      // A band is coloured by its ceiling, so that no terrain is shown lower than it is. The
-      // ceiling is the contour level above the band; its floor is not used, as the band holding
-      // the model's lowest ground reaches down from its first level to whatever lies below
-      // (GDAL gives it the base level as its floor, 0 ft, even when all that ground is far
-      // higher).
-      const double high = OGR_F_GetFieldAsDouble(raw, 2);
-      const int ceiling = static_cast<int>(std::ceil(high / options_.bandStepFt - 1e-9)) * options_.bandStepFt;
-      // The ground up to the first step is left to the land areas.
-      if (ceiling <= options_.bandStepFt) continue;
-      OGRGeometryH g = OGR_F_GetGeometryRef(raw);
-      if (!g) continue;
-      const int value = std::min(ceiling, 65535);
-      // Smoothing moves an outline by up to the tolerance either way; grown back by as much,
-      // the band still covers every post of its height (and reaches a little over lower ground).
-      OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
-      OGRGeometryUniquePtr grown = simple ? OwnGeometry(OGR_G_Buffer(Handle(simple), tolerance, 1)) : nullptr;
-      OGRGeometryH shape = grown ? Handle(grown) : g;
-      OGREnvelope e;
-      OGR_G_GetEnvelope(shape, &e);
-      if (e.MaxX <= west || e.MinX >= east || e.MaxY <= south || e.MinY >= north) continue;  // the neighbour's
-      OGRGeometryUniquePtr inside;
-      if (e.MinX < west || e.MaxX > east || e.MinY < south || e.MaxY > north) {
-        inside = OwnGeometry(OGR_G_Intersection(shape, Handle(box)));
-        if (!inside) continue;
-        shape = Handle(inside);
+    float highest = 0;
+    for (float v : part) {
+      if (v != kNoData) highest = std::max(highest, v);
+    }
+    // One band per contour level: all the ground at or above it, with holes only where the
+    // ground dips below it. Drawn lowest first, each level over the one before, a place shows
+    // the highest level its ground reaches, and every boundary between two bands is one outline
+    // (of the higher band), read and filled once. The ground up to the first level is left to
+    // the land areas.
+    const int step = options_.bandStepFt;
+    for (int level = step; level <= highest && level < 65535; level += step) {
+      GDALDriverH vectorMem = GDALGetDriverByName("Memory");
+      GDALDatasetUniquePtr vectors = OwnDataset(GDALCreate(vectorMem, "", 0, 0, 0, GDT_Unknown, nullptr));
+      OGRLayerH layer = GDALDatasetCreateLayer(Handle(vectors), "bands", nullptr, wkbMultiPolygon, nullptr);
+      for (const char* name : {"ID", "ELEV_MIN", "ELEV_MAX"}) {
+        OGRFieldDefnH field = OGR_Fld_Create(name, std::string(name) == "ID" ? OFTInteger : OFTReal);
+        OGR_L_CreateField(layer, field, TRUE);
+        OGR_Fld_Destroy(field);
       }
-      BandPieces pieces(value, kShared * cell_, out_);
-      pieces.Add(shape, 0);
+      ArgList contour;
+      contour.Add(CPLSPrintf("FIXED_LEVELS=%d", level)).Add("POLYGONIZE=YES");
+      contour.Add("ID_FIELD=0").Add("ELEV_FIELD_MIN=1").Add("ELEV_FIELD_MAX=2").Add(CPLSPrintf("NODATA=%.0f", kNoData));
+      if (GDALContourGenerateEx(band, layer, contour.Get(), nullptr, nullptr) != CE_None) {
+        error = Why("elevation bands cannot be contoured");
+        return false;
+      }
+      // Coloured by the level above, so that no terrain is shown lower than it is.
+      const int value = std::min(level + step, 65535);
+      OGR_L_ResetReading(layer);
+      while (OGRFeatureH raw = OGR_L_GetNextFeature(layer)) {
+        OGRFeatureUniquePtr feature = OwnFeature(raw);
+        // The ground below the level ends at it; the ground above reaches to the top (and when no
+        // contour crosses the block, the one polygon is the whole block, all of it above).
+        if (OGR_F_GetFieldAsDouble(raw, 2) <= level + 1e-6) continue;
+        OGRGeometryH g = OGR_F_GetGeometryRef(raw);
+        if (!g) continue;
+        // Smoothing moves an outline by up to the tolerance either way; grown back by as much,
+        // the band still covers every post of its height (and reaches a little over lower ground).
+        OGRGeometryUniquePtr simple = OwnGeometry(OGR_G_SimplifyPreserveTopology(g, tolerance));
+        OGRGeometryUniquePtr grown = simple ? OwnGeometry(OGR_G_Buffer(Handle(simple), tolerance, 1)) : nullptr;
+        OGRGeometryH shape = grown ? Handle(grown) : g;
+        OGREnvelope e;
+        OGR_G_GetEnvelope(shape, &e);
+        if (e.MaxX <= west || e.MinX >= east || e.MaxY <= south || e.MinY >= north) continue;  // the neighbour's
+        OGRGeometryUniquePtr inside;
+        if (e.MinX < west || e.MaxX > east || e.MinY < south || e.MaxY > north) {
+          inside = Clip(shape, Handle(box));
+          if (!inside) {
+            ++out_.bandsLeftOut;
+            continue;
+          }
+          shape = Handle(inside);
+        }
+        BandPieces pieces(value, kShared * cell_, cell_, region, out_);
+        pieces.Add(shape, 0);
+      }
     }
     return true;
   }

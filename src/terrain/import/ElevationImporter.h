@@ -15,13 +15,17 @@ struct ElevationOptions {
 };
 
 struct ElevationResult {
-  // Class 4. A band's elevation is its ceiling (lower edge plus one step), so that no terrain
-  // is shown lower than it is; lower bands come first (their size measure is the floor plus the
-  // elevation), so that each higher band is drawn over the ground around it.
+  // Class 4. One band per contour level: the ground at or above it, with holes where the
+  // ground dips below it. Its elevation is the next level up, so that no terrain is shown lower
+  // than it is; lower bands come first (their size measure is the floor plus the elevation),
+  // so that each higher band is drawn over the lower ones and a place shows the highest level
+  // its ground reaches.
   std::vector<MapFeatureData> bands;
   // Holes of band polygons that could not be kept (none unless a polygon still had too many
   // after every cut): their ground shows in the colour of the band around them.
   size_t holesLeftOut = 0;
+  // Band polygons the geometry library could not cut to their block (none known).
+  size_t bandsLeftOut = 0;
   // Class 4 specks that the map labels as spot heights: the highest point of each terrain mass
   // with its elevation, highest first, at least summitSpacingNm apart.
   std::vector<MapFeatureData> summits;
