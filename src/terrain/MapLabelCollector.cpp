@@ -19,7 +19,7 @@ bool MapLabelCollector::Offer(uint32_t identifier, int x, int y) {
 }
 
 void MapLabelCollector::OfferText(const std::string& text, int x, int y) {
-  if (!text.empty()) labels_.push_back({text, x, y});
+  if (!text.empty()) labels_.push_back({text, x, y, true});
 }
 
 }  // namespace kestra

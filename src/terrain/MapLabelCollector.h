@@ -13,6 +13,7 @@ struct PlacedMapLabel {
   std::string text;
   int x = 0;
   int y = 0;
+  bool spotHeight = false;  // an elevation, not a name
 };
 
 // Collects the labels of one base-map layer while its classes are read: each label

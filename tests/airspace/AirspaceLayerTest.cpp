@@ -114,7 +114,7 @@ TEST_F(AirspaceLayerTest, ColoursDashesAndWidths) {
   std::pair<int, int> widths[] = {{1, 4}, {8, 4}, {15, 3}, {25, 3}, {40, 2}, {65, 2}, {100, 1}};
   for (auto [range, width] : widths) EXPECT_EQ(AirspaceStyle::LineWidth(range), width) << range;
   EXPECT_STREQ(AirspaceStyle::LabelBackground(true), "map.background");
-  EXPECT_STREQ(AirspaceStyle::LabelBackground(false), "geo.land");
+  EXPECT_STREQ(AirspaceStyle::LabelBackground(false), "map.background");
 }
 
 TEST_F(AirspaceLayerTest, AltitudeFilterWithMargin) {
@@ -177,7 +177,7 @@ TEST_F(AirspaceLayerTest, LabelsSitAtTheEleventhVisiblePointAndAnswerTaps) {
   AirspaceLayer::Page narrow{120, 500, 25, false};
   d = layer.Draw(projection, narrow, noFilter, metrics);
   EXPECT_TRUE(d.labels.empty());
-  EXPECT_EQ(d.labelBackgroundKey, "geo.land");
+  EXPECT_EQ(d.labelBackgroundKey, "map.background");
   EXPECT_EQ(layer.HitLabel(280, 285), "");
 }
 

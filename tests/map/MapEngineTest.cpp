@@ -135,7 +135,7 @@ TEST_P(ZoomStandInTest, TheOldMapShowsScaledUntilTheNewOneIsDrawn) {
   EXPECT_EQ(test::At(*page, c.lakeAt65.x(), c.lakeAt65.y()), water);
   EXPECT_NE(test::At(*page, c.lakeAt40.x(), c.lakeAt40.y()), water);
   EXPECT_NE(test::At(*page, c.lakeAt40.x(), c.lakeAt40.y()), test::Scheme(colours, "map.background"));
-  EXPECT_TRUE(test::AnyPixel(*page, QRect(2, 2, 80, 20), test::Scheme(colours, "geo.road")));  // "LOADING..."
+  EXPECT_TRUE(test::AnyPixel(*page, QRect(2, 2, 80, 20), test::Scheme(colours, "map.grid")));  // "LOADING..."
 
   airspace.Open();
   engine->WaitIdle();
@@ -149,9 +149,10 @@ TEST_P(ZoomStandInTest, TheOldMapShowsScaledUntilTheNewOneIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NorthUpAndTurned, ZoomStandInTest,
-                         ::testing::Values(ZoomCase{0, {272, 290}, {245, 290}},
+                         // Points of the lake off its name, which the page draws at its middle.
+                         ::testing::Values(ZoomCase{0, {272, 280}, {245, 280}},
                                            // Track east: the west lies below the aircraft.
-                                           ZoomCase{90, {290, 328}, {290, 355}}));
+                                           ZoomCase{90, {275, 326}, {335, 355}}));
 
 // A zoom whose new frame ends without a base map shows "NO TOPO", not the old map.
 TEST_F(MapEngineTest, AFrameWithoutBaseMapDropsTheStandIn) {

@@ -78,7 +78,7 @@ TEST_F(MapFrameTest, RenderedPageShowsTheSchemeColoursAndTheGridCross) {
   EXPECT_EQ(test::At(*image, 5, 300), test::Scheme(colours, "map.grid"));
   EXPECT_EQ(test::At(*image, 300, 395), test::Scheme(colours, "map.grid"));
   // No status text over a complete frame with its base map.
-  EXPECT_FALSE(test::AnyPixel(*image, QRect(2, 2, 60, 12), test::Scheme(colours, "geo.road")));
+  EXPECT_FALSE(test::AnyPixel(*image, QRect(2, 2, 60, 12), test::Scheme(colours, "map.grid")));
 }
 
 TEST_F(MapFrameTest, RelativeTerrainChangesOnlyThePalette) {
@@ -194,7 +194,8 @@ TEST_F(MapFrameTest, StatusTexts) {
     bool withBaseMap;
   };
   // "Enable Map Display" cleared gives a frame without base map ("NO TOPO") unless the view
-  // passes its map-off flag ("MAP OFF"); either way the status text is drawn in geo.road.
+  // passes its map-off flag ("MAP OFF"); either way the status text is drawn in the grid's
+  // colour (ringed by a halo that reads on the page).
   for (Case c : {Case{0x7FE07FF, false, false}, Case{0x7FE07FE, true, true}}) {
     stages.clear();
     auto frame = Build(c.mask);
@@ -204,7 +205,7 @@ TEST_F(MapFrameTest, StatusTexts) {
     RenderArgs args = Args();
     args.mapOff = c.mapOff;
     const QImage* image = frame->Render(args, at, flags);
-    EXPECT_TRUE(test::AnyPixel(*image, QRect(2, 2, 80, 20), test::Scheme(colours, "geo.road")));
+    EXPECT_TRUE(test::AnyPixel(*image, QRect(2, 2, 80, 20), test::Scheme(colours, "map.grid")));
     // Without the base map the page shows the map background.
     EXPECT_EQ(test::At(*image, 500, 100), test::Scheme(colours, "map.background"));
   }
@@ -340,7 +341,7 @@ TEST_F(MapFrameTest, CancelledFrameStopsBeforeTheBaseMap) {
   int flags;
   const QImage* image = frame->Render(Args(), at, flags);
   ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(test::AnyPixel(*image, QRect(2, 2, 80, 20), test::Scheme(colours, "geo.road")));  // "LOADING..."
+  EXPECT_TRUE(test::AnyPixel(*image, QRect(2, 2, 80, 20), test::Scheme(colours, "map.grid")));  // "LOADING..."
   EXPECT_EQ(test::At(*image, 500, 100), test::Scheme(colours, "map.background"));
 }
 

@@ -131,8 +131,9 @@ TEST_F(MapOverlayTest, RunwayEndLabelsReportTheirRunwayEnd) {
   EXPECT_EQ(ends, (std::vector<std::string>{"09", "27"}));
 }
 
-// Frames of one engine share the navaid pictures: the same label is drawn once, and what
-// tells two labels apart (here a VOR and an NDB of one identifier) keeps them apart.
+// Frames of one engine share the navaid pictures: the same symbol and identifier are drawn
+// once, and what tells two labels apart (here a VOR and an NDB of one identifier: their
+// symbols and colours) keeps them apart.
 TEST_F(MapOverlayTest, FramesShareTheirNavaidPictures) {
   auto vor = test::Record<VorRecord>("v.TOR", Deg(45.05, 7.05));
   vor->usage = kUsageLow;
@@ -140,9 +141,9 @@ TEST_F(MapOverlayTest, FramesShareTheirNavaidPictures) {
   ndb->usage = kUsageLow;
   database.AddNav(std::move(vor), false);
   database.AddNav(std::move(ndb), false);
-  auto pictureOf = [](MapFrame& frame, const std::string& key) {
+  auto pictureOf = [](MapFrame& frame, const std::string& key, bool text = false) {
     for (const MapLabel& l : frame.Overlay()->Labels())
-      if (l.key == key) return l.picture;
+      if (l.key == key) return text ? l.text : l.picture;
     return LabelPicture();
   };
   auto drawnAlone = Build(40);
@@ -156,8 +157,9 @@ TEST_F(MapOverlayTest, FramesShareTheirNavaidPictures) {
   EXPECT_EQ(vorFirst.origin, pictureOf(*drawnAlone, "v.TOR").origin);
   EXPECT_EQ(vorFirst.image.cacheKey(), vorSecond.image.cacheKey());  // drawn once
   EXPECT_NE(vorFirst.image, ndbFirst.image);
-  EXPECT_NE(vorFirst.origin, ndbFirst.origin);  // the NDB's text lies below its symbol
-  EXPECT_EQ(sources.labelPictures->Size(), 2u);
+  EXPECT_NE(pictureOf(*first, "v.TOR", true).image, pictureOf(*first, "n.TOR", true).image);
+  EXPECT_EQ(pictureOf(*first, "v.TOR", true).image.cacheKey(), pictureOf(*second, "v.TOR", true).image.cacheKey());
+  EXPECT_EQ(sources.labelPictures->Size(), 4u);  // two symbols, two identifiers
 }
 
 TEST(LabelPictureCache, DrawsEachKeyOnceAndStartsAfreshWhenFull) {

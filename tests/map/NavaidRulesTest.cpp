@@ -75,7 +75,11 @@ TEST(NavaidRules, CollectionByRange) {
       {{kTypeAirport, 0, 2, 0, false, true}, 100, false},  // selection does not beat the 100 nm rule
       {{kTypeAirport, 0, 2}, 65, true},
       {{kTypeAirport, 0, 0}, 250, false},
-      {{kTypeFix, kUsageLow, 0, 3}, 1000, true},  // a non-current database record
+      // A record of a database that is not current follows the same rules: the map's
+      // declutter never depends on the data's currency (the page marks expired data).
+      {{kTypeFix, kUsageLow, 0, 3}, 1000, false},
+      {{kTypeFix, kUsageLow, 0, 3}, 40, true},
+      {{kTypeAirport, 0, 2, 3}, 100, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(navaidrules::ShouldCollect(c.c, c.range), c.collected) << c.c.type << " at " << c.range;

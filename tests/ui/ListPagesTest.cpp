@@ -223,7 +223,7 @@ TEST(SatellitePainterTest, BarsFramesAndBackgroundAtTheirPlaces) {
   // Each satellite's mark at its place: the used one green, the other blue.
   const SkyPoint used = l.PlotPosition(90, 45), other = l.PlotPosition(0, 45);
   EXPECT_EQ(at(used.x, used.y), QColor(0, 255, 0));
-  EXPECT_EQ(at(other.x, other.y), QColor(32, 0, 255));
+  EXPECT_EQ(at(other.x, other.y), QColor(100, 130, 255));
   // The sky plot's outer circle passes through the top of the plot.
   EXPECT_EQ(at(l.centreX + 1, l.centreY - l.radius), QColor(204, 204, 204));
 }

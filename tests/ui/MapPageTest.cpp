@@ -367,14 +367,15 @@ TEST_F(ExpiredApproachMapTest, MapPagesCarryALastingExpiredMark) {
     SCOPED_TRACE(page);
     for (int paint = 0; paint < 4; ++paint) {  // on every paint, not blinking
       const QImage& surface = ShowMapPage(page);
-      EXPECT_TRUE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red)) << paint;
+      EXPECT_TRUE(test::AnyPixel(surface, QRect(0, 0, 220, 50), test::Scheme(app_->Colors(), "map.obs.danger")))
+          << paint;
     }
   }
 }
 
 TEST_F(ApproachMapTest, ACurrentDatabaseHasNoExpiredMark) {
   const QImage& surface = ShowMapPage(kPageNorthUp);
-  EXPECT_FALSE(test::AnyPixel(surface, QRect(0, 0, 220, 50), Qt::red));
+  EXPECT_FALSE(test::AnyPixel(surface, QRect(0, 0, 220, 50), test::Scheme(app_->Colors(), "map.obs.danger")));
 }
 
 TEST_F(SpotHeightTest, ReadsInFeet) {

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "display/common/TextColours.h"
 #include "display/map/FrameArea.h"
 #include "display/map/MapFrame.h"
 #include "display/map/StillMapDocument.h"
+#include "display/map/MapText.h"
 #include "display/map/PngFile.h"
 #include "display/map/WorkerPool.h"
 #include "core/Numbers.h"
@@ -23,6 +25,7 @@
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
 #include "navdb/VorRecord.h"
+#include "platform/AtomicFile.h"
 #include "terrain/MapWriter.h"
 #include "terrain/StringReportSink.h"
 
@@ -107,15 +110,20 @@ MapSheetData DemoSheet() {
 }
 
 constexpr const char* kUsage =
-    "usage: kestra-mapshot OUT.png [--range NM] [--track DEG] [--size WxH]\n"
+    "usage: kestra-mapshot --contrast\n"
+    "       kestra-mapshot OUT.png [--range NM] [--track DEG] [--size WxH] [--labels FILE.csv]\n"
     "       kestra-mapshot OUT.png --folders PATH --centre LAT LON [--range NM] [--track DEG]\n"
-    "                      [--size WxH] [--repeat N]\n"
+    "                      [--size WxH] [--repeat N] [--labels FILE.csv]\n"
     "  Renders one moving-map page into a PNG: from generated demo data, or with --folders from\n"
     "  the databases and base maps of those \";\"-separated folders, loaded as Kestra loads them,\n"
     "  around LAT LON (degrees). The page turns with the track (default 0). --repeat N builds the\n"
     "  frame and renders the page N more times and prints, last, the median wall times:\n"
     "  \"frame build median X ms, page render median Y ms\" (after one warm-up); a page render is\n"
     "  one more page from the frame already built, as the moving map draws it between frames.\n"
+    "  --contrast prints the contrast ratio of every text colour and what lies behind it, in\n"
+    "  the day and the night scheme (4.5:1 reads at a glance).\n"
+    "  --labels writes every label drawn on the page, one line each: text,kind,x0,y0,x1,y1 in\n"
+    "  page pixels (x1 and y1 are the first column and row past the label's box).\n"
     "  Defaults: --range 15 (demo) or 25 (folders), --size 800x600.\n";
 
 int Usage(const std::string& problem) {
@@ -127,6 +135,7 @@ int Usage(const std::string& problem) {
 struct ShotOptions {
   std::string out;
   std::string folders;
+  std::string labels;
   bool centreGiven = false;
   double latDeg = 0, lonDeg = 0;
   int range = 0;  // 0: the default of the mode
@@ -164,6 +173,8 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions& o) {
         return "--size takes WIDTHxHEIGHT in pixels, at most 8000 each";
     } else if (arg == "--folders" && need(1)) {
       o.folders = argv[++i];
+    } else if (arg == "--labels" && need(1)) {
+      o.labels = argv[++i];
     } else if (arg == "--centre" && need(2)) {
       if (!Number(argv[i + 1], o.latDeg) || !Number(argv[i + 2], o.lonDeg) || std::fabs(o.latDeg) > 90 ||
           std::fabs(o.lonDeg) > 180)
@@ -232,11 +243,35 @@ Shot TakeShot(const MapSources& sources, ManualTickClock& clock, const GeoPoint&
   return shot;
 }
 
-bool Save(const QImage* page, const std::string& out) {
-  std::string error;
-  if (page && WritePngFile(*page, out, error)) return true;
-  std::fprintf(stderr, "kestra-mapshot: %s\n", page ? error.c_str() : ("Cannot write " + out + ": no picture").c_str());
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+bool SaveLabels(const MapFrame& frame, const std::string& out) {
+  std::string csv = "text,kind,x0,y0,x1,y1\n";
+  for (const DrawnMapLabel& l : frame.LastLabels()) {
+    csv += CsvField(MapText(l.text).toUtf8().toStdString()) + "," + std::string(KindName(l.kind)) + "," +
+           std::to_string(l.box.left) + "," + std::to_string(l.box.top) + "," + std::to_string(l.box.right) + "," +
+           std::to_string(l.box.bottom) + "\n";
+  }
+  std::error_code why;
+  if (WriteFileAtomically(out, csv, why)) return true;
+  std::fprintf(stderr, "kestra-mapshot: %s\n", FileErrorText("write", out, why).c_str());
   return false;
+}
+
+bool Save(const Shot& shot, const ShotOptions& o) {
+  std::string error;
+  if (!shot.page || !WritePngFile(*shot.page, o.out, error)) {
+    std::fprintf(stderr, "kestra-mapshot: %s\n",
+                 shot.page ? error.c_str() : ("Cannot write " + o.out + ": no picture").c_str());
+    return false;
+  }
+  return o.labels.empty() || SaveLabels(*shot.frame, o.labels);
 }
 
 int ShotOfFolders(const ShotOptions& o) {
@@ -264,7 +299,7 @@ int ShotOfFolders(const ShotOptions& o) {
   ManualTickClock clock;
   sources.clock = &clock;
   Shot shot = TakeShot(sources, clock, document.position, o, centreY);
-  if (!Save(shot.page, o.out)) return 1;
+  if (!Save(shot, o)) return 1;
   std::printf("%s: %dx%d, range %d nm, track %d, centre %.4f %.4f\n", o.out.c_str(), o.width, o.height, o.range,
               o.track, o.latDeg, o.lonDeg);
   if (o.repeat > 0) {
@@ -325,18 +360,40 @@ int ShotOfDemo(const ShotOptions& o) {
   sources.clock = &clock;
   Shot shot = TakeShot(sources, clock, document.position, o, o.height * 2 / 3);
   std::filesystem::remove_all(folder);
-  if (!Save(shot.page, o.out)) return 1;
+  if (!Save(shot, o)) return 1;
   std::printf("%s: %dx%d, range %d nm, track %d\n", o.out.c_str(), o.width, o.height, o.range, o.track);
   return 0;
 }
 
 }  // namespace
 
+// The text colour pairs of the built-in day and night schemes with their contrast ratios.
+int PrintContrast() {
+  ColorTable day, night;
+  night.Load(ColorTable::kNightSelector, "");
+  const std::vector<TextContrast> d = TextContrasts(*day.Snapshot()), n = TextContrasts(*night.Snapshot());
+  auto rgb = [](const RgbColor& c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", c.red, c.green, c.blue);
+    return std::string(text);
+  };
+  const char* how[] = {"box", "halo", "text on"};
+  std::printf("%-36s %-20s %-7s %-22s %13s %15s\n", "text", "colour", "behind", "of", "day", "night");
+  for (size_t i = 0; i < d.size(); ++i) {
+    const TextColourPair& p = *d[i].pair;
+    std::printf("%-36s %-20s %-7s %-22s %5.2f %s/%s %5.2f %s/%s\n", p.where, p.textKey, how[p.backing], p.backingKey,
+                d[i].ratio, rgb(d[i].text).c_str(), rgb(d[i].backing).c_str(), n[i].ratio, rgb(n[i].text).c_str(),
+                rgb(n[i].backing).c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--contrast") == 0) return PrintContrast();
   ShotOptions options;
   if (std::string problem = ParseShotOptions(argc, argv, options); !problem.empty()) return Usage(problem);
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

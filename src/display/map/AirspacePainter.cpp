@@ -2,6 +2,7 @@
 
 #include <QPolygon>
 
+#include "display/common/qt/HaloText.h"
 #include "display/map/MapText.h"
 
 namespace kestra {
@@ -9,6 +10,22 @@ namespace kestra {
 int QtLabelMetrics::TextWidth(std::string_view line) const { return metrics_.horizontalAdvance(MapText(line)); }
 
 void PaintAirspace(QPainter& painter, const AirspaceDrawing& drawing, const MapStyle& style) {
+  PaintAirspaceStrokes(painter, drawing, style);
+  for (const AirspaceLabel& label : drawing.labels)
+    PaintAirspaceLabel(painter, label, drawing.labelBackgroundKey, style, QPoint(label.box.left, label.box.top));
+}
+
+void PaintAirspaceLabel(QPainter& painter, const AirspaceLabel& label, const std::string& backgroundKey,
+                        const MapStyle& style, QPoint topLeft) {
+  const QColor colour = style.Colour(label.colourKey);
+  const QRect box(topLeft, QSize(label.box.right - label.box.left, label.box.bottom - label.box.top));
+  painter.fillRect(box, HaloColour(colour, style.Colour(backgroundKey)));
+  painter.setFont(style.normalFont);
+  painter.setPen(colour);
+  painter.drawText(box, Qt::AlignCenter, MapText(label.text));
+}
+
+void PaintAirspaceStrokes(QPainter& painter, const AirspaceDrawing& drawing, const MapStyle& style) {
   for (const AirspaceStroke& stroke : drawing.strokes) {
     QPen pen(style.Colour(stroke.colourKey));
     pen.setWidth(stroke.width);
@@ -18,15 +35,6 @@ void PaintAirspace(QPainter& painter, const AirspaceDrawing& drawing, const MapS
     line.reserve(static_cast<int>(stroke.points.size()));
     for (const IntPoint& p : stroke.points) line.append(QPoint(p.x, p.y));
     painter.drawPolyline(line);
-  }
-  if (drawing.labels.empty()) return;
-  const QColor background = style.Colour(drawing.labelBackgroundKey);
-  painter.setFont(style.normalFont);
-  for (const AirspaceLabel& label : drawing.labels) {
-    const QRect box(QPoint(label.box.left, label.box.top), QPoint(label.box.right - 1, label.box.bottom - 1));
-    painter.fillRect(box, background);
-    painter.setPen(style.Colour(label.colourKey));
-    painter.drawText(box, Qt::AlignCenter, MapText(label.text));
   }
 }
 

@@ -21,5 +21,11 @@ class QtLabelMetrics : public LabelMetrics {
 // Paints what the airspace layer worked out: the strokes (dashed where it says so), then the
 // labels in their outline's colour on an opaque background. Nothing is decided here.
 void PaintAirspace(QPainter& painter, const AirspaceDrawing& drawing, const MapStyle& style);
+// The strokes alone.
+void PaintAirspaceStrokes(QPainter& painter, const AirspaceDrawing& drawing, const MapStyle& style);
+// One label with the top-left corner of its box at `topLeft`, on a box of the colour its own
+// colour reads on.
+void PaintAirspaceLabel(QPainter& painter, const AirspaceLabel& label, const std::string& backgroundKey,
+                        const MapStyle& style, QPoint topLeft);
 
 }  // namespace kestra

@@ -49,12 +49,14 @@ bool AlwaysDrawn(int c) { return c == 8 || c == 9 || c == 12 || c == 13 || c == 
 }  // namespace
 
 BaseMapLayer::BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
-                           const QFont& labelFont, const QColor& labelColour, bool metres, WorkerPool* workers)
+                           const QFont& labelFont, const QColor& labelColour, bool metres, WorkerPool* workers,
+                           const QColor& labelHalo)
     : projection_(projection),
       set_(set),
       cancel_(cancel),
       labelFont_(labelFont),
       labelColour_(labelColour),
+      labelHalo_(labelHalo),
       metres_(metres),
       labels_(set),
       workers_(workers) {}
@@ -274,8 +276,10 @@ void BaseMapLayer::DrawBoundaries() {
 
 void BaseMapLayer::DrawLabels() {
   pictures_.clear();
-  for (const PlacedMapLabel& label : labels_.Labels())
-    pictures_.push_back({{label.x, label.y}, LabelPicture::Centred(MapText(label.text), labelFont_, labelColour_)});
+  for (const PlacedMapLabel& label : labels_.Labels()) {
+    pictures_.push_back({{label.x, label.y}, LabelPicture::Text(MapText(label.text), labelFont_, labelColour_, labelHalo_),
+                         label.text, label.spotHeight});
+  }
 }
 
 }  // namespace kestra

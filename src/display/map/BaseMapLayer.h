@@ -23,7 +23,8 @@ class WorkerPool;
 class BaseMapLayer : public MapFeatureSink {
  public:
   BaseMapLayer(const FrameProjection& projection, BaseMapSet& set, const std::atomic<bool>& cancel,
-               const QFont& labelFont, const QColor& labelColour, bool metres, WorkerPool* workers = nullptr);
+               const QFont& labelFont, const QColor& labelColour, bool metres, WorkerPool* workers = nullptr,
+               const QColor& labelHalo = Qt::white);
 
   // Draws every class the internal mask allows; false when nothing was drawn (map off, no
   // files for the area, or cancelled). With `seed`, the layer of an earlier frame on the same
@@ -38,11 +39,14 @@ class BaseMapLayer : public MapFeatureSink {
   int Rejected() const { return rejected_; }
   // The names and spot heights placed for the frame.
   const MapLabelCollector& Labels() const { return labels_; }
-  // The same, drawn: each at its frame position. The pages copy them upright, so that names
-  // stay readable on pages turned with the track.
+  // The same, drawn: each anchored at its frame position, the picture's point at the top-left
+  // of its text box. The pages place them with their other labels and copy them upright, so
+  // that names stay readable on pages turned with the track.
   struct PlacedPicture {
     IntPoint frame;
     LabelPicture picture;
+    std::string text;
+    bool spotHeight = false;
   };
   const std::vector<PlacedPicture>& LabelPictures() const { return pictures_; }
 
@@ -85,6 +89,7 @@ class BaseMapLayer : public MapFeatureSink {
   const std::atomic<bool>& cancel_;
   QFont labelFont_;
   QColor labelColour_;
+  QColor labelHalo_;
   bool metres_;
   std::vector<PlacedPicture> pictures_;
   QImage bitmap_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/common/qt/HaloText.h"
+
 namespace kestra {
 namespace {
 
@@ -18,12 +20,13 @@ QImage Blank(const QRect& box) {
 // The inked runs of a premultiplied picture.
 std::vector<LabelPicture::Run> InkedRuns(const QImage& image) {
   std::vector<LabelPicture::Run> runs;
-  for (int y = 0; y < image.height(); ++y) {
+  const int width = image.width(), height = image.height();
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-    for (int x = 0; x < image.width();) {
-      while (x < image.width() && (row[x] >> 24) == 0) ++x;
+    for (int x = 0; x < width;) {
+      while (x < width && (row[x] >> 24) == 0) ++x;
       const int start = x;
-      while (x < image.width() && (row[x] >> 24) != 0) ++x;
+      while (x < width && (row[x] >> 24) != 0) ++x;
       if (x > start) runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(start), static_cast<int16_t>(x)});
     }
   }
@@ -86,6 +89,68 @@ LabelPicture LabelPicture::Centred(const QString& text, const QFont& font, const
   p.setPen(colour);
   p.drawText(QPoint(-w / 2, metrics.ascent() / 2) - box.topLeft(), text);
   p.end();
+  picture.runs = InkedRuns(picture.image);
+  return picture;
+}
+
+LabelPicture LabelPicture::Text(const QString& text, const QFont& font, const QColor& colour, const QColor& halo) {
+  LabelPicture picture;
+  if (text.isEmpty()) return picture;
+  QFontMetrics metrics(font);
+  const int w = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+  picture.text = QRect(0, 0, w, metrics.height());
+  const int r = HaloWidth(font);
+  const QRect box = picture.text.adjusted(-r - 1, -r - 1, r + 1, r + 1);
+  picture.origin = box.topLeft();
+  // The glyphs' coverage, anti-aliased, then the halo as that coverage spread r pixels each way
+  // (a maximum over a square, row pass and column pass): far cheaper than stroking the glyphs'
+  // outlines, which a frame of a few hundred labels would spend its time on.
+  QImage glyphs = Blank(box);
+  {
+    QPainter p(&glyphs);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(-box.left(), metrics.ascent() - box.top()), text);
+  }
+  const int bw = box.width(), bh = box.height();
+  std::vector<uint8_t> cover(static_cast<size_t>(bw) * bh), rows(cover.size()), spread(cover.size());
+  for (int y = 0; y < bh; ++y) {
+    const auto* line = reinterpret_cast<const uint32_t*>(glyphs.constScanLine(y));
+    uint8_t* c = &cover[static_cast<size_t>(y) * bw];
+    for (int x = 0; x < bw; ++x) c[x] = static_cast<uint8_t>(line[x] >> 24);
+  }
+  // Each inked pixel spreads along its row, then each row's result along the columns.
+  for (int y = 0; y < bh; ++y) {
+    const uint8_t* c = &cover[static_cast<size_t>(y) * bw];
+    uint8_t* out = &rows[static_cast<size_t>(y) * bw];
+    for (int x = 0; x < bw; ++x) {
+      if (!c[x]) continue;
+      for (int k = std::max(0, x - r), end = std::min(bw - 1, x + r); k <= end; ++k) out[k] = std::max(out[k], c[x]);
+    }
+  }
+  for (int y = 0; y < bh; ++y) {
+    const uint8_t* c = &rows[static_cast<size_t>(y) * bw];
+    for (int k = std::max(0, y - r), end = std::min(bh - 1, y + r); k <= end; ++k) {
+      uint8_t* out = &spread[static_cast<size_t>(k) * bw];
+      for (int x = 0; x < bw; ++x) out[x] = std::max(out[x], c[x]);
+    }
+  }
+  const uint32_t tr = colour.red(), tg = colour.green(), tb = colour.blue();
+  const uint32_t hr = halo.red(), hg = halo.green(), hb = halo.blue();
+  picture.image = Blank(box);
+  for (int y = 0; y < bh; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(picture.image.scanLine(y));
+    const uint8_t* c = &cover[static_cast<size_t>(y) * bw];
+    const uint8_t* hl = &spread[static_cast<size_t>(y) * bw];
+    for (int x = 0; x < bw; ++x) {
+      const uint32_t a = c[x], h = hl[x];
+      if (!h) continue;
+      // The text over its halo, premultiplied: alpha a + h (1 - a).
+      const uint32_t haloA = h * (255 - a) / 255, outA = a + haloA;
+      line[x] = outA << 24 | ((tr * a + hr * haloA + 127) / 255) << 16 | ((tg * a + hg * haloA + 127) / 255) << 8 |
+                ((tb * a + hb * haloA + 127) / 255);
+    }
+  }
   picture.runs = InkedRuns(picture.image);
   return picture;
 }

@@ -36,6 +36,9 @@ struct LabelPicture {
 
   // Text centred on the anchor: the names and spot heights of the base map.
   static LabelPicture Centred(const QString& text, const QFont& font, const QColor& colour);
+  // Text ringed by a halo, anti-aliased, with the top-left corner of its line box at the
+  // anchor: a label the page places where there is room for it.
+  static LabelPicture Text(const QString& text, const QFont& font, const QColor& colour, const QColor& halo);
 
   // A navaid: its symbol at the anchor and its identifier beside it, `textOffset` from the
   // anchor to the text's top-left corner. `symbol` is one of the kinds below.

@@ -1,5 +1,7 @@
 #include "display/map/MapEngine.h"
 
+#include "display/map/labels/LabelPlacer.h"
+
 #include "display/map/FrameArea.h"
 #include "display/map/LabelPictureCache.h"
 #include "display/map/WorkerPool.h"
@@ -8,6 +10,7 @@ namespace kestra {
 
 MapEngine::MapEngine(MapCallbacks& callbacks, const MapSources& sources) : callbacks_(callbacks), sources_(sources) {
   if (!sources_.labelPictures) sources_.labelPictures = std::make_shared<LabelPictureCache>();
+  if (!sources_.labelPlacer) sources_.labelPlacer = std::make_shared<LabelPlacer>();
   if (!sources_.workers) sources_.workers = std::make_shared<WorkerPool>(WorkerPool::ThreadsForThisProcess());
   requestThread_ = std::thread([this] { RequestLoop(); });
   renderThread_ = std::thread([this] { RenderLoop(); });
@@ -63,6 +66,7 @@ std::shared_ptr<const QImage> MapEngine::Render(const GeoPoint& position, int ro
       args.trackUp = trackUp;
       args.mapOff = mapOff;
       args.altitudeFt = altitudeFt;
+      args.keepClear = keepClear_;
       if (sources_.document) {
         int now = sources_.document->Altitude();
         if (now != kNoAltitude) lastKnownAltitude_ = now;

@@ -29,6 +29,9 @@ class MapEngine {
   void SetCentreYAndRange(int cy, int rangeNm);
   // Rebuild at the next rendering; `full` also refreshes the label fonts.
   void Invalidate(bool full);
+  // What the page draws over the map (page pixels): the map's labels keep clear of it from the
+  // next rendering on.
+  void SetKeepClear(std::vector<PixelRect> boxes) { keepClear_ = std::move(boxes); }
 
   // The page for the current frame (null before the first frame can be shown); asks for a new
   // frame when there is none, on a forced rebuild, or when the page nears or leaves the frame.
@@ -89,6 +92,7 @@ class MapEngine {
   int rangeNm_ = 65;
   int lastKnownAltitude_ = kNoAltitude;
   int force_ = 0;
+  std::vector<PixelRect> keepClear_;  // user-interface thread
 
   std::thread requestThread_;
   std::thread renderThread_;

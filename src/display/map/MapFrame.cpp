@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "display/map/AirspacePainter.h"
+#include "display/common/qt/HaloText.h"
 #include "display/map/BaseMapMask.h"
+#include "display/map/labels/LabelCandidates.h"
 
 namespace kestra {
 
@@ -66,9 +68,10 @@ void MapFrame::Build(int mapMask2, int pageWidth, const std::function<void(int)>
   }
   if (!Cancelled() && sources_.baseMap) {
     const RgbQuad& labelColour = absolute_[MapPalette::kTopoLabel];
-    auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont,
-                                                QColor(labelColour.red, labelColour.green, labelColour.blue),
-                                                sources_.metres && sources_.metres->load(), sources_.workers.get());
+    const QColor colour(labelColour.red, labelColour.green, labelColour.blue);
+    auto layer = std::make_unique<BaseMapLayer>(projection_, *sources_.baseMap, cancel_, style_.labelFont, colour,
+                                                sources_.metres && sources_.metres->load(), sources_.workers.get(),
+                                                HaloColour(colour, style_.background));
     bool drawn = layer->Build(basemapmask::FromMapMask2(static_cast<uint32_t>(mapMask2)),
                               seed_ ? seed_->BaseMap() : nullptr);
     seed_.reset();
@@ -92,14 +95,34 @@ void MapFrame::BuildAirspace(int pageWidth) {
   airspaceReady_.store(true, std::memory_order_release);
 }
 
-void MapFrame::DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt) {
+void MapFrame::DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt,
+                            MapPageLabels& labels) {
   lastAirspace_ = AirspaceDrawing();
   if (!airspaceReady_.load(std::memory_order_acquire)) return;
   AirspaceAltitudeFilter filter(sources_.document ? sources_.document->Options().intelliBdryAlt : 0);
   filter.Update(altitudeFt);
   const AirspaceLayer::Page target{page.width, page.height, projection_.RangeNm(), withoutBaseMap};
   lastAirspace_ = airspace_.Draw(AirspaceFrameProjection(projection_), target, filter, QtLabelMetrics(style_.normalFont));
-  PaintAirspace(painter, lastAirspace_, style_);
+  PaintAirspaceStrokes(painter, lastAirspace_, style_);
+  for (const AirspaceLabel& label : lastAirspace_.labels) {
+    LabelRequest r;
+    r.id = "airspace:" + std::to_string(label.item) + ":" + label.text;
+    r.kind = LabelKind::kAirspace;
+    r.anchor = {label.box.left, label.box.top};
+    r.width = label.box.right - label.box.left;
+    r.height = label.box.bottom - label.box.top;
+    // At the outline's point, else round it.
+    r.candidates = {{0, 0}, {-r.width, 0}, {0, -r.height}, {-r.width, -r.height}};
+    const AirspaceLabel* shown = &label;
+    const size_t item = label.item;
+    labels.Add(std::move(r), label.text,
+               [this, shown](QPainter& p, QPoint at) {
+                 PaintAirspaceLabel(p, *shown, lastAirspace_.labelBackgroundKey, style_, at);
+               },
+               [this, item](const PixelRect* box) {
+                 airspace_.MoveLabel(item, box ? PageRect{box->left, box->top, box->right, box->bottom} : PageRect());
+               });
+  }
 }
 
 std::string MapFrame::AirspaceInfoAt(int x, int y) const {
@@ -146,12 +169,29 @@ bool MapFrame::DrawStandIn(const PageCorners& corners, const PageFrame& page) {
   return true;
 }
 
-void MapFrame::DrawLabelPictures(QPainter& painter, const BaseMapLayer& layer, const FrameProjection& from) const {
+void MapFrame::AddBaseMapLabels(const BaseMapLayer& layer, const FrameProjection& from, const PageFrame& page,
+                                MapPageLabels& labels) const {
   // Names and spot heights are copied upright at their places, whatever the page's turn.
   for (const BaseMapLayer::PlacedPicture& label : layer.LabelPictures()) {
-    IntPoint at = &from == &projection_ ? projection_.FrameToPage(label.frame.x, label.frame.y)
-                                        : projection_.GeoToPage(from.FrameToGeo(label.frame.x, label.frame.y));
-    label.picture.DrawAt(painter, QPoint(at.x, at.y));
+    const IntPoint at = &from == &projection_ ? projection_.FrameToPage(label.frame.x, label.frame.y)
+                                              : projection_.GeoToPage(from.FrameToGeo(label.frame.x, label.frame.y));
+    if (at.x < -200 || at.y < -50 || at.x > page.width + 200 || at.y > page.height + 50) continue;
+    LabelRequest r;
+    r.kind = label.spotHeight ? LabelKind::kSpotHeight : LabelKind::kPlace;
+    // A name is placed once per layer; a height by where it stands.
+    if (label.spotHeight) {
+      const GeoPoint g = from.FrameToGeo(label.frame.x, label.frame.y);
+      r.id = "spot:" + label.text + "@" + std::to_string(std::lround(g.lat * 2e4)) + "," +
+             std::to_string(std::lround(g.lon * 2e4));
+    } else {
+      r.id = "place:" + label.text;
+    }
+    r.anchor = at;
+    r.width = label.picture.text.width();
+    r.height = label.picture.text.height();
+    r.candidates = AroundPoint(r.width, r.height);
+    const LabelPicture* picture = &label.picture;
+    labels.Add(std::move(r), label.text, [picture](QPainter& p, QPoint topLeft) { picture->DrawAt(p, topLeft); });
   }
 }
 
@@ -209,20 +249,27 @@ const QImage* MapFrame::Render(const RenderArgs& a, IntPoint& outPoint, int& out
   }
 
   QPainter p(&page_);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if (!withoutBaseMap) DrawLabelPictures(p, *baseMap_, projection_);
-  if (standIn) DrawLabelPictures(p, *standIn_->BaseMap(), standIn_->Projection());
+  // Lines, outlines and texts are anti-aliased over the palette's pixels.
+  p.setRenderHint(QPainter::Antialiasing, true);
+  MapPageLabels labels;
+  for (const PixelRect& box : a.keepClear) labels.KeepClear(box);
   const bool incomplete = !Complete();
   if (incomplete || withoutBaseMap) {
-    p.setFont(style_.statusFont);
-    p.setPen(style_.road);
-    p.setBackgroundMode(Qt::TransparentMode);
     const char* status = incomplete ? "LOADING..." : a.mapOff ? "MAP OFF" : "NO TOPO";
-    p.drawText(QRect(2, 2, page.width - 4, page.height - 4), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(status));
+    const QString text = QString::fromLatin1(status);
+    const QColor background = withoutBaseMap ? style_.background : style_.land;
+    DrawHaloText(p, QPointF(4, 2), style_.statusFont, text, style_.grid, HaloColour(style_.grid, background));
+    const QFontMetrics metrics(style_.statusFont);
+    labels.KeepClear({0, 0, metrics.horizontalAdvance(text) + 10, metrics.height() + 4});
   }
   const bool plain = withoutBaseMap || incomplete;
-  if (!a.mapOff) DrawAirspace(p, page, plain, a.airspaceAltitudeFt);
-  if (overlay_) overlay_->Draw(p, QSize(page.width, page.height), plain);
+  if (!a.mapOff) DrawAirspace(p, page, plain, a.airspaceAltitudeFt, labels);
+  if (overlay_) overlay_->Draw(p, QSize(page.width, page.height), plain, labels);
+  if (!withoutBaseMap) AddBaseMapLabels(*baseMap_, projection_, page, labels);
+  if (standIn) AddBaseMapLabels(*standIn_->BaseMap(), standIn_->Projection(), page, labels);
+  LabelPlacer& placer = sources_.labelPlacer ? *sources_.labelPlacer : ownPlacer_;
+  labels.PlaceAndDraw(placer, p, page.width, page.height, projection_.RangeNm());
+  lastLabels_ = labels.Drawn();
   p.end();
 
   cached_ = true;

@@ -10,6 +10,8 @@
 #include "display/map/FrameProjection.h"
 #include "display/map/FrameRequest.h"
 #include "display/map/MapOverlay.h"
+#include "display/map/MapPageLabels.h"
+#include "display/map/labels/LabelPlacer.h"
 #include "display/map/MapSources.h"
 #include "display/map/MapStyle.h"
 #include "display/map/PageCorners.h"
@@ -33,6 +35,9 @@ struct RenderArgs {
   // For the airspace altitude filter: the current altitude, else the last one known;
   // kNoAltitude when none ever was (no filtering).
   int airspaceAltitudeFt = kNoAltitude;
+  // What the pages draw over the map (boxes, the airport diagram, the DME labels): the map's
+  // labels keep clear of it. Page pixels.
+  std::vector<PixelRect> keepClear;
 };
 
 // One map frame: a geographic rectangle a little larger than the page, with its base-map
@@ -71,6 +76,8 @@ class MapFrame {
   size_t AirspaceCount() const { return airspaceReady_.load(std::memory_order_acquire) ? airspace_.Count() : 0; }
   const AirspaceDrawing& LastAirspaceDrawing() const { return lastAirspace_; }
   const BaseMapLayer* BaseMap() const { return HasBaseMap() ? baseMap_.get() : nullptr; }
+  // Every label the last page rendering drew: text, kind and box in page pixels.
+  const std::vector<DrawnMapLabel>& LastLabels() const { return lastLabels_; }
   const Palette& LastPalette() const { return lastPalette_; }
   Tick CreatedAt() const { return created_; }
 
@@ -87,11 +94,14 @@ class MapFrame {
  private:
   const Palette& PaletteFor(int altitudeFt);
   void BuildAirspace(int pageWidth);
-  void DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt);
+  void DrawAirspace(QPainter& painter, const PageFrame& page, bool withoutBaseMap, int altitudeFt,
+                    MapPageLabels& labels);
   // Copies the stand-in's base map and names into the page along this frame's corners;
   // false when there is none to show.
   bool DrawStandIn(const PageCorners& corners, const PageFrame& page);
-  void DrawLabelPictures(QPainter& painter, const BaseMapLayer& layer, const FrameProjection& from) const;
+  // Hands the names and spot heights of `layer` (drawn for the frame of `from`) to `labels`.
+  void AddBaseMapLabels(const BaseMapLayer& layer, const FrameProjection& from, const PageFrame& page,
+                        MapPageLabels& labels) const;
 
   MapSources sources_;
   const TickClock& clock_;
@@ -108,6 +118,8 @@ class MapFrame {
   AirspaceLayer airspace_;
   std::atomic<bool> airspaceReady_{false};
   AirspaceDrawing lastAirspace_;
+  std::vector<DrawnMapLabel> lastLabels_;
+  LabelPlacer ownPlacer_;  // when the sources share none
   std::unique_ptr<MapOverlay> overlay_;
   std::shared_ptr<const MapFrame> standIn_;
   std::shared_ptr<const MapFrame> seed_;

@@ -16,11 +16,13 @@ struct MapLabel {
   int type = 0;     // record type bits
   IntPoint frame;   // frame pixel position
   uint32_t value = 0;  // usage byte (VOR, NDB, fix); for airports 1 when private
+  bool towered = false;  // an airport whose tower is known to be there
   std::string second;  // the airport identifier (airportId) for airports
+  // What a tap hits: the identifier's box where the page placed it, else the symbol's.
   QRect rect{kNotDrawn, 0, 0, 0};
-  // The symbol and identifier drawn once: in the navaid's colour when the frame collects it,
-  // the others (in the highlight colour; text alone beside runways) at their first use.
-  LabelPicture picture, highlighted, beside, besideHighlighted;
+  // The symbol and the identifier drawn once: the symbol and the text in the navaid's colour
+  // when the frame collects it, the text in the highlight colour at its first use.
+  LabelPicture picture, text, highlighted;
 
   bool Drawn() const { return rect.left() != kNotDrawn; }
 };

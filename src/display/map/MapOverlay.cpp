@@ -7,10 +7,13 @@
 
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "display/common/qt/HaloText.h"
 #include "display/map/LineClipper.h"
 #include "display/map/MapText.h"
 #include "display/map/NavaidRules.h"
 #include "display/map/ObstacleRules.h"
+#include "display/map/ScaleBar.h"
+#include "display/map/labels/LabelCandidates.h"
 #include "navdb/AirportRecord.h"
 #include "navdb/FixRecord.h"
 #include "navdb/NdbRecord.h"
@@ -101,9 +104,13 @@ int MapOverlay::Visit(const NavRecord& record, void*) {
   label.type = type;
   label.frame = projection_.GeoToFrame(record.position);
   label.value = airport ? (airport->IsPrivate() ? 1 : 0) : c.usage;
-  if (airport) label.second = airport->airportId;
-  // Drawn here, off the user-interface thread, so that the pages only copy it.
-  label.picture = PictureOf(label, false, false);
+  if (airport) {
+    label.second = airport->airportId;
+    label.towered = (airport->flags & kAirportTowerMask) == 1;
+  }
+  // Drawn here, off the user-interface thread, so that the pages only copy them.
+  label.picture = PictureOf(label, Part::kSymbol);
+  label.text = PictureOf(label, Part::kText);
   MutexLock lock(labelLock_);
   labels_.push_back(std::move(label));
   return 0;
@@ -224,7 +231,7 @@ void MapOverlay::DrawTrack(QPainter& p, QSize page) {
   DrawPolyline(p, track_, GeometricPen(style_.track, width), 2 * width, page);
 }
 
-void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
+void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap, MapPageLabels& labels) {
   const QColor background = withoutBaseMap ? style_.background : style_.land;
   const bool edit = document_.EditMode();
   const DocumentOptions& options = document_.Options();
@@ -241,7 +248,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
   double gs = document_.GroundSpeed();
   if (obstaclesReady_.load(std::memory_order_acquire) &&
       (edit || (gs != kNoAngle && gs >= ApproachSpeedOf(options) / 2.0))) {
-    DrawObstacles(p, page, background);
+    DrawObstacles(p, page, background, labels);
   }
 
   runwayLabels_.clear();
@@ -249,8 +256,6 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
   const std::string selected = document_.SelectedKey();
   drawSelected_ = selected;
   const uint32_t flagsWord = navaidrules::FlagsWord(options);
-  p.setFont(style_.normalFont);
-  p.setBackgroundMode(Qt::TransparentMode);
   GeoPoint from, to;
   if (document_.ApproachCourse(from, to)) {
     DrawPolyline(p, GreatCircle(from, to), GeometricPen(style_.flightPlanActive, 4), 8, page);
@@ -263,7 +268,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
           !navaidrules::PassesDeclutter(label.type, static_cast<uint8_t>(label.value), options.viewMask, flagsWord)) {
         continue;
       }
-      DrawLabel(p, label, page, background);
+      DrawLabel(p, label, page, labels, &label - labels_.data());
     }
   }
 
@@ -279,26 +284,39 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap) {
         if (auto* a = dynamic_cast<const AirportRecord*>(record.get())) {
           selectedLabel_->second = a->airportId;
           selectedLabel_->value = a->IsPrivate() ? 1 : 0;
+          selectedLabel_->towered = (a->flags & kAirportTowerMask) == 1;
         }
         selectedLabel_->frame = projection_.GeoToFrame(record->position);
       }
     }
-    if (selectedLabel_) DrawLabel(p, *selectedLabel_, page, background);
+    if (selectedLabel_) DrawLabel(p, *selectedLabel_, page, labels, -1);
   }
 
   if (edit) {
-    p.setPen(style_.flightPlan);
-    for (const LegLabel& l : legLabels_) {
+    const QColor halo = HaloColour(style_.flightPlan, style_.background);
+    for (size_t i = 0; i < legLabels_.size(); ++i) {
+      const LegLabel& l = legLabels_[i];
       IntPoint at = projection_.FrameToPage(l.frame.x, l.frame.y);
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.1lf", ToDisplayUnit(l.nm, document_.Options().Unit()));
-      p.drawText(at.x, at.y, QString::fromLatin1(buf));
+      const QString text = QString::fromLatin1(buf);
+      LabelRequest r;
+      r.id = "leg:" + std::to_string(i);
+      r.kind = LabelKind::kLegDistance;
+      r.anchor = at;
+      r.width = metrics_.horizontalAdvance(text);
+      r.height = metrics_.height();
+      // Beside the leg's middle, where the spec put the text's baseline, or round it.
+      r.candidates = {{0, -metrics_.ascent()}, {-r.width, -metrics_.ascent()}, {0, 2}, {-r.width, 2}};
+      labels.Add(std::move(r), buf, [this, text, halo](QPainter& painter, QPoint at) {
+        DrawHaloText(painter, QPointF(at), style_.normalFont, text, style_.flightPlan, halo);
+      });
     }
   }
-  DrawScale(p, page, background);
+  DrawScale(p, page, background, labels);
 }
 
-void MapOverlay::DrawScale(QPainter& p, QSize page, const QColor& background) {
+void MapOverlay::DrawScale(QPainter& p, QSize page, const QColor& background, MapPageLabels& labels) {
   const DistanceUnit shownIn = document_.Options().Unit();
   std::string unit;
   double value = ToDisplayUnit(rangeNm_, shownIn, &unit);
@@ -306,24 +324,47 @@ void MapOverlay::DrawScale(QPainter& p, QSize page, const QColor& background) {
   std::snprintf(buf, sizeof buf, "%.0lf %s", value, unit.c_str());
   p.setFont(style_.normalFont);
   QFontMetrics m(style_.normalFont);
-  p.setBackgroundMode(Qt::OpaqueMode);
-  p.setBackground(background);
-  p.setPen(style_.grid);
-  auto drawRight = [&](const QString& text, int bottom) {
-    int w = m.horizontalAdvance(text);
-    QRect r(page.width() - 4 - w, bottom - m.height(), w, m.height());
-    p.fillRect(r, background);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+  p.setBackgroundMode(Qt::TransparentMode);
+  const QColor text = style_.grid;
+  const QColor box = HaloColour(text, background);
+  auto drawRight = [&](const QString& shown, int right, int bottom) {
+    int w = m.horizontalAdvance(shown);
+    QRect r(right - w - 4, bottom - m.height(), w + 4, m.height());
+    p.fillRect(r, box);
+    p.setPen(text);
+    p.drawText(r, Qt::AlignCenter, shown);
+    labels.KeepClear({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    return r;
   };
-  drawRight(QString::fromLatin1(buf), page.height());
+  const QRect range = drawRight(QString::fromLatin1(buf), page.width() - 2, page.height());
+  // The scale bar beside the range: a round distance at the page's scale, its text over it.
+  const ScaleBar bar = ScaleBarFor(k_, shownIn, std::max(0, std::min(page.width() / 5, 200)));
+  if (bar.lengthPx >= 20) {
+    const QString barText = QString::fromStdString(bar.text);
+    const int textWidth = m.horizontalAdvance(barText);
+    const int width = std::max(bar.lengthPx, textWidth) + 12;
+    const int height = m.height() + 10;
+    const QRect r(range.left() - 6 - width, page.height() - height, width, height);
+    p.fillRect(r, box);
+    const int x0 = r.left() + (width - bar.lengthPx) / 2, x1 = x0 + bar.lengthPx, y = r.bottom() - 3;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(text, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(x0, y, x1, y);
+    p.drawLine(x0, y - 6, x0, y);
+    p.drawLine(x1, y - 6, x1, y);
+    p.drawLine((x0 + x1) / 2, y - 3, (x0 + x1) / 2, y);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(text);
+    p.drawText(QRect(r.left(), r.top() + 1, width, m.height()), Qt::AlignHCenter | Qt::AlignTop, barText);
+    labels.KeepClear({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+  }
   if (document_.EditMode()) {
     std::snprintf(buf, sizeof buf, "Total: %.1f %s", ToDisplayUnit(totalNm_, shownIn), unit.c_str());
-    drawRight(QString::fromLatin1(buf), page.height() - m.height());
+    drawRight(QString::fromLatin1(buf), page.width() - 2, range.top() - (bar.lengthPx >= 20 ? 10 : 0));
   }
-  p.setBackgroundMode(Qt::TransparentMode);
 }
 
-void MapOverlay::DrawObstacles(QPainter& p, QSize page, const QColor& background) {
+void MapOverlay::DrawObstacles(QPainter& p, QSize page, const QColor& background, MapPageLabels& labels) {
   const DocumentOptions& o = document_.Options();
   if (o.minObsHt == -1) return;
   const int threshold = o.minObsHt * 100;
@@ -345,18 +386,23 @@ void MapOverlay::DrawObstacles(QPainter& p, QSize page, const QColor& background
     QColor colour = mark.kind == ObstacleMark::kGrid      ? style_.grid
                     : mark.kind == ObstacleMark::kCaution ? style_.obsCaution
                                                           : style_.obsDanger;
+    // The symbol's outline and the text's box in the colour the obstacle's colour reads on.
+    const QColor under = HaloColour(colour, background);
     QPolygon tri;
     tri << QPoint(at.x - s / 4, at.y) << QPoint(at.x, at.y - s) << QPoint(at.x + s / 4, at.y);
     p.setBrush(Qt::NoBrush);
-    p.setPen(GeometricPen(background, 4));
+    p.setPen(GeometricPen(under, 4));
     p.drawPolyline(tri);
     p.setPen(GeometricPen(colour, 2));
     p.drawPolyline(tri);
     QString text = Text(mark.text);
     int w = m.horizontalAdvance(text);
     QRect r(at.x - w / 2, at.y, w, m.height());
-    p.fillRect(r, background);
+    p.fillRect(r.adjusted(-1, 0, 1, 0), under);
     p.drawText(r, Qt::AlignCenter, text);
+    // Obstacles are warnings: no label covers them.
+    labels.KeepClear({at.x - s / 4 - 2, at.y - s - 2, at.x + s / 4 + 3, at.y});
+    labels.KeepClear({r.left() - 1, r.top(), r.right() + 2, r.bottom() + 1});
   }
 }
 
@@ -366,17 +412,26 @@ const AirportDetails* MapOverlay::Details(const std::string& airportId) {
   return it->second.get();
 }
 
-bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
+bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, MapPageLabels& labels) {
   const AirportDetails* details = label.second.empty() ? nullptr : Details(label.second);
   if (!details || details->runways.empty()) return false;
   int width = rangeNm_ <= 1 ? 8 : rangeNm_ <= 4 ? 5 : rangeNm_ <= 8 ? 4 : 2;
   const GeoPoint approachEnd = document_.ApproachRunwayEnd();
-  QFontMetrics m(style_.normalFont);
+  const QFontMetrics& m = metrics_;
+  const QColor halo = HaloColour(style_.runwayHeading, style_.background);
+  const QColor outline = HaloColour(style_.runway, style_.background);
   for (const RunwayRecord& rw : details->runways) {
     if (!rw.HasEndPosition(true) || !rw.HasEndPosition(false)) continue;
     IntPoint ends[2] = {projection_.GeoToPage(rw.EndPos(true)), projection_.GeoToPage(rw.EndPos(false))};
+    // A runway reads on any ground: drawn over a wider line of the colour it contrasts with.
+    p.setPen(GeometricPen(outline, width + 2));
+    p.drawLine(ends[0].x, ends[0].y, ends[1].x, ends[1].y);
     p.setPen(GeometricPen(style_.runway, width));
     p.drawLine(ends[0].x, ends[0].y, ends[1].x, ends[1].y);
+    const int left = std::min(ends[0].x, ends[1].x), right = std::max(ends[0].x, ends[1].x);
+    const int top = std::min(ends[0].y, ends[1].y), bottom = std::max(ends[0].y, ends[1].y);
+    // A short runway's box: the labels around it keep off the runway itself.
+    if (right - left < 60 && bottom - top < 60) labels.KeepClear({left - width, top - width, right + width, bottom + width});
     for (int e = 0; e < 2; ++e) {
       bool high = e == 0;
       bool isApproach = approachEnd.IsValid() && SamePlace(approachEnd, rw.EndPos(high));
@@ -393,15 +448,27 @@ bool MapOverlay::DrawRunways(QPainter& p, const MapLabel& label, IntPoint) {
         std::snprintf(buf, sizeof buf, "%s %d msl", text.c_str(), elev == kNoAltitude ? 0 : elev);
         text = buf;
       }
-      QString qt = Text(text);
-      int w = m.horizontalAdvance(qt), h = m.height();
-      IntPoint me = ends[e], other = ends[1 - e];
-      int x = me.x >= other.x ? me.x + 2 : me.x - 2 - w;
-      int y = me.y >= other.y ? me.y + 2 : me.y - 2 - h;
-      QRect r(x, y, w, h);
-      p.setPen(style_.runwayHeading);
-      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, qt);
-      runwayLabels_.push_back({label.key, rw.EndIdent(high), text, r});
+      const QString qt = Text(text);
+      const int w = m.horizontalAdvance(qt), h = m.height();
+      const IntPoint me = ends[e], other = ends[1 - e];
+      // Beyond the end, away from the other end; then the other corners round the end.
+      const int sx = me.x >= other.x ? 1 : -1, sy = me.y >= other.y ? 1 : -1;
+      auto corner = [&](int dx, int dy) { return IntPoint{dx > 0 ? 2 : -2 - w, dy > 0 ? 2 : -2 - h}; };
+      LabelRequest r;
+      r.id = "rw:" + label.key + "|" + rw.EndIdent(high);
+      r.kind = LabelKind::kRunwayEnd;
+      r.anchor = me;
+      r.width = w;
+      r.height = h;
+      r.candidates = {corner(sx, sy), corner(sx, -sy), corner(-sx, sy)};
+      const std::string endIdent = rw.EndIdent(high);
+      labels.Add(std::move(r), text,
+                 [this, qt, halo](QPainter& painter, QPoint at) {
+                   DrawHaloText(painter, QPointF(at), style_.normalFont, qt, style_.runwayHeading, halo);
+                 },
+                 [this, key = label.key, endIdent, text](const PixelRect* box) {
+                   if (box) runwayLabels_.push_back({key, endIdent, text, QRect(box->left, box->top, box->Width(), box->Height())});
+                 });
     }
   }
   return true;
@@ -414,37 +481,32 @@ QColor MapOverlay::LabelColour(int type) const {
   return style_.ndb;
 }
 
-LabelPicture MapOverlay::DrawPicture(const MapLabel& label, bool highlighted, bool besideRunways) const {
+std::string MapOverlay::Identifier(const MapLabel& label) const {
   std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
   const bool airport = (label.type & kTypeAirportBit) != 0;
   const char icao = document_.IcaoLetter();
   if (airport && ident.size() >= 4 && ident[0] == icao) ident.erase(0, 1);
-  LabelPicture::Symbol symbol = LabelPicture::kNoSymbol;
-  if (!besideRunways) {
+  return ident;
+}
+
+LabelPicture MapOverlay::DrawPicture(const MapLabel& label, Part part) const {
+  const QColor colour = LabelColour(label.type);
+  if (part == Part::kSymbol) {
+    LabelPicture::Symbol symbol;
     if (label.type & kTypeSite) symbol = label.value ? LabelPicture::kSquare : LabelPicture::kFilledSquare;
     else if (label.type & kTypeVor) symbol = LabelPicture::kTriangleDown;
     else if (label.type & kTypeFix) symbol = LabelPicture::kTriangleUp;
     else symbol = LabelPicture::kDiamond;
+    return LabelPicture::Navaid(QString(), style_.normalFont, colour, colour, symbol, QPoint());
   }
-  const QString text = Text(ident);
-  const int offset = besideRunways ? 10 : kSymbolSize;
-  const int w = metrics_.horizontalAdvance(text), h = metrics_.height(), d = offset / 2 + 2;
-  QPoint textOffset;
-  if (label.type & kTypeSite) textOffset = {d, -h};
-  else if (label.type & kTypeVor) textOffset = {-w - d, -h};
-  else if (label.type & kTypeNdb) textOffset = {-w - d, 0};
-  else textOffset = {d, 0};
-  const QColor colour = LabelColour(label.type);
-  return LabelPicture::Navaid(text, style_.normalFont, highlighted ? style_.navaidSelected : colour, colour, symbol,
-                              textOffset);
+  const QColor text = part == Part::kHighlighted ? style_.navaidSelected : colour;
+  return LabelPicture::Text(Text(Identifier(label)), style_.normalFont, text, HaloColour(text, style_.background));
 }
 
-LabelPicture MapOverlay::PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const {
-  if (!pictures_) return DrawPicture(label, highlighted, besideRunways);
-  // What the picture depends on: the text and its font, the symbol, the side the text takes
-  // and the colours (all of them follow from the text, the type bits, the value and the flags).
-  std::string ident = label.key.size() > 2 ? label.key.substr(2) : label.key;
-  QString key = QString::fromStdString(ident);
+LabelPicture MapOverlay::PictureOf(const MapLabel& label, Part part) const {
+  // What the picture depends on: the text and its font, the symbol, the colours (all of them
+  // follow from the text, the type bits, the value and the part) and the halo's backing.
+  QString key = QString::fromStdString(part == Part::kSymbol ? std::string() : Identifier(label));
   key += QChar(0x1F);
   key += fontKey_;
   key += QChar(0x1F);
@@ -452,33 +514,73 @@ LabelPicture MapOverlay::PictureOf(const MapLabel& label, bool highlighted, bool
   key += QChar(0x1F);
   key += QString::number(label.value);
   key += QChar(0x1F);
-  key += QString::number((highlighted ? 1 : 0) | (besideRunways ? 2 : 0));
+  key += QString::number(static_cast<int>(part) + 8);
   key += QChar(0x1F);
   key += QString::number(LabelColour(label.type).rgba(), 16);
   key += QChar(0x1F);
   key += QString::number(style_.navaidSelected.rgba(), 16);
+  key += QChar(0x1F);
+  key += QString::number(style_.background.rgba(), 16);
   key += QChar(document_.IcaoLetter());
-  return pictures_->Get(key, [&] { return DrawPicture(label, highlighted, besideRunways); });
+  return pictures_->Get(key, [&] { return DrawPicture(label, part); });
 }
 
-void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor&) {
+void MapOverlay::DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabels& labels, ptrdiff_t index) {
   IntPoint at = projection_.FrameToPage(label.frame.x, label.frame.y);
   if (at.x < 0 || at.y < 0 || at.x >= page.width() || at.y >= page.height()) return;
   const bool isSelected = !drawSelected_.empty() && label.key == drawSelected_;
   if (isSelected) selectedDrawn_ = true;
   const bool airport = (label.type & kTypeAirportBit) != 0;
-  const bool besideRunways = airport && rangeNm_ <= 8 && DrawRunways(p, label, at);
-  const bool highlighted = isSelected || document_.IsInPlan(label.key);
-  LabelPicture& picture = besideRunways ? (highlighted ? label.besideHighlighted : label.beside)
-                                        : (highlighted ? label.highlighted : label.picture);
-  if (picture.IsNull()) picture = PictureOf(label, highlighted, besideRunways);
-  picture.DrawAt(p, QPoint(at.x, at.y));
-  label.rect = picture.text.translated(at.x, at.y);
-  if (isSelected) {
-    p.setPen(style_.navaidSelected);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(label.rect.adjusted(-1, 0, 1, 0));
+  const bool inPlan = document_.IsInPlan(label.key);
+  const bool besideRunways = airport && rangeNm_ <= 8 && DrawRunways(p, label, labels);
+  const bool highlighted = isSelected || inPlan;
+  if (!besideRunways) {
+    if (label.picture.IsNull()) label.picture = PictureOf(label, Part::kSymbol);
+    label.picture.DrawAt(p, QPoint(at.x, at.y));
+    labels.KeepClear({at.x - 4, at.y - 4, at.x + 5, at.y + 5});
   }
+  // A tap on the symbol finds the navaid even when its identifier found no room.
+  label.rect = QRect(at.x - 6, at.y - 6, 13, 13);
+  LabelPicture& text = highlighted ? label.highlighted : label.text;
+  if (text.IsNull()) text = PictureOf(label, highlighted ? Part::kHighlighted : Part::kText);
+  LabelRequest r;
+  r.id = label.key;
+  r.kind = isSelected ? LabelKind::kActiveWaypoint
+           : inPlan   ? LabelKind::kPlanWaypoint
+           : airport  ? (label.towered ? LabelKind::kToweredAirport : LabelKind::kAirport)
+           : (label.type & kTypeVor) ? LabelKind::kVor
+           : (label.type & kTypeFix) ? LabelKind::kFix
+                                     : LabelKind::kNdb;
+  r.anchor = at;
+  r.width = text.text.width();
+  r.height = text.text.height();
+  const int d = (besideRunways ? 10 : kSymbolSize) / 2 + 2;
+  const LabelCorner corner = (label.type & kTypeSite)  ? LabelCorner::kUpperRight
+                             : (label.type & kTypeVor) ? LabelCorner::kUpperLeft
+                             : (label.type & kTypeNdb) ? LabelCorner::kLowerLeft
+                                                       : LabelCorner::kLowerRight;
+  r.candidates = AroundSymbol(corner, r.width, r.height, d);
+  // The label list may grow on the render thread while the page is placed: the drawing takes
+  // its own copy of the picture, and the label's box goes back by its index under the lock.
+  labels.Add(std::move(r), Identifier(label),
+             [this, picture = text, isSelected](QPainter& painter, QPoint topLeft) {
+               picture.DrawAt(painter, topLeft);
+               if (isSelected) {
+                 painter.setPen(style_.navaidSelected);
+                 painter.setBrush(Qt::NoBrush);
+                 painter.drawRect(QRect(topLeft, picture.text.size()).adjusted(-1, 0, 0, -1));
+               }
+             },
+             [this, index](const PixelRect* box) {
+               if (!box) return;
+               const QRect rect(box->left, box->top, box->Width(), box->Height());
+               if (index < 0) {
+                 if (selectedLabel_) selectedLabel_->rect = rect;
+                 return;
+               }
+               MutexLock lock(labelLock_);
+               if (static_cast<size_t>(index) < labels_.size()) labels_[static_cast<size_t>(index)].rect = rect;
+             });
 }
 
 bool MapOverlay::HitTest(int x, int y, MapCallbacks& callbacks) {

@@ -13,6 +13,7 @@
 #include "display/map/MapDocument.h"
 #include "display/map/LabelPictureCache.h"
 #include "display/map/MapLabel.h"
+#include "display/map/MapPageLabels.h"
 #include "display/map/MapStyle.h"
 #include "navdb/AreaVisitor.h"
 #include "navdb/NavDatabase.h"
@@ -32,7 +33,7 @@ class MapOverlay : public AreaVisitor {
   MapOverlay(const FrameProjection& projection, MapDocument& document, const MapStyle& style);
 
   // Before collecting: label pictures come from (and go to) `cache`, shared with other frames.
-  void UsePictureCache(LabelPictureCache* cache) { pictures_ = cache; }
+  void UsePictureCache(LabelPictureCache* cache) { pictures_ = cache ? cache : &ownPictures_; }
 
   // Render thread.
   void CollectNavaids(NavDatabase* database, const std::atomic<bool>& cancel);
@@ -40,8 +41,10 @@ class MapOverlay : public AreaVisitor {
   int Visit(const NavRecord& record, void* context) override;
   int VisitObstacle(const ObstacleRecord& obstacle, void* context) override;
 
-  // User-interface thread.
-  void Draw(QPainter& painter, QSize page, bool withoutBaseMap);
+  // User-interface thread. Draws the plan, the track, the obstacles, the navaids' symbols and
+  // the scale, and hands the identifiers (and what they must keep clear of) to `labels`,
+  // which places and draws them with the page's other labels.
+  void Draw(QPainter& painter, QSize page, bool withoutBaseMap, MapPageLabels& labels);
   bool HitTest(int x, int y, MapCallbacks& callbacks);
 
   std::vector<MapLabel> Labels() const;
@@ -72,15 +75,18 @@ class MapOverlay : public AreaVisitor {
   void AppendTrackPoints();
   void DrawPolyline(QPainter& p, const std::vector<IntPoint>& framePoints, const QPen& pen, int margin, QSize page);
   void DrawTrack(QPainter& p, QSize page);
-  void DrawObstacles(QPainter& p, QSize page, const QColor& background);
-  void DrawLabel(QPainter& p, MapLabel& label, QSize page, const QColor& background);
+  void DrawObstacles(QPainter& p, QSize page, const QColor& background, MapPageLabels& labels);
+  // `index` in the label list, or -1 for the selected record's own label.
+  void DrawLabel(QPainter& p, MapLabel& label, QSize page, MapPageLabels& labels, ptrdiff_t index);
   QColor LabelColour(int type) const;
-  // The label's symbol and identifier (only the identifier beside runways), in its colour or
-  // the highlight colour.
-  LabelPicture PictureOf(const MapLabel& label, bool highlighted, bool besideRunways) const;
-  LabelPicture DrawPicture(const MapLabel& label, bool highlighted, bool besideRunways) const;
-  bool DrawRunways(QPainter& p, const MapLabel& label, IntPoint at);
-  void DrawScale(QPainter& p, QSize page, const QColor& background);
+  // The pictures of a label: its symbol, its identifier in its colour, or in the highlight
+  // colour.
+  enum class Part { kSymbol, kText, kHighlighted };
+  LabelPicture PictureOf(const MapLabel& label, Part part) const;
+  LabelPicture DrawPicture(const MapLabel& label, Part part) const;
+  std::string Identifier(const MapLabel& label) const;
+  bool DrawRunways(QPainter& p, const MapLabel& label, MapPageLabels& labels);
+  void DrawScale(QPainter& p, QSize page, const QColor& background, MapPageLabels& labels);
   std::vector<IntPoint> GreatCircle(const GeoPoint& a, const GeoPoint& b) const;
   const AirportDetails* Details(const std::string& airportId);
 
@@ -91,7 +97,9 @@ class MapOverlay : public AreaVisitor {
   const double k_;
   const QFontMetrics metrics_;  // of the label font
   const QString fontKey_;       // of the label font, for the picture cache
-  LabelPictureCache* pictures_ = nullptr;
+  // Without a cache shared by the frames, the frame's own: its navaids share their symbols.
+  LabelPictureCache ownPictures_;
+  LabelPictureCache* pictures_ = &ownPictures_;
 
   // Collection state (render thread).
   std::string collectSelected_;

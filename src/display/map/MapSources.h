@@ -13,6 +13,7 @@
 namespace kestra {
 
 class LabelPictureCache;
+class LabelPlacer;
 class WorkerPool;
 
 // What the map engine builds its frames from. Everything but the document and the colours
@@ -31,6 +32,10 @@ struct MapSources {
   const std::atomic<bool>* metres = nullptr;
   // Navaid label pictures shared by the frames (the engine makes one when none is given).
   std::shared_ptr<LabelPictureCache> labelPictures;
+  // The placement of the pages' labels, which remembers the last page so that labels keep
+  // their places from one frame to the next (the engine makes one when none is given). Used
+  // by page renderings only, on the user-interface thread.
+  std::shared_ptr<LabelPlacer> labelPlacer;
   // Threads that share out the drawing of frames and pages (the engine makes a pool over the
   // process's cores when none is given); null: everything on the calling thread.
   std::shared_ptr<WorkerPool> workers;

@@ -38,8 +38,6 @@ MapStyle MapStyle::From(const ColorTable& table, const FontDescription& normal, 
   s.normalFont = ToQFont(normal);
   s.statusFont = ToQFont(status);
   s.labelFont = s.normalFont;
-  // Base-map labels are drawn into the palette-index bitmap: every pixel must be one index.
-  s.labelFont.setStyleStrategy(QFont::NoAntialias);
   return s;
 }
 

@@ -32,7 +32,8 @@ bool PassesDeclutter(int type, uint8_t usage, int viewMask, uint32_t flags) {
 }
 
 bool ShouldCollect(const Candidate& c, int range) {
-  if (c.statusByte != 0) return true;
+  // The currency of the data (the status byte) does not decide: an expired database is marked
+  // on the page, and its map is decluttered like any other.
   if (range == 100 && (c.type & kTypeSite) && !c.inPlan) {
     // At 100 nm only towered (or unknown) airports stay.
     return (c.type & kTypeAirportBit) && !(c.airportFlags & 2);

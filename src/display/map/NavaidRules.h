@@ -26,7 +26,7 @@ struct Candidate {
   int type = 0;
   uint8_t usage = 0;
   uint32_t airportFlags = 0;
-  uint8_t statusByte = 0;
+  uint8_t statusByte = 0;  // the record's database currency: not used by the range rules
   bool inPlan = false;
   bool selected = false;
 };

@@ -1,5 +1,6 @@
 #include "display/overlays/OverlayGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -15,12 +16,14 @@ IntPoint Minus(IntPoint a, IntPoint b) { return {a.x - b.x, a.y - b.y}; }
 }  // namespace
 
 void AircraftSize(int rangeNm, int& pen, int& size) {
+  // Large enough to be found at a glance on any map: about 40 pixels across at 96 dots per
+  // inch, more at the close ranges; the painter rings it in a contrasting colour.
   switch (rangeNm) {
-    case 1: pen = 7; size = 16; break;
-    case 4: pen = 6; size = 16; break;
-    case 8: pen = 5; size = 14; break;
-    case 15: pen = 4; size = 12; break;
-    default: pen = 3; size = 10; break;
+    case 1: pen = 8; size = 24; break;
+    case 4: pen = 7; size = 22; break;
+    case 8: pen = 6; size = 20; break;
+    case 15: pen = 5; size = 18; break;
+    default: pen = 5; size = 16; break;
   }
 }
 
@@ -51,8 +54,8 @@ AircraftFigure AircraftSymbol(IntPoint p, int rangeNm, int dotsPerInch, bool nor
   return figure;
 }
 
-NorthArrow NorthArrowAt(int pageWidth, double northDeg) {
-  const IntPoint c{pageWidth - 30, 30};
+NorthArrow NorthArrowAt(int pageWidth, double northDeg, int centreY) {
+  const IntPoint c{pageWidth - 30, centreY};
   int t = RoundHalfAway(northDeg) % 360;
   if (t > 180) t -= 360;
   if (t < -180) t += 360;
@@ -68,5 +71,20 @@ NorthArrow NorthArrowAt(int pageWidth, double northDeg) {
   return arrow;
 }
 
+
+PixelRect FigureBox(const AircraftFigure& figure) {
+  if (figure.strokes.empty()) return {};
+  PixelRect r{figure.strokes[0].from.x, figure.strokes[0].from.y, figure.strokes[0].from.x, figure.strokes[0].from.y};
+  for (const Segment& s : figure.strokes) {
+    for (IntPoint p : {s.from, s.to}) {
+      r.left = std::min(r.left, p.x);
+      r.top = std::min(r.top, p.y);
+      r.right = std::max(r.right, p.x);
+      r.bottom = std::max(r.bottom, p.y);
+    }
+  }
+  const int pad = figure.penWidth + 3;
+  return {r.left - pad, r.top - pad, r.right + pad + 1, r.bottom + pad + 1};
+}
 
 }  // namespace kestra

@@ -28,6 +28,9 @@ struct NorthArrow {
   std::array<IntPoint, 3> triangle;  // tip first
   Segment line;
 };
-NorthArrow NorthArrowAt(int pageWidth, double northDeg);
+// `centreY` is the arrow's middle, 30 in edit mode; the turned pages put it below their marks.
+NorthArrow NorthArrowAt(int pageWidth, double northDeg, int centreY = 30);
+// The box a figure covers, its pen included.
+PixelRect FigureBox(const AircraftFigure& figure);
 
 }  // namespace kestra

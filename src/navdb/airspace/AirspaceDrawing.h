@@ -34,6 +34,7 @@ struct AirspaceLabel {
   std::string text;
   std::string colourKey;
   PageRect box;
+  size_t item = 0;  // the layer's item, for a box moved by the page (AirspaceLayer::MoveLabel)
 };
 
 // What the painter draws for the airspace layer, in order: the strokes, then the labels on

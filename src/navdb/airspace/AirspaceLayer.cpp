@@ -70,7 +70,8 @@ AirspaceDrawing AirspaceLayer::Draw(const AirspaceProjection& projection, const 
   }
   const int width = AirspaceStyle::LineWidth(page.rangeNm);
   const bool labels = page.width / page.rangeNm >= kLabelPixelsPerNm;
-  for (Item& item : items_) {
+  for (size_t index = 0; index < items_.size(); ++index) {
+    Item& item = items_[index];
     int left = 0, right = 0, top = 0, bottom = 0;
     for (size_t i = 0; i < item.boxCorners.size(); ++i) {
       IntPoint c = projection.FrameToPage(item.boxCorners[i].x, item.boxCorners[i].y);
@@ -114,7 +115,7 @@ AirspaceDrawing AirspaceLayer::Draw(const AirspaceProjection& projection, const 
     PageRect box{anchor.x, anchor.y, anchor.x + textWidth + 2,
                  anchor.y + metrics.LineHeight() * static_cast<int>(lines.size())};
     item.label = box;
-    drawing.labels.push_back(AirspaceLabel{item.labelText, style.colourKey, box});
+    drawing.labels.push_back(AirspaceLabel{item.labelText, style.colourKey, box, index});
   }
   return drawing;
 }

@@ -53,6 +53,12 @@ class AirspaceLayer {
   AirspaceDrawing Draw(const AirspaceProjection& projection, const Page& page,
                        const AirspaceAltitudeFilter& filter, const LabelMetrics& metrics);
 
+  // Where the page put the label of `item` after Draw: its box, or an unplaced box when the
+  // page left it out for a label that matters more.
+  void MoveLabel(size_t item, const PageRect& box) {
+    if (item < items_.size()) items_[item].label = box;
+  }
+
   // The information text of the first item whose label box holds the point; empty when no
   // label is there. The view shows it titled "Bdry/SUA Info".
   std::string HitLabel(int x, int y) const;

@@ -26,8 +26,10 @@ int AirspaceStyle::LineWidth(int rangeNm) {
   return 4;
 }
 
-const char* AirspaceStyle::LabelBackground(bool withoutBaseMap) {
-  return withoutBaseMap ? "map.background" : "geo.land";
+const char* AirspaceStyle::LabelBackground(bool) {
+  // The page's background on terrain too: the land colour is too light behind some outline
+  // colours, and a box of the background reads on every terrain band.
+  return "map.background";
 }
 
 }  // namespace kestra

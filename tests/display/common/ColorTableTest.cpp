@@ -34,8 +34,9 @@ TEST(BuiltInSchemesTest, FortyThreeDistinctKeysWithTheirDayAndNightValues) {
   EXPECT_EQ(table.GetSchemeColor("nav.header.background"), (RgbColor{0, 255, 255}));
   table.Load("<Night-Flight>", "");
   EXPECT_EQ(table.GetSchemeColor("geo.land"), (RgbColor{0, 0, 0}));
-  EXPECT_EQ(table.GetSchemeColor("hsi.numeral"), (RgbColor{223, 223, 223}));
-  EXPECT_EQ(table.GetSchemeColor("map.info.background"), (RgbColor{51, 102, 255}));
+  // Dimmed for a dark-adapted eye, still 4.5:1 against the night's black backings.
+  EXPECT_EQ(table.GetSchemeColor("hsi.numeral"), (RgbColor{121, 121, 121}));
+  EXPECT_EQ(table.GetSchemeColor("map.info.background"), (RgbColor{0, 0, 40}));
   EXPECT_EQ(table.GetSchemeColor("no.such.key"), (RgbColor{0, 0, 0}));
 }
 

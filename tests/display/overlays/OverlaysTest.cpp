@@ -19,7 +19,8 @@ TEST(AircraftSymbolTest, SizeFollowsTheRange) {
   struct Case {
     int range, pen, size;
   };
-  const Case cases[] = {{1, 7, 16}, {4, 6, 16}, {8, 5, 14}, {15, 4, 12}, {25, 3, 10}, {250, 3, 10}};
+  // About 40 px across at every range: found at a glance.
+  const Case cases[] = {{1, 8, 24}, {4, 7, 22}, {8, 6, 20}, {15, 5, 18}, {25, 5, 16}, {250, 5, 16}};
   for (const Case& c : cases) {
     int pen = 0, size = 0;
     AircraftSize(c.range, pen, size);
@@ -27,21 +28,23 @@ TEST(AircraftSymbolTest, SizeFollowsTheRange) {
     EXPECT_EQ(size, c.size) << c.range;
   }
   // At 192 dots per inch everything doubles.
-  EXPECT_EQ(AircraftSymbol({0, 0}, 1, 192, false, 0, false).penWidth, 14);
+  EXPECT_EQ(AircraftSymbol({0, 0}, 1, 192, false, 0, false).penWidth, 16);
 }
 
 TEST(AircraftSymbolTest, StandsAtTheAircraftsPlaceOnTrackUpAndNorthUpPages) {
   const IntPoint p{640, 430};
-  // Track up, 1 nm: wings 16 px each way, tail 24 px below, fuselage from 12 px above.
+  // Track up, 1 nm: wings 24 px each way, tail 36 px below, fuselage from 18 px above.
   const AircraftFigure up = AircraftSymbol(p, 1, 96, false, 123, false);
   ASSERT_EQ(up.strokes.size(), 3u);
-  EXPECT_EQ(up.strokes[0], (Segment{{624, 430}, {656, 430}}));
-  EXPECT_EQ(up.strokes[1], (Segment{{632, 454}, {648, 454}}));
-  EXPECT_EQ(up.strokes[2], (Segment{{640, 418}, {640, 454}}));
+  EXPECT_EQ(up.strokes[0], (Segment{{616, 430}, {664, 430}}));
+  EXPECT_EQ(up.strokes[1], (Segment{{628, 466}, {652, 466}}));
+  EXPECT_EQ(up.strokes[2], (Segment{{640, 412}, {640, 466}}));
+  // What the map's labels keep clear of: the strokes and their pen.
+  EXPECT_EQ(FigureBox(up), (PixelRect{616 - 11, 412 - 11, 664 + 12, 466 + 12}));
   // During an approach: wings and a short nose only.
   const AircraftFigure approach = AircraftSymbol(p, 1, 96, false, 0, true);
   ASSERT_EQ(approach.strokes.size(), 2u);
-  EXPECT_EQ(approach.strokes[1], (Segment{{640, 422}, p}));
+  EXPECT_EQ(approach.strokes[1], (Segment{{640, 418}, p}));
   // North up, flying east: the fuselage lies across the page, the nose to the right.
   const AircraftFigure east = AircraftSymbol(p, 1, 96, true, 90, false);
   ASSERT_EQ(east.strokes.size(), 3u);

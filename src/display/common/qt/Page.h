@@ -13,6 +13,7 @@
 #include "display/common/DisplayFonts.h"
 #include "display/common/DisplayPage.h"
 #include "display/common/PageGeometry.h"
+#include "display/common/PixelShapes.h"
 
 namespace kestra {
 
@@ -48,6 +49,9 @@ struct PageCanvas {
 struct PageDrawn {
   PageGeometry geometry;  // as drawn: the approach display centres the map on the middle
   bool northUp = false;   // the map is drawn north up: the aircraft symbol turns with the track
+  // What the page drew over its map (instruments' numerals, boxes), which the map's labels of
+  // the next drawing keep clear of.
+  std::vector<PixelRect> overMap{};
 };
 
 // What became of a click the shell handed to a page.

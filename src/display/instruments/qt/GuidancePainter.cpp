@@ -4,6 +4,7 @@
 
 #include "core/StringTable.h"
 #include "display/instruments/GuidanceText.h"
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtShapes.h"
 #include "display/common/qt/QtDisplay.h"
 
@@ -35,7 +36,7 @@ void GuidancePainter::DrawGlyphText(QPainter& p, QPoint at, const std::string& t
   const QString words = FromEngine(shown.text);
   const QFontMetrics metrics(p.font());
   const QRect box(at, QSize(metrics.horizontalAdvance(words), metrics.height()));
-  p.fillRect(box, land_);
+  p.fillRect(box, HaloColour(needle_, land_));
   p.setPen(needle_);
   p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, words);
   glyphs_.Draw(p, box.left() + box.width() + glyphOffset.x(), box.top() + glyphOffset.y(), shown.glyph);
@@ -93,7 +94,7 @@ void GuidancePainter::DrawVnavIndicator(QPainter& p, const PageGeometry& page, c
   const int right = q.x + 5;
   const QRect box(right - metrics.horizontalAdvance(speed), q.y - 5 * (inputs.pageUnit + 5),
                   metrics.horizontalAdvance(speed), metrics.height());
-  p.fillRect(box, land_);
+  p.fillRect(box, HaloColour(needle_, land_));
   p.setPen(needle_);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, speed);
   p.setFont(caption_);
@@ -101,7 +102,7 @@ void GuidancePainter::DrawVnavIndicator(QPainter& p, const PageGeometry& page, c
   const QString caption = FromEngine(LoadString(strings::kDvs));
   const QRect captionBox(right - captionMetrics.horizontalAdvance(caption), box.top() - captionMetrics.height(),
                          captionMetrics.horizontalAdvance(caption), captionMetrics.height());
-  p.fillRect(captionBox, land_);
+  p.fillRect(captionBox, HaloColour(needle_, land_));
   p.drawText(captionBox, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, caption);
   p.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtShapes.h"
 #include "display/common/qt/QtDisplay.h"
 
@@ -23,6 +24,9 @@ void HsiGauge::LoadColours(const FontSettings& fonts) {
   needle_ = SchemeColor(colors_, "hsi.needle");
   background_ = SchemeColor(colors_, "map.background");
   tickPen_ = QPen(line_, 3, Qt::SolidLine, Qt::RoundCap);
+  // Over the map, the ticks and numerals are ringed in the colour they contrast with.
+  tickHaloPen_ = QPen(HaloColour(line_, background_), 6, Qt::SolidLine, Qt::RoundCap);
+  numeralHalo_ = HaloColour(numeral_, background_);
   bearingPen_ = QPen(bearing_, 3, Qt::SolidLine, Qt::RoundCap);
   markPen_ = QPen(line_, 3, Qt::SolidLine, Qt::RoundCap);
   arrowPen_ = QPen(needle_, 2);
@@ -41,6 +45,8 @@ void HsiGauge::DrawRose(QPainter& p) const {
   const HsiGeometry& g = geometry_;
   p.setFont(smallFont_);
   const QFontMetrics metrics(smallFont_);
+  p.setPen(tickHaloPen_);
+  for (const HsiGeometry::RoseTick& tick : g.RoseTicks()) DrawSegment(p, tick.line);
   for (const HsiGeometry::RoseTick& tick : g.RoseTicks()) {
     p.setPen(tickPen_);
     DrawSegment(p, tick.line);
@@ -48,8 +54,7 @@ void HsiGauge::DrawRose(QPainter& p) const {
     if (label.empty()) continue;
     const QString text = QString::fromStdString(label);
     const QRect box = ToQRect(g.LabelBox(tick, metrics.horizontalAdvance(text), metrics.height()));
-    p.setPen(numeral_);
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    DrawHaloText(p, box, Qt::AlignCenter, smallFont_, text, numeral_, numeralHalo_);
   }
 
   p.setFont(largeFont_);
@@ -68,6 +73,24 @@ void HsiGauge::DrawRose(QPainter& p) const {
     p.setPen(bearingPen_);
     for (const Segment& chord : *notch) DrawSegment(p, chord);
   }
+}
+
+std::vector<PixelRect> HsiGauge::NumeralBoxes() const {
+  std::vector<PixelRect> boxes;
+  const HsiGeometry& g = geometry_;
+  const QFontMetrics metrics(smallFont_);
+  for (const HsiGeometry::RoseTick& tick : g.RoseTicks()) {
+    const std::string label = HsiGeometry::TickLabel(tick);
+    if (label.empty()) continue;
+    const QString text = QString::fromStdString(label);
+    PixelRect box = g.LabelBox(tick, metrics.horizontalAdvance(text), metrics.height());
+    // With room for both halos: a map label beside a numeral never reads as part of it.
+    boxes.push_back({box.left - 8, box.top - 4, box.right + 8, box.bottom + 4});
+  }
+  const QFontMetrics large(largeFont_);
+  const QString readout = QString::fromStdString(g.TrackText());
+  boxes.push_back(g.TrackBox(large.horizontalAdvance(readout), large.height()));
+  return boxes;
 }
 
 void HsiGauge::DrawNeedleGroup(QPainter& p) const {

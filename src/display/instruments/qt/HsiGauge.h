@@ -31,6 +31,8 @@ class HsiGauge {
 
   // The rose, then the needle group.
   void Draw(QPainter& p) const;
+  // Where the rose's numerals and the track read-out go, for the map's labels to keep clear.
+  std::vector<PixelRect> NumeralBoxes() const;
 
  private:
   void DrawRose(QPainter& p) const;
@@ -42,7 +44,8 @@ class HsiGauge {
   QFont smallFont_;
   QFont largeFont_;
   QColor numeral_, line_, track_, bearing_, needle_, background_;
-  QPen tickPen_, bearingPen_, markPen_, arrowPen_, needlePen_;
+  QPen tickPen_, tickHaloPen_, bearingPen_, markPen_, arrowPen_, needlePen_;
+  QColor numeralHalo_;
 };
 
 }  // namespace kestra

@@ -5,6 +5,7 @@
 
 #include "core/StringTable.h"
 #include "display/common/DisplayPage.h"
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtDisplay.h"
 
 namespace kestra {
@@ -43,35 +44,40 @@ void MapBackdrop::DrawPlain(QPainter& p, const PageGeometry& g, int page) const 
   }
 }
 
-void MapBackdrop::DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) const {
+// The marks are red on a box of the colour red reads on (the page's background, else black or
+// white), whatever lies under them: on water or land the plain red read at 1.4:1 to 3.2:1.
+PixelRect MapBackdrop::SimModeBox(const PageGeometry& g) const {
   const QString text = FromEngine(LoadString(strings::kSimMode));
-  QColor water = SchemeColor(colors_, "geo.water");
-  QColor under = surface.valid(g.width - 20, 10) ? QColor(surface.pixel(g.width - 20, 10)) : QColor();
-  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
-  p.setFont(normal_);
-  QFontMetrics metrics(p.font());
+  QFontMetrics metrics(normal_);
   const int tw = metrics.horizontalAdvance(text) + 4;
   const int th = std::min(kSimModeBand, metrics.height());
-  QRect box(g.width - tw, (kSimModeBand - th) / 2, tw, th);
-  p.fillRect(box, background);
-  p.setPen(Qt::red);
+  return {g.width - tw, (kSimModeBand - th) / 2, g.width, (kSimModeBand - th) / 2 + th};
+}
+
+void MapBackdrop::DrawSimMode(QPainter& p, const QImage&, const PageGeometry& g) const {
+  const QString text = FromEngine(LoadString(strings::kSimMode));
+  const QColor red = SchemeColor(colors_, "map.obs.danger");
+  p.setFont(normal_);
+  const PixelRect r = SimModeBox(g);
+  const QRect box(r.left, r.top, r.Width(), r.Height());
+  p.fillRect(box, HaloColour(red, SchemeColor(colors_, "map.background")));
+  p.setPen(red);
   p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-void MapBackdrop::DrawExpiredMark(QPainter& p, const QImage& surface) const {
+PixelRect MapBackdrop::DrawExpiredMark(QPainter& p, const QImage&) const {
   const QString text = FromEngine(LoadString(strings::kExpiredDatabaseMark));
-  QColor water = SchemeColor(colors_, "geo.water");
-  QColor under = surface.valid(20, 10) ? QColor(surface.pixel(20, 10)) : QColor();
-  QColor background = under.rgb() == water.rgb() ? water : SchemeColor(colors_, "geo.land");
+  const QColor red = SchemeColor(colors_, "map.obs.danger");
   p.setFont(normal_);
   QFontMetrics metrics(p.font());
   const int tw = metrics.horizontalAdvance(text) + 8;
   const int th = std::min(kSimModeBand, metrics.height());
   const QRect box(4, (kSimModeBand - th) / 2, tw, th);
-  p.fillRect(box, background);
-  p.setPen(QPen(Qt::red, 2));
+  p.fillRect(box, HaloColour(red, SchemeColor(colors_, "map.background")));
+  p.setPen(QPen(red, 2));
   p.drawRect(box.adjusted(1, 1, -1, -1));
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+  return {box.left(), box.top(), box.right() + 1, box.bottom() + 1};
 }
 
 }  // namespace kestra

@@ -34,8 +34,11 @@ class MapBackdrop {
   void DrawPlain(QPainter& p, const PageGeometry& g, int page) const;
   // "SIM-MODE" in the top band, right-aligned, on the colour under it.
   void DrawSimMode(QPainter& p, const QImage& surface, const PageGeometry& g) const;
+  // Where DrawSimMode draws.
+  PixelRect SimModeBox(const PageGeometry& g) const;
   // "EXPIRED DATABASE" in the top-left corner, for as long as it is so.
-  void DrawExpiredMark(QPainter& p, const QImage& surface) const;
+  // Returns where it drew.
+  PixelRect DrawExpiredMark(QPainter& p, const QImage& surface) const;
 
   // A click on the map last drawn: taken when a label answered it.
   PageClick Click(QPoint at) { return map_.HitTest(at.x(), at.y()) ? PageClick::kTaken : PageClick::kNone; }

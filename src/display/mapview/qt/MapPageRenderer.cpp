@@ -46,6 +46,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   engine_->SetSize(g.width, g.height);
   engine_->SetCentre(g.centreX, g.centreY);
   engine_->SetCentreYAndRange(g.centreY, rangeNm);
+  engine_->SetKeepClear(keepClear_);
 
   const bool known = trackTrueDeg != kNoAngle;
   const int track = known ? static_cast<int>(PositiveModulo(RoundHalfAway(trackTrueDeg), 360.0)) % 360 : kNoRotation;
@@ -70,6 +71,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   if (!image) return false;
   p.drawImage(0, 0, *image);
   drawnPage_ = QRect(0, 0, image->width(), image->height());
+  if (overMap_) overMap_(p, g, page, rangeNm, position, trackTrueDeg);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPolygon>
 
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtDisplay.h"
 #include "display/common/qt/QtShapes.h"
 #include "navdb/AirportRecord.h"
@@ -23,19 +24,32 @@ void MapOverlayPainter::Rebuild(const DisplayFonts& fonts) {
   land_ = SchemeColor(colors_, "geo.land");
   infoBackground_ = SchemeColor(colors_, "map.info.background");
   infoText_ = SchemeColor(colors_, "map.info.text");
+  danger_ = SchemeColor(colors_, "map.obs.danger");
 }
 
 void MapOverlayPainter::DrawAircraft(QPainter& p, const AircraftFigure& figure) const {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  // Ringed in the colour it contrasts with most, so it stands out on dark and light ground.
+  p.setPen(QPen(HaloColour(airplane_, background_), figure.penWidth + 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  for (const Segment& s : figure.strokes) p.drawLine(ToQPoint(s.from), ToQPoint(s.to));
   p.setPen(QPen(airplane_, figure.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   for (const Segment& s : figure.strokes) p.drawLine(ToQPoint(s.from), ToQPoint(s.to));
+  p.restore();
 }
 
 void MapOverlayPainter::DrawNorthArrow(QPainter& p, const NorthArrow& arrow) const {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
+  const QPolygon head({ToQPoint(arrow.triangle[0]), ToQPoint(arrow.triangle[1]), ToQPoint(arrow.triangle[2])});
+  const QColor ring = HaloColour(needle_, background_);
+  p.setPen(QPen(ring, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(ring);
+  p.drawPolygon(head);
+  p.drawLine(ToQPoint(arrow.line.from), ToQPoint(arrow.line.to));
   p.setPen(Qt::NoPen);
   p.setBrush(needle_);
-  p.drawPolygon(QPolygon({ToQPoint(arrow.triangle[0]), ToQPoint(arrow.triangle[1]), ToQPoint(arrow.triangle[2])}));
+  p.drawPolygon(head);
   p.setPen(QPen(needle_, 2));
   p.drawLine(ToQPoint(arrow.line.from), ToQPoint(arrow.line.to));
   p.restore();
@@ -48,8 +62,8 @@ void MapOverlayPainter::DrawStatus(QPainter& p, QSize page, const std::string& t
   const QRect bounds = metrics.boundingRect(QRect(0, 0, page.width() - 20, page.height()), Qt::AlignCenter | Qt::TextWordWrap, shown);
   const QRect box = bounds.adjusted(-6, -2, 6, 2).translated((page.width() - bounds.width()) / 2 - bounds.left(),
                                                              (page.height() - bounds.height()) / 2 - bounds.top());
-  p.fillRect(box, land_);
-  p.setPen(QColor(255, 0, 0));
+  p.fillRect(box, HaloColour(danger_, background_));
+  p.setPen(danger_);
   p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
 }
 
@@ -128,7 +142,7 @@ int MapOverlayPainter::DrawDmeLabels(QPainter& p, QSize page, const std::vector<
     const PixelRect r = DmeLabels::DrawRect(row++, metrics.horizontalAdvance(text) + 4, height, page.width(), page.height());
     const QRect box = ToQRect(r);
     p.fillRect(box, needle_);
-    p.setPen(background_);
+    p.setPen(HaloColour(needle_, background_));
     p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
   }
   return height;
@@ -140,13 +154,13 @@ void MapOverlayPainter::DrawDiagram(QPainter& p, const AirportDiagram& diagram) 
   if (!diagram.Title().empty()) {
     const QRect title = ToQRect(diagram.TitleRect());
     p.fillRect(title, needle_);
-    p.setPen(background_);
+    p.setPen(HaloColour(needle_, background_));
     p.drawText(title, Qt::AlignLeft | Qt::AlignTop, FromEngine(diagram.Title()));
   }
   for (size_t i = 0; i < diagram.Labels().size(); ++i) {
     const QRect r = ToQRect(diagram.LabelRects()[i]);
     p.fillRect(r, needle_);
-    p.setPen(background_);
+    p.setPen(HaloColour(needle_, background_));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FromEngine(AirportDiagram::EndName(diagram.Labels()[i])));
     if (AirportDiagram::HasExtension(diagram.Labels()[i])) {
       p.setPen(QPen(QColor(0, 192, 0), 2));

@@ -42,7 +42,7 @@ class MapOverlayPainter {
 
   const ColorTable& colors_;
   QFont normal_, small_, large_;
-  QColor airplane_, needle_, background_, land_, infoBackground_, infoText_;
+  QColor airplane_, needle_, background_, land_, infoBackground_, infoText_, danger_;
 };
 
 }  // namespace kestra

@@ -20,17 +20,29 @@ void MapOverlays::Rebuild(const DisplayFonts& fonts) { painter_.Rebuild(fonts); 
 
 std::vector<int> MapOverlays::Draw(QPainter& p, const Frame& f) {
   std::vector<int> hints;
+  drawnBoxes_.clear();
   const PageGeometry& g = f.geometry;
   const QSize pageSize(g.width, g.height);
   if (f.editMode) {
     painter_.DrawNorthArrow(p, NorthArrowAt(g.width, doc_.CurrentTrack()));
+    drawnBoxes_.push_back({g.width - 60, 0, g.width, 60});
   } else {
     const bool northUp = f.northUp && !f.approach;
     const int trueTrack = f.trackMag == kNoAngle ? 0 : RoundHalfAway(doc_.TrueFromMagnetic(f.trackMag));
-    painter_.DrawAircraft(p, AircraftSymbol({g.centreX, g.centreY}, f.rangeNm, dotsPerInch_, northUp, trueTrack,
-                                            f.approach));
+    const AircraftFigure aircraft =
+        AircraftSymbol({g.centreX, g.centreY}, f.rangeNm, dotsPerInch_, northUp, trueTrack, f.approach);
+    painter_.DrawAircraft(p, aircraft);
+    drawnBoxes_.push_back(FigureBox(aircraft));
+    // On a page turned with the track, where north lies: below the band of the marks.
+    if (!northUp && f.trackMag != kNoAngle) {
+      const int top = f.marksBand;
+      painter_.DrawNorthArrow(p, NorthArrowAt(g.width, trueTrack, top + 30));
+      drawnBoxes_.push_back({g.width - 60, top, g.width, top + 60});
+    }
     if (diagram_) {
       painter_.DrawDiagram(p, *diagram_);
+      drawnBoxes_.push_back(diagram_->TitleRect());
+      for (const PixelRect& r : diagram_->LabelRects()) drawnBoxes_.push_back(r);
       hints.push_back(strings::kApproachHint);
     }
     if (!dmeList_.empty()) {
@@ -45,6 +57,8 @@ std::vector<int> MapOverlays::Draw(QPainter& p, const Frame& f) {
                                         doc_.Options().Unit()));
       }
       dmeLabelHeight_ = painter_.DrawDmeLabels(p, pageSize, texts);
+      for (size_t row = 0; row < texts.size(); ++row)
+        drawnBoxes_.push_back(DmeLabels::ClickRect(static_cast<int>(row), dmeLabelHeight_, g.width, g.height));
       hints.push_back(strings::kHintDmeLabels);
     }
   }
@@ -60,6 +74,7 @@ std::vector<int> MapOverlays::Draw(QPainter& p, const Frame& f) {
     }
     infoBox_ = painter_.DrawInfoBox(p, *selected_, labelPoint_, pageSize, f.editMode,
                                     f.editMode && doc_.IsInPlan(selected_->GetKey(false)), distance);
+    drawnBoxes_.push_back(infoBox_.box);
     hints.push_back(f.editMode ? strings::kHintInfoBoxEdit : strings::kHintInfoBox);
   }
   // The receiver lost after the first fix: its status blinks over the page.

@@ -38,9 +38,13 @@ class MapOverlays {
     double trackMag = kNoAngle;  // the tick's track
     int paintCount = 0;
     std::string linkStatus;  // the receiver link's status, empty while connected
+    int marksBand = 0;       // the height of the band of the page's marks at its top
   };
   // Returns the hints of what was drawn, in their order.
   std::vector<int> Draw(QPainter& p, const Frame& frame);
+  // What the last Draw put over the map (the aircraft, the north arrow, the diagram, the DME
+  // labels, the info box): the map's labels keep clear of it.
+  const std::vector<PixelRect>& DrawnBoxes() const { return drawnBoxes_; }
 
   // A navaid label tapped on the map: its info box opens below the label (in edit mode the
   // plan's cursor follows). False when there is no such record.
@@ -81,6 +85,7 @@ class MapOverlays {
   CKestraDoc& doc_;
   int dotsPerInch_;
   MapOverlayPainter painter_;
+  std::vector<PixelRect> drawnBoxes_;
   std::unique_ptr<NavRecord> selected_;
   IntPoint labelPoint_;
   InfoBoxLayout infoBox_;

@@ -15,7 +15,9 @@ inline constexpr RgbColor kPlot{204, 204, 204};       // sky plot, bar frames, c
 inline constexpr RgbColor kUsedBar{0, 204, 0};
 inline constexpr RgbColor kOtherBar{128, 128, 128};
 inline constexpr RgbColor kUsedText{0, 255, 0};       // used satellites' numbers, "DGPS", connected
-inline constexpr RgbColor kOtherText{32, 0, 255};     // other numbers, the status line
+// Other numbers and the status line: a light blue that reads at 6:1 on black and on the veil
+// of the receiver status screen (the deep blue it replaces read at 1.4:1 there).
+inline constexpr RgbColor kOtherText{100, 130, 255};
 inline constexpr RgbColor kNoDgps{192, 192, 192};
 }  // namespace sky_colours
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Numbers.h"
 #include "core/StringTable.h"
@@ -29,8 +30,14 @@ LabelBox BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 PageScreen::PageScreen(const ViewParts& parts, const ColorTable& colors, const DisplayFonts& fonts,
                        std::function<void(int)> showHint)
-    : parts_(parts), showHint_(std::move(showHint)), alarmPainter_(colors, fonts), navPainter_(colors, fonts) {
+    : parts_(parts),
+      showHint_(std::move(showHint)),
+      alarmPainter_(colors, fonts),
+      navPainter_(colors, fonts),
+      traffic_(fonts, std::make_unique<AlertSound>()) {
   Rebuild(fonts);
+  parts_.map.SetOverMap([this](QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& centre,
+                               double trackTrueDeg) { DrawTraffic(p, g, page, rangeNm, centre, trackTrueDeg); });
 }
 
 void PageScreen::Rebuild(const DisplayFonts& fonts) {
@@ -38,6 +45,7 @@ void PageScreen::Rebuild(const DisplayFonts& fonts) {
   navPainter_.Rebuild(fonts);
   flagFont_ = MakeFont(fonts.Font(DisplayFonts::kNormal));
   flagFont_.setBold(true);
+  traffic_.Rebuild(fonts);
 }
 
 QImage& PageScreen::NextSurface(QSize client) {
@@ -69,11 +77,13 @@ PageCanvas PageScreen::Canvas(QPainter& p, int page, const std::string& linkStat
 }
 
 void PageScreen::Draw(QPainter& p, const std::string& linkStatus) {
+  parts_.map.KeepClear(std::exchange(overDrawn_, {}));
   const bool editMode = parts_.doc.EditMode();
   if (Page* list = parts_.registry.OpenPage(); list && !editMode) {
     // A list page is the whole picture.
     PageCanvas canvas = Canvas(p, ShownPage(), linkStatus);
     list->Draw(canvas);
+    DrawTrafficAlert(p);
     return;
   }
   DrawPage(p, linkStatus);
@@ -81,6 +91,44 @@ void PageScreen::Draw(QPainter& p, const std::string& linkStatus) {
   // A receiver that only estimates its position, or plays its own demonstration, says so over
   // every page for as long as it does.
   if (!parts_.doc.SimulatorOn()) DrawReceiverFlag(p, std::string(ReceiverModeFlag(parts_.doc.Fix().Mode())));
+  if (!editMode) DrawTrafficAlert(p);
+}
+
+void PageScreen::TickTraffic() { traffic_.Tick(parts_.doc.TrafficNow(), parts_.clock.Now()); }
+
+void PageScreen::DrawTraffic(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& centre,
+                             double trackTrueDeg) {
+  TrafficMapView view;
+  view.aircraft = {g.centreX, g.centreY};
+  view.rangeNm = rangeNm;
+  view.pixelsPerNm = PixelsPerNm(g, rangeNm);
+  view.upTrueDeg = page == kPageNorthUp || trackTrueDeg == kNoAngle ? 0 : trackTrueDeg;
+  view.dotsPerInch = dotsPerInch_;
+  view.page = {0, 0, g.width, g.height};
+  view.ownPosition = centre;
+  // What is drawn over the map later: the track read-out, the nav-data columns, the alert.
+  std::vector<PixelRect> covered = {parts_.registry.Guidance().TrackBoxAt(g.centreX, 0)};
+  const int column = 2 * NavDataFields::kMargin + navPainter_.Metrics(g.width).boxWidth;
+  covered.push_back({0, 0, column, g.height});
+  covered.push_back({g.width - column, 0, g.width, g.height});
+  if (std::optional<TrafficBanner> banner = AlertBanner()) covered.push_back(banner->box);
+  traffic_.DrawOnMap(p, parts_.doc.TrafficNow(), view, covered);
+}
+
+std::optional<TrafficBanner> PageScreen::AlertBanner() const {
+  // Below the track read-out that the map and instrument pages show at the top, and below the
+  // receiver's flag when it shows one.
+  const int dotsPerInch = dotsPerInch_;
+  const int gap = 8 * dotsPerInch / 96;
+  const int width = surface_.width();
+  int top = parts_.registry.Guidance().TrackBoxAt(width / 2, 0).Height() + gap;
+  if (!parts_.doc.SimulatorOn() && !ReceiverModeFlag(parts_.doc.Fix().Mode()).empty())
+    top = std::max(top, MapBackdrop::kSimModeBand + 12 + QFontMetrics(flagFont_).height() + gap);
+  return traffic_.Banner(parts_.doc.TrafficNow(), parts_.doc.Options().Unit(), width, top, dotsPerInch);
+}
+
+void PageScreen::DrawTrafficAlert(QPainter& p) {
+  if (std::optional<TrafficBanner> banner = AlertBanner()) traffic_.DrawBanner(p, *banner);
 }
 
 void PageScreen::DrawReceiverFlag(QPainter& p, const std::string& text) {
@@ -97,6 +145,7 @@ void PageScreen::DrawReceiverFlag(QPainter& p, const std::string& text) {
   p.drawRect(box.adjusted(1, 1, -1, -1));
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
   p.restore();
+  overDrawn_.push_back({box.left(), box.top(), box.right() + 1, box.bottom() + 1});
 }
 
 void PageScreen::DrawPage(QPainter& p, const std::string& linkStatus) {
@@ -119,14 +168,17 @@ void PageScreen::DrawPage(QPainter& p, const std::string& linkStatus) {
   const bool approach = approach_ && traits.approachView;
   PageCanvas canvas = Canvas(p, shown, linkStatus);
   const PageDrawn drawn = (approach ? parts_.registry.Approach() : page).Draw(canvas);
+  overDrawn_.insert(overDrawn_.end(), drawn.overMap.begin(), drawn.overMap.end());
   if (traits.mapOverlays || approach) DrawOverlays(p, drawn, approach, linkStatus);
   const bool simulator = parts_.doc.SimulatorOn();
   if (traits.movingMap) {
     MapBackdrop& backdrop = parts_.registry.Backdrop();
+    // The marks' places stay clear of the map's labels while they blink.
+    if (simulator) overDrawn_.push_back(backdrop.SimModeBox(parts_.pages.Geometry()));
     if (simulator && (paintCount_ & 3) != 0) backdrop.DrawSimMode(p, surface_, parts_.pages.Geometry());
     // Steady, not blinking: expired data stays expired.
     if (NavDatabase* database = parts_.doc.Database(); database && database->BinarySet().AnyFileExpired())
-      backdrop.DrawExpiredMark(p, surface_);
+      overDrawn_.push_back(backdrop.DrawExpiredMark(p, surface_));
     if (const int hint = page.Hint()) showHint_(hint);
   }
   if (traits.alarmBox || approach) DrawAlarm0Box(p, traits.movingMap && simulator);
@@ -143,7 +195,10 @@ void PageScreen::DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach
   frame.trackMag = parts_.tick.Track();
   frame.paintCount = paintCount_;
   frame.linkStatus = linkStatus;
+  frame.marksBand = MapBackdrop::kSimModeBand;
   for (const int hint : parts_.overlays.Draw(p, frame)) showHint_(hint);
+  const std::vector<PixelRect>& boxes = parts_.overlays.DrawnBoxes();
+  overDrawn_.insert(overDrawn_.end(), boxes.begin(), boxes.end());
 }
 
 void PageScreen::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
@@ -161,7 +216,9 @@ void PageScreen::DrawAlarm0Box(QPainter& p, bool belowSimMode) {
 void PageScreen::DrawNavData(QPainter& p) {
   const PageGeometry& g = parts_.pages.Geometry();
   const NavBoxMetrics metrics = navPainter_.Metrics(g.width);
-  navPainter_.Draw(p, metrics, parts_.navData.Compose(metrics, g.width, g.height / 2 + 40, parts_.clock.Now()));
+  const std::vector<NavBox> boxes = parts_.navData.Compose(metrics, g.width, g.height / 2 + 40, parts_.clock.Now());
+  navPainter_.Draw(p, metrics, boxes);
+  for (const NavBox& box : boxes) overDrawn_.push_back(box.rect);
 }
 
 const Page& PageScreen::DrawnPage() const {

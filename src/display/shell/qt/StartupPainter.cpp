@@ -62,7 +62,8 @@ void StartupPainter::DrawStatus(QPainter& p, QSize client, const SkyInput& satel
     veil |= QFontMetrics(font).boundingRect(box, flags, text).adjusted(-8, -2, 8, 6);
   }
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 150));
+  // Dark enough that the status line reads at 4.5:1 even over the splash's white.
+  p.setBrush(QColor(0, 0, 0, 235));
   p.drawRoundedRect(veil, 8, 8);
   p.setBrush(Qt::NoBrush);
   SatellitePainter::Paint(p, client, font, satellites);

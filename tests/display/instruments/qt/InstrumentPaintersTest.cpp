@@ -59,10 +59,11 @@ TEST(GuidancePainterTest, ApproachNeedlesAtOneMileAndThreeHundredFeet) {
   EXPECT_EQ(At(image, 400 + 70, 300 - 10), QColor(Qt::white));
   EXPECT_EQ(At(image, 400 - 50, 300 + 70), needle);
   EXPECT_EQ(At(image, 400 - 40, 300 + 70), QColor(Qt::white));
-  // The texts stand on the land colour: cross-track above right, the glide path below.
-  const QColor land = SchemeColor(colors, "geo.land");
-  EXPECT_EQ(At(image, 400 + 125 - 2, 300 - 12), land);
-  EXPECT_EQ(At(image, 400 + 12, 300 + 80 + 2), land);
+  // The texts stand on a box the needle's colour reads on: cross-track above right, the glide
+  // path below. In the day scheme that is black (the orange on the land colour read at 2.3:1).
+  const QColor box(Qt::black);
+  EXPECT_EQ(At(image, 400 + 125 - 2, 300 - 12), box);
+  EXPECT_EQ(At(image, 400 + 12, 300 + 80 + 2), box);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "display/common/CrossTrackText.h"
+#include "display/common/qt/HaloText.h"
 #include "display/common/qt/QtDisplay.h"
 #include "display/common/qt/QtShapes.h"
 
@@ -20,7 +21,24 @@ void EfisArcPainter::Rebuild(const DisplayFonts& fonts) {
   labelBoxHeight_ = normal.height();
   numeral_ = SchemeColor(colors_, "hsi.numeral");
   tickPen_ = QPen(SchemeColor(colors_, "hsi.line"), 3, Qt::SolidLine, Qt::RoundCap);
+  // Ringed in the colour they contrast with, the ticks and numerals read over any ground and
+  // over the black beyond the map's data.
+  const QColor background = SchemeColor(colors_, "map.background");
+  numeralHalo_ = HaloColour(numeral_, background);
+  tickHaloPen_ = QPen(HaloColour(tickPen_.color(), background), 6, Qt::SolidLine, Qt::RoundCap);
   bearingPen_ = QPen(SchemeColor(colors_, "hsi.bearing"), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+std::vector<PixelRect> EfisArcPainter::NumeralBoxes(const EfisArc& arc, double track) const {
+  std::vector<PixelRect> boxes;
+  for (const EfisArc::Tick& tick : arc.Ticks(track)) {
+    if (tick.label.empty()) continue;
+    // With room for both halos: a map label beside a numeral never reads as part of it.
+    const PixelRect box = EfisArc::LabelBox(tick, labelBoxWidth_, labelBoxHeight_);
+    boxes.push_back({box.left - 6, box.top - 4, box.right + 6, box.bottom + 4});
+  }
+  boxes.push_back(guidance_.TrackBoxAt(arc.Centre().x, guidance_.TrackBoxTopOnArc(arc.Gap())));
+  return boxes;
 }
 
 void EfisArcPainter::Draw(QPainter& p, const EfisArc& arc, double track, double bearing, double crossTrackNm,
@@ -28,13 +46,14 @@ void EfisArcPainter::Draw(QPainter& p, const EfisArc& arc, double track, double 
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setFont(normal_);
+  p.setPen(tickHaloPen_);
+  for (const EfisArc::Tick& tick : arc.Ticks(track)) DrawSegment(p, tick.line);
   for (const EfisArc::Tick& tick : arc.Ticks(track)) {
     p.setPen(tickPen_);
     DrawSegment(p, tick.line);
     if (tick.label.empty()) continue;
-    p.setPen(numeral_);
-    p.drawText(ToQRect(EfisArc::LabelBox(tick, labelBoxWidth_, labelBoxHeight_)), Qt::AlignCenter | Qt::TextSingleLine,
-               QString::fromStdString(tick.label));
+    DrawHaloText(p, ToQRect(EfisArc::LabelBox(tick, labelBoxWidth_, labelBoxHeight_)), Qt::AlignCenter, normal_,
+                 QString::fromStdString(tick.label), numeral_, numeralHalo_);
   }
   if (auto pointer = arc.BearingPointer(track, bearing)) {
     p.setPen(bearingPen_);

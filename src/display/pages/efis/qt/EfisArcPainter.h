@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <vector>
 
 #include "core/Units.h"
 #include "display/common/ColorTable.h"
@@ -24,6 +25,9 @@ class EfisArcPainter {
   // The cross-track text only when the track and cross-track are known.
   void Draw(QPainter& p, const EfisArc& arc, double track, double bearing, double crossTrackNm,
             DistanceUnit unit) const;
+  // Where the arc's numerals and its track box go at `track`, for the map's labels to keep
+  // clear.
+  std::vector<PixelRect> NumeralBoxes(const EfisArc& arc, double track) const;
 
  private:
   const ColorTable& colors_;
@@ -31,8 +35,8 @@ class EfisArcPainter {
   QFont normal_;
   int labelBoxWidth_ = 0;
   int labelBoxHeight_ = 0;
-  QColor numeral_;
-  QPen tickPen_, bearingPen_;
+  QColor numeral_, numeralHalo_;
+  QPen tickPen_, tickHaloPen_, bearingPen_;
 };
 
 }  // namespace kestra

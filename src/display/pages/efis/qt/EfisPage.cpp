@@ -32,6 +32,9 @@ PageDrawn EfisPage::Draw(PageCanvas& c) {
     const InstrumentReadings r = ReadInstruments(doc_, doc_.Approach(), c.position, c.trackMag, false, g.unit);
     arcPainter_.Draw(c.painter, arc_, r.track, r.bearing, r.crossTrackNm, r.unit);
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);
+    PageDrawn drawn{g};
+    drawn.overMap = arcPainter_.NumeralBoxes(arc_, r.track);
+    return drawn;
   }
   return {g};
 }

@@ -37,7 +37,10 @@ PageDrawn MapPage::Draw(PageCanvas& c) {
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);
   }
   DrawTrackBox(c.painter, g, c.trackMag);
-  return {g};
+  const PixelRect size = guidance_.TrackBoxAt(g.centreX, 0);
+  PageDrawn drawn{g};
+  drawn.overMap.push_back(MapTrackBoxAt(g.centreX, size.Width() / 2, size.Height(), dotsPerInch_).box);
+  return drawn;
 }
 
 void MapPage::DrawTrackBox(QPainter& p, const PageGeometry& g, double trackMag) const {

@@ -23,6 +23,9 @@ PageDrawn MapHsiPage::Draw(PageCanvas& c) {
     hsi_.Draw(c.painter);
     const InstrumentReadings r = ReadInstruments(doc_, doc_.Approach(), c.position, c.trackMag, false, g.unit);
     guidance_.DrawVnavWhenAhead(c.painter, g, r.vnav);
+    PageDrawn drawn{g};
+    drawn.overMap = hsi_.NumeralBoxes();
+    return drawn;
   }
   return {g};
 }

@@ -25,7 +25,10 @@ std::string CellText(const NearestRow& row, NearestColumn column, int number) {
     case NearestColumn::kNumber: return std::to_string(number);
     case NearestColumn::kName: return row.name;
     case NearestColumn::kIdentifier: return row.identifier;
-    case NearestColumn::kBearing: std::snprintf(text, sizeof text, "%03d", row.bearing); return text;
+    case NearestColumn::kBearing:
+      if (row.bearing < 0) return "---";  // a target without a bearing
+      std::snprintf(text, sizeof text, "%03d", row.bearing);
+      return text;
     case NearestColumn::kDistance: std::snprintf(text, sizeof text, "%.1f", row.distance); return text;
     case NearestColumn::kDirection: return DirectionFromNavaid(row.bearing);
   }
@@ -55,7 +58,8 @@ AirportFilterControls::AirportFilterControls(PanelHost& host) : host_(host) {
     // The direction keys stay with the list.
     box->setFocusPolicy(Qt::NoFocus);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, SchemeColor(host.Colors(), "map.airport"));
+    // The list's own text colour: the airport red on the list's blue read at 1.5:1.
+    palette.setColor(QPalette::WindowText, SchemeColor(host.Colors(), "nav.text"));
     box->setPalette(palette);
   }
   minLength_->setFocusPolicy(Qt::ClickFocus);
@@ -174,7 +178,7 @@ void NearestPage::DrawBody(QPainter& p, QRect body) {
     controls_->SyncEnabled();
     filter = controls_->Current();
     p.setFont(font_);
-    p.setPen(SchemeColor(colors, "map.airport"));
+    p.setPen(SchemeColor(colors, "nav.text"));
     p.drawText(QRect(body.left() + indent, body.top() + 2 * rowHeight, body.width() - indent, rowHeight),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FromEngine(LoadString(strings::kMinRunwayLength)));
     list.setTop(body.top() + 3 * rowHeight + 2);
@@ -185,7 +189,12 @@ void NearestPage::DrawBody(QPainter& p, QRect body) {
 void NearestPage::DrawList(QPainter& p, QRect area, const AirportFilter& filter) {
   listRect_ = area;
   rows_ = ListRows::Fit(area.height(), metrics_.lineHeight);
-  if (NavDatabase* database = host_.Database()) {
+  if (model_.SelectedTab() == kTabTraffic) {
+    std::vector<NearestRow> rows;
+    for (const TrafficListRow& t : host_.TrafficRows(static_cast<size_t>(std::max(0, rows_.count))))
+      rows.push_back({t.distance, t.name, {}, t.altitude, t.bearingMag});
+    model_.RefreshTraffic(std::move(rows), rows_.count);
+  } else if (NavDatabase* database = host_.Database()) {
     model_.Refresh(*database, host_.CurrentPosition(), rows_.count, filter, host_.UserFixList(),
                    [this](double trueDeg) { return host_.TrackMagnetic(trueDeg); }, host_.Unit());
   }
