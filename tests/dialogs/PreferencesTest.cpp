@@ -299,6 +299,18 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
          v.baudGyro = "115200";
        },
        kPrefPlugIn, SharedPortMessage("COM1")},
+      {"no traffic port",
+       [](PreferenceValues& v) {
+         v.traffic.source = TrafficOptions::Source::kOwnPort;
+         v.traffic.port = "";
+       },
+       kPrefTraffic, "Please enter the port of the traffic receiver."},
+      {"a bad traffic port",
+       [](PreferenceValues& v) {
+         v.traffic.source = TrafficOptions::Source::kOwnPort;
+         v.traffic.port = "gdl90://:99999";
+       },
+       kPrefTraffic, "Traffic port: bad port number 99999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,6 +345,26 @@ TEST_F(PreferencesTest, PagesThatCannotBeLeft) {
   v.viaGyro = 0;
   v.gyroConn = 0;
   EXPECT_EQ(FirstFailingPage(v), -1);
+}
+
+TEST_F(PreferencesTest, TrafficChoicesReachTheDocumentAndTheSettings) {
+  Open("Options:TrafficBand=2700\r\n");
+  PreferenceValues v = cycle->Initial();
+  EXPECT_EQ(v.traffic.source, TrafficOptions::Source::kReceiverPort);
+  EXPECT_EQ(v.traffic.bandFt, 2700);
+  EXPECT_TRUE(v.traffic.alertsOn);
+  v.traffic.source = TrafficOptions::Source::kOwnPort;
+  v.traffic.port = "gdl90://:4000";
+  v.traffic.bandFt = 0;
+  v.traffic.alertsOn = false;
+  cycle->Apply(v, kPrefTraffic);
+  EXPECT_EQ(doc->Traffic().Options().source, TrafficOptions::Source::kOwnPort);
+  EXPECT_EQ(doc->Traffic().Options().port, "gdl90://:4000");
+  EXPECT_FALSE(doc->Traffic().Options().alertsOn);
+  EXPECT_EQ(settings.GetInt("Options", "TrafficSource", -1), 2);
+  EXPECT_EQ(settings.GetString("Options", "TrafficPort", ""), "gdl90://:4000");
+  EXPECT_EQ(settings.GetInt("Options", "TrafficBand", -1), 0);
+  EXPECT_EQ(settings.GetInt("Options", "TrafficAlerts", -1), 0);
 }
 
 TEST_F(PreferencesTest, AttitudeModuleValuesCountOnlyWithItsLibrary) {

@@ -201,7 +201,7 @@ TEST_F(DialogsTest, PreferencesStoreOnOkAfterTheRangeCheck) {
               }});
   EXPECT_TRUE(pausedWhileOpen_);
   EXPECT_EQ(title, "Preferences");
-  EXPECT_EQ(tabs, QStringList({"Pref1", "Prefs2", "Prefs3", "Map", "Pages", "Plug-In"}));
+  EXPECT_EQ(tabs, QStringList({"Pref1", "Prefs2", "Prefs3", "Map", "Pages", "Plug-In", "Traffic"}));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], NumberRangeMessage(50, 200));
   EXPECT_EQ(settings_->GetInt("Options", "Approach", 0), 120);

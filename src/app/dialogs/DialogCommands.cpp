@@ -9,6 +9,7 @@
 #include "app/dialogs/PreferencePages.h"
 #include "app/dialogs/PreferencesCycle.h"
 #include "app/dialogs/TouchLayout.h"
+#include "app/dialogs/TrafficPrefPage.h"
 #include "app/dialogs/UserFixDialogs.h"
 #include "display/shell/qt/CKestraView.h"
 #include "display/common/DisplayFonts.h"
@@ -59,6 +60,7 @@ void DialogCommands::OnPreferences() {
   sheet.AddPage(kPrefMap, "Map", new CMapDialog);
   sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
   sheet.AddPage(kPrefPlugIn, "Plug-In", new CPrefAux);
+  sheet.AddPage(kPrefTraffic, "Traffic", new TrafficPrefPage);
   for (const PageMaker& maker : pageMakers_) maker(sheet, cycle);
   sheet.ShowPage(PreferencesCycle::OpeningPage(doc_.AttitudeModuleLoaded()));
   touch::FitToScreen(&sheet);

@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 #include "core/TextCase.h"
 #include "core/ValueRange.h"
+#include "gps/PortName.h"
 
 namespace kestra {
 
@@ -97,6 +98,13 @@ std::string CheckPreferencePage(int page, const PreferenceValues& v) {
       if (v.viaGyro == 0 && !v.autoSetPort && NormalisePortName(v.portGyro) == NormalisePortName(v.port))
         return SharedPortMessage(NormalisePortName(v.port));
       return {};
+    case kPrefTraffic: {
+      if (v.traffic.source != TrafficOptions::Source::kOwnPort) return {};
+      if (v.traffic.port.empty()) return "Please enter the port of the traffic receiver.";
+      std::string error;
+      if (!ParsePortName(v.traffic.port, error)) return "Traffic port: " + error;
+      return {};
+    }
     default:
       return {};
   }

@@ -6,13 +6,14 @@
 
 #include "display/common/DisplayPage.h"
 #include "nav/DocumentOptions.h"
+#include "traffic/TrafficOptions.h"
 
 namespace kestra {
 
 // The pages of the preferences sheet, in the order their tabs appear. The plug-in page keeps
 // its place even while the sheet has no such page.
-enum PreferencePage : int { kPrefPort = 0, kPrefSwitches, kPrefAdvanced, kPrefMap, kPrefPages, kPrefPlugIn };
-inline constexpr int kPreferencePageCount = 6;
+enum PreferencePage : int { kPrefPort = 0, kPrefSwitches, kPrefAdvanced, kPrefMap, kPrefPages, kPrefPlugIn, kPrefTraffic };
+inline constexpr int kPreferencePageCount = 7;
 
 // What the preferences sheet shows, one member per control, filled from the document and the
 // view before the sheet opens and read back on OK only.
@@ -74,6 +75,9 @@ struct PreferenceValues {
   int viaGyro = 0;
   std::string portGyro;
   std::string baudGyro;
+
+  // "Traffic": where the traffic comes from, the altitude band shown, the alerts.
+  TrafficOptions traffic;
 };
 
 // The lists and rules of the sheet's controls.
@@ -121,6 +125,15 @@ inline constexpr std::array<MapFeature, 8> kMapFeatures = {{{"Lakes/Res", 1, 17,
                                                            {"Railroads", 6, 22, false},
                                                            {"Populated", 7, 23, true},
                                                            {"Elevation", 8, 24, true}}};
+
+// The "Traffic" page's choices.
+inline constexpr std::array<Choice, 3> kTrafficSources = {{{"None", 0}, {"The receiver's port", 1}, {"A port of its own", 2}}};
+inline constexpr std::array<Choice, 4> kTrafficBands = {
+    {{"All altitudes", 0}, {"Within 2700 ft", 2700}, {"Within 5000 ft", 5000}, {"Within 9900 ft", 9900}}};
+// Ports traffic boxes send on: a GDL 90 box (Stratux, SkyEcho), Stratux's FLARM-style sentences,
+// a FLARM on a second serial port.
+inline constexpr std::array<const char*, 3> kTrafficPorts = {"gdl90://:4000", "tcp://192.168.10.1:2000",
+                                                             "COM2:,19200,N,8,1"};
 
 // Limits of the number fields.
 inline constexpr int kApproachMin = 50, kApproachMax = 200;

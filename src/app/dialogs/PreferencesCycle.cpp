@@ -98,6 +98,7 @@ PreferencesCycle::PreferencesCycle(CKestraDoc& doc, SettingsStore& settings, Col
   v.pluginVersion = doc_.AttitudeModule() ? doc_.AttitudeModule()->VersionText() : "n/a";
   // With the whole path: the pilot mends the file there.
   if (const VantaModule* module = doc_.AttitudeModule(); module && !module->IsLoaded()) v.pluginProblem = module->Problem();
+  v.traffic = doc_.Traffic().Options();
 }
 
 std::vector<std::string> PreferencesCycle::DatabaseNames() const {
@@ -208,6 +209,8 @@ void PreferencesCycle::Apply(const PreferenceValues& v, int activePage) {
   if (reopenModule) doc_.CloseAttitudePort();
 
   ApplySimStart(v);
+  v.traffic.Write(settings_);
+  doc_.Traffic().SetOptions(v.traffic);
 
   // The entry shown for an unset scheme is "<Default>": only a new choice is stored.
   const bool schemeChanged = v.scheme != initial_.scheme &&

@@ -13,6 +13,7 @@
 #include "display/common/ColorTable.h"
 #include "display/common/DisplayFonts.h"
 #include "nav/Navigator.h"
+#include "traffic/TrafficTexts.h"
 
 class QWidget;
 
@@ -40,6 +41,8 @@ class PanelHost {
   virtual const ColorTable& Colors() const = 0;
   virtual const FontSettings& Fonts() const = 0;
   virtual int DotsPerInch() const = 0;
+  // The traffic around the aircraft, nearest first, at most `maxRows`.
+  virtual std::vector<TrafficListRow> TrafficRows(size_t /*maxRows*/) const { return {}; }
 };
 
 // A full-screen list page (flight plan, nearest): drawn instead of the page while it is up,

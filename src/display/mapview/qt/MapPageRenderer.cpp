@@ -71,6 +71,7 @@ bool MapPageRenderer::Draw(QPainter& p, const PageGeometry& g, int page, int ran
   if (!image) return false;
   p.drawImage(0, 0, *image);
   drawnPage_ = QRect(0, 0, image->width(), image->height());
+  if (overMap_) overMap_(p, g, page, rangeNm, position, trackTrueDeg);
   return true;
 }
 

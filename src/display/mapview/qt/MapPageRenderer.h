@@ -38,6 +38,11 @@ class MapPageRenderer : public MapCallbacks {
   // building): the caller draws the plain page.
   bool Draw(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& position,
             double trackTrueDeg, bool approach);
+  // What is drawn over the map right after it and under the page's instruments (the traffic),
+  // with the map's own geometry, page, range, centre and true track.
+  using OverMap = std::function<void(QPainter&, const PageGeometry&, int page, int rangeNm, const GeoPoint& position,
+                                     double trackTrueDeg)>;
+  void SetOverMap(OverMap draw) { overMap_ = std::move(draw); }
 
   // What the page draws over the map (its boxes, the instruments' numerals, the aircraft), in
   // page pixels: the map's labels keep clear of it.
@@ -87,6 +92,7 @@ class MapPageRenderer : public MapCallbacks {
   std::function<void(const MapTap&)> tapped_;
   std::unique_ptr<AirspaceFinder> airspace_;
   std::function<void(const std::string&)> airspaceInfo_;
+  OverMap overMap_;
   std::unique_ptr<MapEngine> engine_;  // last member: its threads go first
 };
 

@@ -72,8 +72,18 @@ void NearestPageModel::Refresh(NavDatabase& database, const GeoPoint& reference,
   pendingMove_ = 0;
 }
 
+void NearestPageModel::RefreshTraffic(std::vector<NearestRow> rows, int visibleRows) {
+  if (selectedTab_ < 0) SelectTab(0);
+  visibleRows_ = std::max(0, visibleRows);
+  if (static_cast<int>(rows.size()) > visibleRows_) rows.resize(static_cast<size_t>(visibleRows_));
+  trafficRows_ = std::move(rows);
+  selectedRow_ = std::clamp(selectedRow_ + pendingMove_, 0, std::max(0, static_cast<int>(trafficRows_.size()) - 1));
+  pendingMove_ = 0;
+}
+
 const std::vector<NearestRow>& NearestPageModel::Rows() const {
   static const std::vector<NearestRow> kNone;
+  if (selectedTab_ == kTabTraffic) return trafficRows_;
   return search_ ? search_->Rows() : kNone;
 }
 

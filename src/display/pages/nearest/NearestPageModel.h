@@ -31,7 +31,7 @@ class TabStrip {
 class NearestPageModel {
  public:
   // The tab names, split at tabs with empty parts left out.
-  static std::vector<std::string> TabNames(const std::string& tabText = "AIRPORT\tVOR\tFIX\tTERM\tVRP");
+  static std::vector<std::string> TabNames(const std::string& tabText = "AIRPORT\tVOR\tFIX\tTERM\tVRP\tTRAFFIC");
 
   NearestPageModel();
 
@@ -50,6 +50,8 @@ class NearestPageModel {
   // The search and the selection step of a draw with `visibleRows` rows on screen.
   void Refresh(NavDatabase& database, const GeoPoint& reference, int visibleRows, const AirportFilter& filter,
                const UserFixes* userFixes, const NearestSearch::ToMagnetic& toMagnetic, DistanceUnit unit);
+  // The TRAFFIC tab's step of a draw: its rows (at most `visibleRows`) and the selection.
+  void RefreshTraffic(std::vector<NearestRow> rows, int visibleRows);
   const NearestSearch* Search() const { return search_.get(); }
   const std::vector<NearestRow>& Rows() const;
   int SelectedRow() const { return selectedRow_; }
@@ -65,6 +67,7 @@ class NearestPageModel {
   TabStrip strip_;
   int selectedTab_ = -1;
   std::unique_ptr<NearestSearch> search_;
+  std::vector<NearestRow> trafficRows_;
   int selectedRow_ = 0;
   int pendingMove_ = 0;
   int visibleRows_ = 0;

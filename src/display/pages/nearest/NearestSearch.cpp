@@ -26,6 +26,8 @@ const NearestLayout kLayouts[kNearestTabCount] = {
     {{{C::kNumber, 8}, {C::kName, 41}, {C::kBearing, 18}, {C::kDistance, 18}, {C::kDirection, 15}}, 40, 2},
     {{{C::kNumber, 8}, {C::kName, 41}, {C::kBearing, 18}, {C::kDistance, 18}, {C::kDirection, 15}}, 20, 2},
     {{{C::kNumber, 8}, {C::kName, 41}, {C::kBearing, 18}, {C::kDistance, 18}, {C::kDirection, 15}}, 20, 2},
+    // Traffic: its name, relative altitude, bearing and distance; it searches no database.
+    {{{C::kNumber, 8}, {C::kIdentifier, 34}, {C::kName, 22}, {C::kBearing, 16}, {C::kDistance, 20}}, 20, 2},
 };
 
 uint8_t UsageOf(const NavRecord& record) {
@@ -87,7 +89,7 @@ void NearestSearch::Run(NavDatabase& database, const GeoPoint& reference, int vi
   rowDistancesNm_.clear();
   candidates_ = 0;
   farthestNm_ = 0;
-  if (!reference.IsValid() || visibleRows <= 0) return;
+  if (tab_ == kTabTraffic || !reference.IsValid() || visibleRows <= 0) return;
   Pass pass{&database, reference, radiusNm_, visibleRows, filter, &toMagnetic, unit};
   // The list is the true nearest from its first draw: a circle, widened at once (doubling,
   // up to 100 nm) while its rows are not filled. Within the circle every record is nearer

@@ -16,8 +16,9 @@ namespace kestra {
 class NavDatabase;
 class UserFixes;
 
-// The nearest page's tabs, in strip order; the area query's kind is the tab + 1.
-enum NearestTab : int { kTabAirport, kTabVor, kTabFix, kTabTerminal, kTabVrp, kNearestTabCount };
+// The nearest page's tabs, in strip order; the area query's kind is the tab + 1. The TRAFFIC
+// tab lists the traffic around the aircraft instead, nearest first.
+enum NearestTab : int { kTabAirport, kTabVor, kTabFix, kTabTerminal, kTabVrp, kTabTraffic, kNearestTabCount };
 
 // What a column of the nearest list shows.
 enum class NearestColumn { kNumber, kName, kIdentifier, kBearing, kDistance, kDirection };

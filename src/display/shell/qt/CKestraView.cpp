@@ -43,6 +43,7 @@ CKestraView::CKestraView(CKestraDoc& doc, SettingsStore& settings, ColorTable& c
                   update();
                 }) {
   setObjectName("CKestraView");
+  screen_.SetDotsPerInch(dotsPerInch_);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers everything: no erase
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -143,6 +144,7 @@ void CKestraView::OnTick() {
   // Attitude sentences reach the library only while its page is on screen.
   doc_.SetAttitudePageShown(loading_.ViewReady() && pages_.CurrentPage() == kPageVanta && !adapter_.EditMode());
   tick_.Run();
+  screen_.TickTraffic();
   TellPluginNotices();
   // Evaluated here rather than in the paint: a runway that cannot be used says so in a
   // message box, which must not open inside a paint.

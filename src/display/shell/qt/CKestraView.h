@@ -140,6 +140,10 @@ class CKestraView : public QWidget,
   const UserFixes* UserFixList() const override { return &doc_.UserFixList(); }
   double TrackMagnetic(double trueDeg) const override { return doc_.TrackMagnetic(trueDeg); }
   DistanceUnit Unit() const override { return doc_.Options().Unit(); }
+  std::vector<TrafficListRow> TrafficRows(size_t maxRows) const override {
+    return TrafficListRows(doc_.TrafficNow(), Unit(), [this](double trueDeg) { return doc_.TrackMagnetic(trueDeg); },
+                           maxRows);
+  }
   QWidget* ControlParent() override { return this; }
   SettingsStore& Settings() override { return settings_; }
   const ColorTable& Colors() const override { return colors_; }

@@ -30,8 +30,14 @@ LabelBox BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 PageScreen::PageScreen(const ViewParts& parts, const ColorTable& colors, const DisplayFonts& fonts,
                        std::function<void(int)> showHint)
-    : parts_(parts), showHint_(std::move(showHint)), alarmPainter_(colors, fonts), navPainter_(colors, fonts) {
+    : parts_(parts),
+      showHint_(std::move(showHint)),
+      alarmPainter_(colors, fonts),
+      navPainter_(colors, fonts),
+      traffic_(fonts, std::make_unique<AlertSound>()) {
   Rebuild(fonts);
+  parts_.map.SetOverMap([this](QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& centre,
+                               double trackTrueDeg) { DrawTraffic(p, g, page, rangeNm, centre, trackTrueDeg); });
 }
 
 void PageScreen::Rebuild(const DisplayFonts& fonts) {
@@ -39,6 +45,7 @@ void PageScreen::Rebuild(const DisplayFonts& fonts) {
   navPainter_.Rebuild(fonts);
   flagFont_ = MakeFont(fonts.Font(DisplayFonts::kNormal));
   flagFont_.setBold(true);
+  traffic_.Rebuild(fonts);
 }
 
 QImage& PageScreen::NextSurface(QSize client) {
@@ -76,6 +83,7 @@ void PageScreen::Draw(QPainter& p, const std::string& linkStatus) {
     // A list page is the whole picture.
     PageCanvas canvas = Canvas(p, ShownPage(), linkStatus);
     list->Draw(canvas);
+    DrawTrafficAlert(p);
     return;
   }
   DrawPage(p, linkStatus);
@@ -83,6 +91,44 @@ void PageScreen::Draw(QPainter& p, const std::string& linkStatus) {
   // A receiver that only estimates its position, or plays its own demonstration, says so over
   // every page for as long as it does.
   if (!parts_.doc.SimulatorOn()) DrawReceiverFlag(p, std::string(ReceiverModeFlag(parts_.doc.Fix().Mode())));
+  if (!editMode) DrawTrafficAlert(p);
+}
+
+void PageScreen::TickTraffic() { traffic_.Tick(parts_.doc.TrafficNow(), parts_.clock.Now()); }
+
+void PageScreen::DrawTraffic(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& centre,
+                             double trackTrueDeg) {
+  TrafficMapView view;
+  view.aircraft = {g.centreX, g.centreY};
+  view.rangeNm = rangeNm;
+  view.pixelsPerNm = PixelsPerNm(g, rangeNm);
+  view.upTrueDeg = page == kPageNorthUp || trackTrueDeg == kNoAngle ? 0 : trackTrueDeg;
+  view.dotsPerInch = dotsPerInch_;
+  view.page = {0, 0, g.width, g.height};
+  view.ownPosition = centre;
+  // What is drawn over the map later: the track read-out, the nav-data columns, the alert.
+  std::vector<PixelRect> covered = {parts_.registry.Guidance().TrackBoxAt(g.centreX, 0)};
+  const int column = 2 * NavDataFields::kMargin + navPainter_.Metrics(g.width).boxWidth;
+  covered.push_back({0, 0, column, g.height});
+  covered.push_back({g.width - column, 0, g.width, g.height});
+  if (std::optional<TrafficBanner> banner = AlertBanner()) covered.push_back(banner->box);
+  traffic_.DrawOnMap(p, parts_.doc.TrafficNow(), view, covered);
+}
+
+std::optional<TrafficBanner> PageScreen::AlertBanner() const {
+  // Below the track read-out that the map and instrument pages show at the top, and below the
+  // receiver's flag when it shows one.
+  const int dotsPerInch = dotsPerInch_;
+  const int gap = 8 * dotsPerInch / 96;
+  const int width = surface_.width();
+  int top = parts_.registry.Guidance().TrackBoxAt(width / 2, 0).Height() + gap;
+  if (!parts_.doc.SimulatorOn() && !ReceiverModeFlag(parts_.doc.Fix().Mode()).empty())
+    top = std::max(top, MapBackdrop::kSimModeBand + 12 + QFontMetrics(flagFont_).height() + gap);
+  return traffic_.Banner(parts_.doc.TrafficNow(), parts_.doc.Options().Unit(), width, top, dotsPerInch);
+}
+
+void PageScreen::DrawTrafficAlert(QPainter& p) {
+  if (std::optional<TrafficBanner> banner = AlertBanner()) traffic_.DrawBanner(p, *banner);
 }
 
 void PageScreen::DrawReceiverFlag(QPainter& p, const std::string& text) {

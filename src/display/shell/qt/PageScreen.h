@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRect>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "display/common/LabelBox.h"
 #include "display/common/qt/Page.h"
 #include "display/navdata/qt/NavDataPainter.h"
+#include "display/overlays/traffic/qt/TrafficDisplay.h"
 #include "display/shell/qt/ViewParts.h"
 
 namespace kestra {
@@ -40,6 +42,11 @@ class PageScreen {
   // The page and all over it; `linkStatus` the receiver link's status (empty while
   // connected).
   void Draw(QPainter& p, const std::string& linkStatus);
+  // The screen's dots per inch, which the traffic's sizes follow.
+  void SetDotsPerInch(int dotsPerInch) { dotsPerInch_ = dotsPerInch; }
+  // The display tick's part of the traffic: the chime as an alert begins.
+  void TickTraffic();
+  const TrafficDisplay& Traffic() const { return traffic_; }
 
   // The approach guidance as the last tick found it: asking the document may open a message
   // box, which never happens inside a paint.
@@ -73,6 +80,12 @@ class PageScreen {
   // The receiver's own flag ("DEAD RECKONING", "RECEIVER IN SIMULATOR MODE"): black on amber,
   // framed, centred below the top band; nothing for an empty text.
   void DrawReceiverFlag(QPainter& p, const std::string& text);
+  // The traffic over a map just drawn (`page` the map's page, `trackTrueDeg` its turn), and
+  // the traffic alert over any page.
+  void DrawTraffic(QPainter& p, const PageGeometry& g, int page, int rangeNm, const GeoPoint& centre,
+                   double trackTrueDeg);
+  void DrawTrafficAlert(QPainter& p);
+  std::optional<TrafficBanner> AlertBanner() const;
   // The page drawn last: the edit mode's "North-Up", the approach display or the page shown.
   const Page& DrawnPage() const;
 
@@ -81,6 +94,8 @@ class PageScreen {
   AlarmPainter alarmPainter_;
   NavDataPainter navPainter_;
   QFont flagFont_;
+  TrafficDisplay traffic_;
+  int dotsPerInch_ = 96;
   QImage surface_;
   int paintCount_ = 0;
   bool approach_ = false;

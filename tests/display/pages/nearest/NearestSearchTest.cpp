@@ -266,7 +266,8 @@ class NearestPageModelTest : public NearestSearchTest {
 };
 
 TEST_F(NearestPageModelTest, TabsComeFromTheTabTextWithEmptyPartsLeftOut) {
-  EXPECT_EQ(NearestPageModel::TabNames(), (std::vector<std::string>{"AIRPORT", "VOR", "FIX", "TERM", "VRP"}));
+  EXPECT_EQ(NearestPageModel::TabNames(),
+            (std::vector<std::string>{"AIRPORT", "VOR", "FIX", "TERM", "VRP", "TRAFFIC"}));
   EXPECT_EQ(NearestPageModel::TabNames("\tA\t\tB\t"), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -275,14 +276,30 @@ TEST_F(NearestPageModelTest, LeftAndRightWalkTheTabsAndStopAtTheEnds) {
   EXPECT_TRUE(model.OnKey(kKeyLeft));  // the first key shows the first tab; Left stays there
   EXPECT_EQ(model.SelectedTab(), kTabAirport);
   std::vector<int> seen;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     EXPECT_TRUE(model.OnKey(kKeyRight));
     seen.push_back(model.SelectedTab());
   }
-  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 4, 4}));
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 5, 5}));
   EXPECT_TRUE(model.OnKey(kKeyLeft));
-  EXPECT_EQ(model.SelectedTab(), kTabTerminal);
+  EXPECT_EQ(model.SelectedTab(), kTabVrp);
   EXPECT_FALSE(model.OnKey(999));
+}
+
+TEST_F(NearestPageModelTest, TheTrafficTabListsTheRowsItIsGiven) {
+  ASSERT_TRUE(model.SelectTab(kTabTraffic));
+  std::vector<NearestRow> rows(5);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].identifier = "N" + std::to_string(i);
+  model.RefreshTraffic(rows, 3);
+  ASSERT_EQ(model.Rows().size(), 3u) << "no more than the rows on screen";
+  EXPECT_EQ(model.Rows()[0].identifier, "N0");
+  model.OnKey(kKeyDown);
+  model.RefreshTraffic(rows, 3);
+  EXPECT_EQ(model.SelectedRow(), 1);
+  EXPECT_EQ(model.SelectedKey(), "") << "a target is no place to fly to";
+  model.RefreshTraffic({}, 3);
+  EXPECT_TRUE(model.Rows().empty());
+  EXPECT_EQ(model.SelectedRow(), 0);
 }
 
 TEST_F(NearestPageModelTest, ATabChangeStartsANewSearch) {

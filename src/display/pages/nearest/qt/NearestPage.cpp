@@ -25,7 +25,10 @@ std::string CellText(const NearestRow& row, NearestColumn column, int number) {
     case NearestColumn::kNumber: return std::to_string(number);
     case NearestColumn::kName: return row.name;
     case NearestColumn::kIdentifier: return row.identifier;
-    case NearestColumn::kBearing: std::snprintf(text, sizeof text, "%03d", row.bearing); return text;
+    case NearestColumn::kBearing:
+      if (row.bearing < 0) return "---";  // a target without a bearing
+      std::snprintf(text, sizeof text, "%03d", row.bearing);
+      return text;
     case NearestColumn::kDistance: std::snprintf(text, sizeof text, "%.1f", row.distance); return text;
     case NearestColumn::kDirection: return DirectionFromNavaid(row.bearing);
   }
@@ -186,7 +189,12 @@ void NearestPage::DrawBody(QPainter& p, QRect body) {
 void NearestPage::DrawList(QPainter& p, QRect area, const AirportFilter& filter) {
   listRect_ = area;
   rows_ = ListRows::Fit(area.height(), metrics_.lineHeight);
-  if (NavDatabase* database = host_.Database()) {
+  if (model_.SelectedTab() == kTabTraffic) {
+    std::vector<NearestRow> rows;
+    for (const TrafficListRow& t : host_.TrafficRows(static_cast<size_t>(std::max(0, rows_.count))))
+      rows.push_back({t.distance, t.name, {}, t.altitude, t.bearingMag});
+    model_.RefreshTraffic(std::move(rows), rows_.count);
+  } else if (NavDatabase* database = host_.Database()) {
     model_.Refresh(*database, host_.CurrentPosition(), rows_.count, filter, host_.UserFixList(),
                    [this](double trueDeg) { return host_.TrackMagnetic(trueDeg); }, host_.Unit());
   }
