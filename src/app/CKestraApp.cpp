@@ -13,6 +13,7 @@
 #include "app/WindowPlacement.h"
 #include "core/DataFolders.h"
 #include "core/StringTable.h"
+#include "display/common/qt/ScreenMetrics.h"
 #include "display/shell/qt/CKestraView.h"
 #include "display/shell/qt/LoadingBridge.h"
 #include "nav/CKestraDoc.h"
@@ -126,7 +127,7 @@ std::string CKestraApp::InitInstance() {
   frame_->SetCloseGuard([this] { return files_->SaveModified(); });
   QRect available(0, 0, 1024, 700);
   if (QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry();
-  StartPlacement(settings_.Profile(), available).ApplyTo(*frame_);
+  StartPlacement(settings_.Profile(), available, HasTouchScreen()).ApplyTo(*frame_);
   frame_->UpdateCommandStates();
   frame_->show();
   frameShown_ = true;

@@ -15,6 +15,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/EnterPlanDialog.h"
+#include "nav/IdentifierChoices.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "core/StringTable.h"
 #include "display/shell/qt/CKestraView.h"
@@ -212,6 +213,7 @@ void DocumentFileCommands::EnterRoute() {
   };
   EnterPlanDialog dialog(doc_.EnterRouteText(), expand, &frame_);
   dialog.SetFind([this](QWidget* parent) { return FindByName(doc_, parent); });
+  dialog.SetIdentifierChoices([this](const std::string& typed) { return IdentifierChoices(typed, doc_); });
   if (view_.RunModal(dialog) != QDialog::Accepted) return;
   std::string error = doc_.SetRouteText(dialog.RouteText(), true, dialog.NewPlan());
   if (!error.empty()) view_.ShowError(error);

@@ -11,6 +11,7 @@
 
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
+#include "display/common/qt/TouchLayout.h"
 
 namespace kestra {
 
@@ -39,7 +40,12 @@ EnterPlanDialog::EnterPlanDialog(const std::string& routeText, Expand expand, QW
   connect(buttons, &QDialogButtonBox::accepted, this, &EnterPlanDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &EnterPlanDialog::reject);
   layout->addWidget(buttons);
+  touch::EnlargeControls(this);
   resize(520, 260);
+}
+
+void EnterPlanDialog::SetIdentifierChoices(IdentifierCompleter::Lookup choices) {
+  IdentifierCompleter::Attach(edit_, std::move(choices));
 }
 
 void EnterPlanDialog::SetFind(Find find) {

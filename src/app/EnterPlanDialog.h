@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "display/common/qt/IdentifierCompleter.h"
+
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,6 +29,8 @@ class EnterPlanDialog : public QDialog {
   using Find = std::function<std::string(QWidget* parent)>;
   // Shows the "Find..." button; the identifier found goes into the route at the cursor.
   void SetFind(Find find);
+  // The identifiers offered for the word being typed; what is typed becomes capitals.
+  void SetIdentifierChoices(IdentifierCompleter::Lookup choices);
 
   std::string RouteText() const { return result_; }
   bool NewPlan() const;

@@ -3,12 +3,19 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include "app/WindowPlacement.h"
 #include "nav/CommandIds.h"
 
 namespace kestra {
 
 bool ShellCommands::HandlesCommand(int command) const {
-  return command == cmd::kAbout || command == cmd::kExit;
+  return command == cmd::kAbout || command == cmd::kExit || command == cmd::kFullScreen;
+}
+
+bool ShellCommands::UpdateCommand(int command, CommandUi& ui) {
+  if (command != cmd::kFullScreen) return false;
+  ui.checked = frame_.isFullScreen();
+  return true;
 }
 
 bool ShellCommands::OnCommand(int command) {
@@ -20,6 +27,9 @@ bool ShellCommands::OnCommand(int command) {
       return true;
     case cmd::kExit:
       frame_.close();
+      return true;
+    case cmd::kFullScreen:
+      ToggleFullScreen(frame_);
       return true;
     default:
       return false;

@@ -9,14 +9,16 @@ constexpr const char* kSection = "Window";
 constexpr int kMinimumSide = 200;  // a stored window smaller than this is not worth restoring
 }  // namespace
 
-WindowPlacement WindowPlacement::ForScreen(const QRect& available) {
+WindowPlacement WindowPlacement::ForScreen(const QRect& available, bool touchScreen) {
   WindowPlacement placement;
-  if (available.width() <= kSmallScreenWidth && available.height() <= kSmallScreenHeight) {
+  if (touchScreen || (available.width() <= kSmallScreenWidth && available.height() <= kSmallScreenHeight)) {
     placement.normal = available;
     placement.maximized = true;
+    // A tablet has no desktop worth keeping in view: the map takes the panel.
+    placement.fullScreen = touchScreen;
     return placement;
   }
-  // A large screen: most of it, centred, so that the desktop stays reachable.
+  // A large desktop screen: most of it, centred, so that the desktop stays reachable.
   QSize size(std::max(kSmallScreenWidth, available.width() * 4 / 5), std::max(kSmallScreenHeight, available.height() * 4 / 5));
   size = size.boundedTo(available.size());
   placement.normal = QRect(QPoint(0, 0), size);
@@ -31,6 +33,7 @@ std::optional<WindowPlacement> WindowPlacement::Load(ProfileStore& profile) {
   WindowPlacement placement;
   placement.normal = QRect(profile.GetInt(kSection, "X", 0), profile.GetInt(kSection, "Y", 0), width, height);
   placement.maximized = profile.GetInt(kSection, "Maximized", 0) != 0;
+  placement.fullScreen = profile.GetInt(kSection, "FullScreen", 0) != 0;
   return placement;
 }
 
@@ -40,6 +43,7 @@ void WindowPlacement::Store(ProfileStore& profile) const {
   profile.WriteInt(kSection, "Width", normal.width());
   profile.WriteInt(kSection, "Height", normal.height());
   profile.WriteInt(kSection, "Maximized", maximized ? 1 : 0);
+  profile.WriteInt(kSection, "FullScreen", fullScreen ? 1 : 0);
 }
 
 WindowPlacement WindowPlacement::FittedTo(const QRect& available) const {
@@ -53,22 +57,32 @@ WindowPlacement WindowPlacement::FittedTo(const QRect& available) const {
 
 WindowPlacement WindowPlacement::Of(const QWidget& window) {
   WindowPlacement placement;
-  placement.maximized = window.isMaximized() || window.isFullScreen();
-  // normalGeometry() is the place the window returns to from maximized; it is empty on
-  // platforms that never moved the window, where the frame is where it is.
-  placement.normal = window.isMaximized() && window.normalGeometry().isValid() ? window.normalGeometry()
-                                                                                : window.geometry();
+  const Qt::WindowStates state = window.windowState();
+  placement.maximized = state.testFlag(Qt::WindowMaximized);
+  placement.fullScreen = state.testFlag(Qt::WindowFullScreen);
+  // normalGeometry() is the place the window returns to from maximized or full screen; it is
+  // empty on platforms that never moved the window, where the frame is where it is.
+  const bool away = placement.maximized || placement.fullScreen;
+  placement.normal = away && window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
   return placement;
 }
 
 void WindowPlacement::ApplyTo(QWidget& window) const {
   window.setGeometry(normal);
-  if (maximized) window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  Qt::WindowStates state = window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+  if (maximized) state |= Qt::WindowMaximized;
+  if (fullScreen) state |= Qt::WindowFullScreen;
+  window.setWindowState(state);
 }
 
-WindowPlacement StartPlacement(ProfileStore& profile, const QRect& available) {
+WindowPlacement StartPlacement(ProfileStore& profile, const QRect& available, bool touchScreen) {
   if (std::optional<WindowPlacement> stored = WindowPlacement::Load(profile)) return stored->FittedTo(available);
-  return WindowPlacement::ForScreen(available);
+  return WindowPlacement::ForScreen(available, touchScreen);
+}
+
+void ToggleFullScreen(QWidget& window) {
+  // The maximized flag stays beside full screen, so that leaving it returns there.
+  window.setWindowState(window.windowState() ^ Qt::WindowFullScreen);
 }
 
 }  // namespace kestra

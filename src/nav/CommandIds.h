@@ -43,6 +43,7 @@ enum : int {
   kVantaPage = 32820,
   kTrackExport = 32840,
   kTrackExportFile = 32841,
+  kFullScreen = 32860,
   kPlanClear = 57600,
   kPlanOpen = 57601,
   kPlanSave = 57603,

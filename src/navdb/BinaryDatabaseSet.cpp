@@ -473,39 +473,70 @@ void BinaryDatabaseSet::FindAirwayRoutes(std::string_view name, std::vector<std:
   }
 }
 
+void BinaryDatabaseSet::CollectPrefix(const std::vector<BinaryDatabaseFile*>& files, const KeyArea& area,
+                                      std::string_view prefix, size_t maxCount,
+                                      std::vector<std::unique_ptr<NavRecord>>& out) {
+  const bool airports = area.table[1] == 'A';
+  FieldSet fpos;
+  std::vector<uint8_t> mainRow;
+  ScratchRecords scratch;
+  for (BinaryDatabaseFile* file : files) {
+    if (out.size() >= maxCount) return;
+    const TableLayout* table = file->FindTable(area.table);
+    if (!table) continue;
+    auto cursor = file->OpenArea(area.area, nullptr, AreaCursor::kPrefix, prefix);
+    if (!cursor) continue;
+    while (const RowView* row = cursor->Next()) {
+      if (!file->GetField(*row, "FPOS", fpos)) break;
+      uint64_t offset = static_cast<uint32_t>(fpos.Int("FPOS"));
+      if (airports && IsHiddenRow(file, offset)) continue;
+      if (!file->ReadRowAt(*table, offset, mainRow)) continue;
+      NavRecord* record = file->DecoderOf(*table).Fill(*file, mainRow.data(), scratch, nullptr);
+      if (!record) continue;
+      record->statusByte = file->Status();
+      out.push_back(record->Clone());
+      if (out.size() >= maxCount) return;
+    }
+  }
+}
+
 void BinaryDatabaseSet::FindByName(std::string_view prefix, size_t maxCount,
                                    std::vector<std::unique_ptr<NavRecord>>& out,
                                    const Event* stopEvent) {
   if (prefix.empty() || out.size() >= maxCount) return;
-  static const struct {
-    const char* area;
-    const char* table;
-  } kAreas[] = {{"NvNKey", "_NAV"}, {"ApNKey", "_APT"}, {"A2NKey", "_AP2"}};
+  static const KeyArea kAreas[] = {{"NvNKey", "_NAV"}, {"ApNKey", "_APT"}, {"A2NKey", "_AP2"}};
   std::vector<BinaryDatabaseFile*> files = Snapshot();
-  FieldSet fpos;
-  std::vector<uint8_t> mainRow;
-  ScratchRecords scratch;
-  for (const auto& entry : kAreas) {
+  for (const KeyArea& area : kAreas) {
     if (stopEvent && stopEvent->IsSet()) return;
-    bool airports = entry.table[1] == 'A';
-    for (BinaryDatabaseFile* file : files) {
-      const TableLayout* table = file->FindTable(entry.table);
-      if (!table) continue;
-      auto cursor = file->OpenArea(entry.area, nullptr, AreaCursor::kPrefix, prefix);
-      if (!cursor) continue;
-      while (const RowView* row = cursor->Next()) {
-        if (!file->GetField(*row, "FPOS", fpos)) break;
-        uint64_t offset = static_cast<uint32_t>(fpos.Int("FPOS"));
-        if (airports && IsHiddenRow(file, offset)) continue;
-        if (!file->ReadRowAt(*table, offset, mainRow)) continue;
-        NavRecord* record = file->DecoderOf(*table).Fill(*file, mainRow.data(), scratch, nullptr);
-        if (!record) continue;
-        record->statusByte = file->Status();
-        out.push_back(record->Clone());
-        if (out.size() >= maxCount) return;
-      }
-    }
+    CollectPrefix(files, area, prefix, maxCount, out);
+    if (out.size() >= maxCount) return;
   }
+}
+
+void BinaryDatabaseSet::FindByIdent(std::string_view prefix, size_t maxCount,
+                                    std::vector<std::unique_ptr<NavRecord>>& out) {
+  if (prefix.empty() || maxCount == 0) return;
+  static const KeyArea kAirports[] = {{"AptKey", "_APT"}, {"Ap2Key", "_AP2"}};
+  static const KeyArea kOthers[] = {{"NavKey", "_NAV"}, {"WptKey", "_WPT"}};
+  std::vector<BinaryDatabaseFile*> files = Snapshot();
+  std::vector<std::unique_ptr<NavRecord>> found;
+  // Each area up to the count, so that many airports do not crowd out the navaids; the
+  // first in identifier order are kept.
+  auto collect = [&](const KeyArea& area, std::string_view text) {
+    std::vector<std::unique_ptr<NavRecord>> part;
+    CollectPrefix(files, area, text, maxCount, part);
+    for (auto& record : part) found.push_back(std::move(record));
+  };
+  for (const KeyArea& area : kAirports) collect(area, prefix);
+  // "HP" stands for "KHP..." as "HPN" stands for "KHPN" where the data uses the letter.
+  const char letter = GetLetter();
+  if (letter && prefix[0] != letter) {
+    const std::string lettered = std::string(1, letter) + std::string(prefix);
+    for (const KeyArea& area : kAirports) collect(area, lettered);
+  }
+  for (const KeyArea& area : kOthers) collect(area, prefix);
+  SortByIdent(found, maxCount);
+  for (auto& record : found) out.push_back(std::move(record));
 }
 
 void BinaryDatabaseSet::ReplaceAirports(const std::vector<std::string>& keys, char letter,

@@ -81,6 +81,10 @@ class BinaryDatabaseSet {
   // a set `stopEvent` ends the search between areas.
   void FindByName(std::string_view prefix, size_t maxCount,
                   std::vector<std::unique_ptr<NavRecord>>& out, const Event* stopEvent = nullptr);
+  // Airports, navaids and fixes whose identifier begins with `prefix` (an airport also under
+  // the ICAO letter rule: "HP" finds "KHPN"), in identifier order within each kind, at most
+  // `maxCount` in all.
+  void FindByIdent(std::string_view prefix, size_t maxCount, std::vector<std::unique_ptr<NavRecord>>& out);
   // Hides the binary airports that the user's text databases replace; `names` receives the
   // identifiers of those hidden.
   void ReplaceAirports(const std::vector<std::string>& keys, char letter,
@@ -101,6 +105,13 @@ class BinaryDatabaseSet {
   // The nearer of two finds to `ref`; `preferFirst` keeps `a` unless `b` is 25 nm closer.
   static const Hit* PickCloser(const GeoPoint& ref, const Hit* a, const Hit* b, bool preferFirst);
   std::vector<BinaryDatabaseFile*> Snapshot() const;
+  // The records of one key area whose "ID" begins with `prefix`, appended up to `maxCount`.
+  struct KeyArea {
+    const char* area;
+    const char* table;
+  };
+  void CollectPrefix(const std::vector<BinaryDatabaseFile*>& files, const KeyArea& area, std::string_view prefix,
+                     size_t maxCount, std::vector<std::unique_ptr<NavRecord>>& out);
   bool SearchKeyArea(const std::vector<BinaryDatabaseFile*>& files, const char* area,
                      const char* mainTable, std::string_view ident, bool letterRule,
                      const GeoPoint& near, char kindLetter, Hit& best) const;

@@ -1,5 +1,6 @@
 #include "navdb/NavDatabase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -99,6 +100,24 @@ const NavRecord* NavDatabase::FindNav(std::string_view text, const GeoPoint& nea
     }
   }
   return nullptr;
+}
+
+std::vector<std::unique_ptr<NavRecord>> NavDatabase::FindByIdent(std::string_view prefix, size_t maxCount) {
+  std::vector<std::unique_ptr<NavRecord>> out;
+  if (prefix.empty() || maxCount == 0) return out;
+  binarySet_->FindByIdent(prefix, maxCount, out);
+  {
+    MutexLock guard(lock_);
+    for (const char* kind : {"a.", "v.", "n.", "f."}) {
+      const std::string from = kind + std::string(prefix);
+      size_t taken = 0;
+      for (auto it = records_.lower_bound(from);
+           it != records_.end() && taken < maxCount && it->first.compare(0, from.size(), from) == 0; ++it, ++taken)
+        out.push_back(it->second->Clone());
+    }
+  }
+  SortByIdent(out, maxCount);
+  return out;
 }
 
 std::unique_ptr<AirportDetails> NavDatabase::FindAirportDetails(std::string_view airportId,

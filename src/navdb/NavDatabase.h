@@ -56,6 +56,10 @@ class NavDatabase {
   // "a.", "f." + text in this order. Binary results stay valid until the calling thread's next
   // look-up, text records while the database holds them; keep a Clone().
   const NavRecord* FindNav(std::string_view text, const GeoPoint& near = GeoPoint());
+  // Records whose identifier begins with `prefix`: the binary files' first (see
+  // BinaryDatabaseSet::FindByIdent), then the text databases' in key order, at most
+  // `maxCount`, each key once. Copies, which the caller owns.
+  std::vector<std::unique_ptr<NavRecord>> FindByIdent(std::string_view prefix, size_t maxCount);
   // The binary files' details (no frequencies with `runwaysOnly`), else a copy of the text
   // databases' details; null when there are none. The caller owns the result.
   std::unique_ptr<AirportDetails> FindAirportDetails(std::string_view airportId,

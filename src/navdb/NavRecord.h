@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Geodesy.h"
 
@@ -61,5 +62,9 @@ class NavRecord {
 
 // Names of VORs, NDBs and sites keep their first 20 characters.
 inline constexpr size_t kMaxRecordName = 20;
+
+// Identifier order (records of one identifier in key order), each key once, the first
+// `maxCount` kept: how lists of typed identifiers show them.
+void SortByIdent(std::vector<std::unique_ptr<NavRecord>>& records, size_t maxCount);
 
 }  // namespace kestra

@@ -387,6 +387,35 @@ TEST_F(BinarySet, FindByNameNavaidsFirstThenAirportsUpToTheCount) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST_F(BinarySet, FindByIdentGivesEveryKindInIdentifierOrder) {
+  NavDbWriter w = Current();
+  w.header.letter = 'K';
+  w.AddAirport(test::Airport("KHPN", Deg(41.07, -73.71), "WESTCHESTER CO"));
+  w.AddAirport(test::Airport("KHFD", Deg(41.74, -72.65), "HARTFORD BRAINARD"));
+  w.AddAirport(test::Airport("H21", Deg(41.0, -73.0), "HELIPORT"), nullptr, true);
+  w.AddNavaid(test::Vor("HFD", Deg(41.64, -72.55), 114.9f, "HARTFORD"));
+  w.AddNavaid(test::Ndb("HP", Deg(41.1, -73.7), 360.0f, "HARRISON"));
+  w.AddNavaid(test::Fix("HAPIE", Deg(41.2, -73.3)));
+  w.AddNavaid(test::Vor("CMK", Deg(41.28, -73.58), 116.6f, "CARMEL"));
+  Add(w);
+  auto keys = [this](std::string_view prefix, size_t max) {
+    std::vector<std::unique_ptr<NavRecord>> out;
+    set.FindByIdent(prefix, max, out);
+    std::vector<std::string> k;
+    for (const auto& r : out) k.push_back(r->GetKey());
+    return k;
+  };
+  // The letter rule: "H" is also "KH..." of an airport, "HP" also "KHP...".
+  EXPECT_EQ(keys("H", 10), (std::vector<std::string>{"a.H21", "f.HAPIE", "v.HFD", "n.HP", "a.KHFD", "a.KHPN"}));
+  EXPECT_EQ(keys("HP", 10), (std::vector<std::string>{"n.HP", "a.KHPN"}));
+  EXPECT_EQ(keys("HF", 10), (std::vector<std::string>{"v.HFD", "a.KHFD"}));
+  EXPECT_EQ(keys("KH", 10), (std::vector<std::string>{"a.KHFD", "a.KHPN"}));
+  EXPECT_EQ(keys("H", 2), (std::vector<std::string>{"a.H21", "f.HAPIE"}));
+  EXPECT_TRUE(keys("Q", 10).empty());
+  EXPECT_TRUE(keys("", 10).empty());
+  EXPECT_TRUE(keys("H", 0).empty());
+}
+
 TEST_F(BinarySet, ReplacedAirportsAreHiddenFromEveryLookup) {
   NavDbWriter w = Current();
   w.AddAirport(test::Airport("XYZ", Deg(40.5, -73.5), "REPLACED"));
@@ -501,6 +530,17 @@ TEST(NavDatabaseWithBinaryFiles, BinaryFilesFirstThenTextRecords) {
   Collector visitor;
   db.SearchArea({-76, -75, 45, 46}, visitor, nullptr, false, 0);
   EXPECT_EQ(visitor.keys, (std::vector<std::string>{"v.YOW", "a.CYOW", "v.YOW", "f.TXT"}));
+
+  // Typed identifiers: both kinds of data, a key the binary file also holds once (from the file).
+  db.AddNav(std::make_unique<FixRecord>(test::Fix("YOWAA", Deg(45.5, -75.5))), false);
+  std::vector<std::unique_ptr<NavRecord>> typed = db.FindByIdent("YOW", 10);
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_STREQ(typed[0]->GetKey(), "a.CYOW");  // "YOW" under the letter rule
+  EXPECT_STREQ(typed[1]->GetKey(), "v.YOW");
+  EXPECT_STREQ(typed[1]->GetName(), "BINARY");
+  EXPECT_STREQ(typed[2]->GetKey(), "f.YOWAA");
+  EXPECT_EQ(db.FindByIdent("T", 10).size(), 1u);
+  EXPECT_EQ(db.FindByIdent("YOW", 1).size(), 1u);
 }
 
 }  // namespace

@@ -15,15 +15,25 @@ namespace kestra {
 namespace {
 
 TEST(WindowPlacementTest, FirstStartFillsSmallScreensAndCentresOnLargeOnes) {
-  WindowPlacement tablet = WindowPlacement::ForScreen(QRect(0, 0, 1024, 600));
-  EXPECT_TRUE(tablet.maximized);
-  EXPECT_EQ(tablet.normal, QRect(0, 0, 1024, 600));
+  WindowPlacement small = WindowPlacement::ForScreen(QRect(0, 0, 1024, 600));
+  EXPECT_TRUE(small.maximized);
+  EXPECT_FALSE(small.fullScreen);
+  EXPECT_EQ(small.normal, QRect(0, 0, 1024, 600));
   EXPECT_TRUE(WindowPlacement::ForScreen(QRect(0, 0, 1280, 800)).maximized);
+  EXPECT_TRUE(WindowPlacement::ForScreen(QRect(0, 0, 1920, 1080)).maximized);
+  EXPECT_TRUE(WindowPlacement::ForScreen(QRect(0, 0, 1920, 1200)).maximized);
 
-  WindowPlacement desktop = WindowPlacement::ForScreen(QRect(0, 0, 1920, 1080));
+  WindowPlacement desktop = WindowPlacement::ForScreen(QRect(0, 0, 2560, 1440));
   EXPECT_FALSE(desktop.maximized);
-  EXPECT_EQ(desktop.normal.size(), QSize(1536, 864));
-  EXPECT_EQ(desktop.normal.center(), QRect(0, 0, 1920, 1080).center());
+  EXPECT_EQ(desktop.normal.size(), QSize(2048, 1200));  // 4/5 of 2560, and the height of a small screen
+  EXPECT_EQ(desktop.normal.center(), QRect(0, 0, 2560, 1440).center());
+
+  // A tablet: the whole panel, whatever its size; leaving full screen returns to maximized.
+  for (QRect screen : {QRect(0, 0, 1024, 600), QRect(0, 0, 2560, 1600)}) {
+    WindowPlacement tablet = WindowPlacement::ForScreen(screen, true);
+    EXPECT_TRUE(tablet.fullScreen);
+    EXPECT_TRUE(tablet.maximized);
+  }
 }
 
 TEST(WindowPlacementTest, StoredPlacementIsKeptOnTheScreen) {
@@ -46,11 +56,14 @@ TEST(WindowPlacementTest, ProfileRoundTripAndIncompleteEntries) {
   test::TempFolder dir;
   ProfileStore profile(dir.File("profile.ini"));
   EXPECT_FALSE(WindowPlacement::Load(profile)) << "nothing stored yet";
-  WindowPlacement{QRect(12, 34, 900, 500), true}.Store(profile);
+  WindowPlacement{QRect(12, 34, 900, 500), true, true}.Store(profile);
   std::optional<WindowPlacement> back = WindowPlacement::Load(profile);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->normal, QRect(12, 34, 900, 500));
   EXPECT_TRUE(back->maximized);
+  EXPECT_TRUE(back->fullScreen);
+  WindowPlacement{QRect(12, 34, 900, 500), false, false}.Store(profile);
+  EXPECT_FALSE(WindowPlacement::Load(profile)->fullScreen);
   profile.WriteInt("Window", "Width", 0);
   EXPECT_FALSE(WindowPlacement::Load(profile)) << "a window without a size is not restored";
 }
@@ -73,6 +86,30 @@ TEST_F(DesktopTest, WindowOpensWhereItWasLeftAndIsRememberedOnExit) {
   EXPECT_EQ(kept->normal, moved);
   ProfileStore reread(folder_.File("profile.ini"));
   EXPECT_EQ(reread.GetInt("Window", "Width", 0), moved.width()) << "written to the file at exit";
+}
+
+TEST_F(DesktopTest, F11TogglesFullScreenAndTheChoiceIsRemembered) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  WindowPlacement{QRect(screen.x() + 20, screen.y() + 30, 640, 400), true}.Store(settings_->Profile());
+  ASSERT_EQ(Start(), "");
+  ASSERT_TRUE(app_->Frame().isMaximized());
+  EXPECT_FALSE(ShownAction(cmd::kFullScreen)->isChecked());
+  EXPECT_EQ(Action(cmd::kFullScreen)->shortcut(), QKeySequence(Qt::Key_F11));
+  Action(cmd::kFullScreen)->trigger();
+  EXPECT_TRUE(app_->Frame().isFullScreen());
+  EXPECT_TRUE(ShownAction(cmd::kFullScreen)->isChecked());
+  app_.reset();
+  ASSERT_EQ(Start(), "");
+  EXPECT_TRUE(app_->Frame().isFullScreen()) << "the next start is full screen again";
+  Action(cmd::kFullScreen)->trigger();
+  EXPECT_FALSE(app_->Frame().isFullScreen());
+  EXPECT_TRUE(app_->Frame().isMaximized()) << "back to the maximized window it was";
+  app_.reset();
+  std::optional<WindowPlacement> kept = WindowPlacement::Load(settings_->Profile());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->fullScreen);
+  EXPECT_TRUE(kept->maximized);
+  EXPECT_EQ(kept->normal.size(), QSize(640, 400));
 }
 
 TEST_F(DesktopTest, ReturnAnswersTheLoadReport) {

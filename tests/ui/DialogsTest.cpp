@@ -18,6 +18,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractItemView>
+#include <QPointingDevice>
+#include <QCompleter>
+#include <QTabBar>
+#include <cmath>
 #include <functional>
 
 #include "app/CKestraApp.h"
@@ -28,8 +33,11 @@
 #include "app/dialogs/DialogCommands.h"
 #include "app/dialogs/FindByNameDialog.h"
 #include "app/dialogs/PreferencesCycle.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "app/dialogs/UserFixDialogs.h"
+#include "app/dialogs/UserFixForms.h"
+#include "display/common/qt/IdentifierCompleter.h"
+#include "display/common/qt/ScreenMetrics.h"
 #include "core/DataFolders.h"
 #include "core/ProcessState.h"
 #include "display/shell/qt/CKestraView.h"
@@ -142,13 +150,27 @@ class DialogsTest : public ::testing::Test {
     return widget;
   }
 
-  // Every control the pilot touches is at least a line of text plus padding high.
+  // Every control the pilot touches is at least 9 mm high on the panel (and a line of text
+  // plus padding), and so is each tab; a check box answers a touch at the top of its row.
   static void ExpectTouchSized(QWidget* dialog) {
-    const int least = touch::ControlHeight(dialog);
+    const int nineMm = static_cast<int>(std::ceil(9.0 / 25.4 * dialog->screen()->physicalDotsPerInchY() - 0.5));
+    const int least = std::max(nineMm, dialog->fontMetrics().height() + 14);
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(dialog)) continue;
-      if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w))
-        EXPECT_GE(w->minimumHeight(), least) << w->objectName().toStdString();
+      if (!w->isVisibleTo(dialog) || qobject_cast<QTabBar*>(w->parentWidget())) continue;
+      const bool field = qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                         !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+      if (field || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSpinBox*>(w)) {
+        EXPECT_GE(w->height(), least) << w->objectName().toStdString();
+      }
+      if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_GE(tabs->tabRect(i).height(), least) << i;
+      }
+      if (auto* box = qobject_cast<QCheckBox*>(w); box && box->isEnabled()) {
+        const bool was = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_NE(box->isChecked(), was) << box->objectName().toStdString() << " " << box->text().toStdString();
+        box->setChecked(was);
+      }
     }
   }
 
@@ -343,6 +365,38 @@ TEST_F(DialogsTest, AFixInThePlanIsNotDeleted) {
   EXPECT_TRUE(app_->Doc().UserFixList().Find("f.U.HOME"));
 }
 
+TEST_F(DialogsTest, OnATouchScreenTheFixListSpeaksOfATouchNotARightClick) {
+  EXPECT_NE(MapFixHint(false).find("right-click"), std::string::npos);
+  ASSERT_FALSE(HasTouchScreen());
+  // The touch screen goes with the test: deleting it unregisters it.
+  std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+  ASSERT_TRUE(HasTouchScreen());
+  QString hint;
+  RunCommand(cmd::kEditUserFixes, {[&](QWidget* list) {
+               for (QLabel* label : list->findChildren<QLabel*>())
+                 if (label->text().startsWith("Hint")) hint = label->text();
+               Press(list, "c2");
+             }});
+  EXPECT_EQ(hint, "Hint:\nYou can also touch and hold the map to create fixes.");
+  screen.reset();
+  EXPECT_FALSE(HasTouchScreen());
+}
+
+TEST_F(DialogsTest, AFixNameTypedInSmallLettersIsShownInCapitals) {
+  QString typed;
+  RunCommand(cmd::kEditUserFixes, {[&](QWidget* list) { Press(list, "c1128"); },
+                                   [&](QWidget* editor) {
+                                     auto* name = Control<QLineEdit>(editor, "c1126");
+                                     name->clear();
+                                     QTest::keyClicks(name, "home");
+                                     typed = name->text();
+                                     EXPECT_TRUE(name->inputMethodHints() & Qt::ImhUppercaseOnly);
+                                     Press(editor, "c2");
+                                   },
+                                   [&](QWidget* list) { Press(list, "c2"); }});
+  EXPECT_EQ(typed, "HOME");
+}
+
 // The program over a small database of its own: Westchester County with two runways and
 // its frequencies, and a VOR.
 class DialogsWithData : public DialogsTest {
@@ -445,6 +499,66 @@ TEST_F(DialogsWithData, AirportSheetShowsTheAirportAndGotoStartsTheApproach) {
   EXPECT_EQ(elevation, "392 ft msl");
   EXPECT_TRUE(app_->Doc().Leg().approachMode);
   EXPECT_EQ(app_->Doc().Leg().activeIdent, "KHPN 16");
+}
+
+// Picks the row of the identifiers offered that begins with `ident`, as a finger does.
+void PickOffered(QWidget* field, const QString& ident) {
+  auto* completer = field->findChild<IdentifierCompleter*>();
+  ASSERT_TRUE(completer);
+  QAbstractItemView* popup = completer->Completer()->popup();
+  ASSERT_TRUE(popup->isVisible());
+  for (int row = 0; row < popup->model()->rowCount(); ++row) {
+    const QModelIndex index = popup->model()->index(row, 0);
+    if (!index.data().toString().startsWith(ident + " ")) continue;
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(index).center());
+    return;
+  }
+  ADD_FAILURE() << "not offered: " << ident.toStdString();
+}
+
+TEST_F(DialogsWithData, TheRouteOffersTheIdentifiersOfTheWordTyped) {
+  ShownAction(cmd::kSimulator)->trigger();
+  QString typed, route;
+  QStringList offered, afterSpace;
+  RunCommand(cmd::kEnterRoute, {[&](QWidget* enter) {
+               auto* edit = Control<QPlainTextEdit>(enter, "routeEdit");
+               edit->clear();
+               QTest::keyClicks(edit, "cmk kh");
+               typed = edit->toPlainText();
+               offered = edit->findChild<IdentifierCompleter*>()->Offered();
+               PickOffered(edit, "KHPN");
+               route = edit->toPlainText();
+               QTest::keyClicks(edit, " ");
+               afterSpace = edit->findChild<IdentifierCompleter*>()->Offered();
+               QTimer::singleShot(0, enter, [enter] { qobject_cast<QDialog*>(enter)->reject(); });
+             }});
+  EXPECT_EQ(typed, "CMK KH");
+  EXPECT_EQ(offered, QStringList{"KHPN   ARPT   0 nm N   Westchester County"});
+  EXPECT_EQ(route, "CMK KHPN ");
+  EXPECT_TRUE(afterSpace.empty()) << "nothing is offered for an empty word";
+}
+
+TEST_F(DialogsWithData, TheStartPlaceTakesAnOfferedIdentifierAndItsPosition) {
+  QString typed, lat, lon;
+  QStringList offered;
+  RunCommand(cmd::kPreferences, {[&](QWidget* modal) {
+               auto* sheet = qobject_cast<CPrefsSheet*>(modal);
+               ASSERT_TRUE(sheet);
+               Control<QTabWidget>(sheet, "preferencePages")->setCurrentIndex(kPrefAdvanced);
+               auto* place = Control<QComboBox>(sheet, "c1008");
+               QTest::keyClicks(place->lineEdit(), "cm");
+               typed = place->currentText();
+               offered = place->lineEdit()->findChild<IdentifierCompleter*>()->Offered();
+               PickOffered(place->lineEdit(), "CMK");
+               lat = Control<QLineEdit>(sheet, "c1051")->text();
+               lon = Control<QLineEdit>(sheet, "c1052")->text();
+               Press(sheet, "c2");
+             }});
+  EXPECT_EQ(typed, "CM");
+  ASSERT_EQ(offered.size(), 1);
+  EXPECT_TRUE(offered[0].startsWith("CMK   VOR 116.6   ")) << offered[0].toStdString();
+  EXPECT_TRUE(lat.startsWith("41.28")) << lat.toStdString();
+  EXPECT_TRUE(lon.startsWith("-73.58")) << lon.toStdString();
 }
 
 }  // namespace

@@ -123,6 +123,24 @@ TEST_F(MapPageTest, MapPagesShowTheBaseMapAtItsPlaces) {
   }
 }
 
+TEST_F(MapPageTest, PagesTurnedWithTheTrackShowWhereNorthLies) {
+  Doc().Sim().autoSteer = false;
+  Doc().Sim().headingMag = 90;
+  Doc().Sim().trackMag = 90;
+  Doc().Sim().speedKt = 100;
+  const QColor needle = test::Scheme(app_->Colors(), "hsi.needle");
+  // The arrow stands in the top-right corner, under the band of the marks.
+  for (auto [page, shown] : {std::pair{kPageNorthUp, false}, std::pair{kPageHsi, false}, std::pair{kPageMap, true},
+                             std::pair{kPageMapHsi, true}, std::pair{kPageEfis, true}}) {
+    SCOPED_TRACE(page);
+    View().Pages().SetPage(page);
+    View().Pages().SuspendAutoZoom();  // else the flying simulator's speed picks its own page
+    const QImage& surface = ShowMapPage(page);
+    const int right = View().Pages().Geometry().width;
+    EXPECT_EQ(test::AnyPixel(surface, QRect(right - 60, 50, 60, 60), needle), shown);
+  }
+}
+
 TEST_F(MapPageTest, TerrainTakesDangerColoursOnlyInRelativeModeInFlight) {
   // Terrain of 3000 ft and more south of the aircraft, which flies at 3000 ft.
   const QColor danger = test::Scheme(app_->Colors(), "geo.topo.danger");

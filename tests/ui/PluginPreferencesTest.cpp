@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "app/dialogs/CPrefAux.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 
 namespace kestra {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
 

@@ -8,12 +8,13 @@
 #include "app/dialogs/CPrefsSheet.h"
 #include "app/dialogs/PreferencePages.h"
 #include "app/dialogs/PreferencesCycle.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "app/dialogs/TrafficPrefPage.h"
 #include "app/dialogs/UserFixDialogs.h"
 #include "display/shell/qt/CKestraView.h"
 #include "display/common/DisplayFonts.h"
 #include "display/shell/ViewOptions.h"
+#include "nav/IdentifierChoices.h"
 #include "nav/NearestRecord.h"
 #include "navdb/NavDatabase.h"
 #include "nav/CommandIds.h"
@@ -55,8 +56,10 @@ void DialogCommands::OnPreferences() {
   sheet.AddPage(kPrefPort, "Pref1", new CGPSDialog);
   sheet.AddPage(kPrefSwitches, "Prefs2", new CSwitchesPrefDialog);
   sheet.AddPage(kPrefAdvanced, "Prefs3",
-                new CAdvancedPrefDialog(cycle.SchemeEntries(), cycle.DatabaseNames(),
-                                        [&cycle](const std::string& text) { return cycle.StartPositionOf(text); }));
+                new CAdvancedPrefDialog(
+                    cycle.SchemeEntries(), cycle.DatabaseNames(),
+                    [&cycle](const std::string& text) { return cycle.StartPositionOf(text); },
+                    [this](const std::string& typed) { return IdentifierChoices(typed, doc_); }));
   sheet.AddPage(kPrefMap, "Map", new CMapDialog);
   sheet.AddPage(kPrefPages, "Pages", new CViewPagesDialog);
   sheet.AddPage(kPrefPlugIn, "Plug-In", new CPrefAux);

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
 #include "nav/CKestraDoc.h"

@@ -8,31 +8,12 @@
 
 #include "core/Geodesy.h"
 #include "core/Units.h"
+#include "nav/RecordMatch.h"
 #include "navdb/NavRecord.h"
 #include "platform/Event.h"
 #include "platform/Mutex.h"
 
 namespace kestra {
-
-// One candidate of the find dialog as its button shows it.
-struct NameMatch {
-  std::string key;
-  std::string ident;
-  std::string kind;      // "VOR 113.9", "NDB 375", "ARPT", "FIX" or "UNK"
-  std::string distance;  // "12 nm NE", or "?" without a position
-  std::string name;
-
-  // The button's text: the five fields, each followed by "|".
-  std::string ButtonText() const;
-  // The fields of a button's text; false for a text without five fields.
-  static bool Parse(const std::string& text, NameMatch& match);
-};
-
-// The compass point of a bearing in degrees: "N", "NE", "E", ... "NW".
-const char* CompassPoint(double bearingDeg);
-// The candidate's button fields, with distance (in `unit`) and direction from `from` (may be
-// invalid).
-NameMatch MatchOf(const NavRecord& record, const GeoPoint& from, DistanceUnit unit);
 
 // The spellings of a typed name the search tries, since names are indexed with their own
 // letter case: as typed, in capitals, with each word capitalised, and in small letters,

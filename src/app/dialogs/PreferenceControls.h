@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/dialogs/PreferenceValues.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
 

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/PreferenceControls.h"
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "core/StringTable.h"
 #include "display/common/qt/QtDisplay.h"
 
@@ -197,7 +197,7 @@ void CSwitchesPrefDialog::Read(PreferenceValues& v) const {
 
 CAdvancedPrefDialog::CAdvancedPrefDialog(const std::vector<std::string>& schemes,
                                          const std::vector<std::string>& databases, FindPosition findPosition,
-                                         QWidget* parent)
+                                         IdentifierCompleter::Lookup choices, QWidget* parent)
     : PreferencePageWidget(parent), findPosition_(std::move(findPosition)) {
   setObjectName("CAdvancedPrefDialog");
   auto* layout = new QVBoxLayout(this);
@@ -217,6 +217,10 @@ CAdvancedPrefDialog::CAdvancedPrefDialog(const std::vector<std::string>& schemes
   startPlace_->setInsertPolicy(QComboBox::NoInsert);
   for (const std::string& name : databases) startPlace_->addItem(FromEngine(name));
   startPlace_->setCurrentIndex(-1);
+  // The box's own completion of database names would fight the identifiers offered.
+  startPlace_->setCompleter(nullptr);
+  connect(IdentifierCompleter::Attach(startPlace_->lineEdit(), std::move(choices)), &IdentifierCompleter::Chosen, this,
+          &CAdvancedPrefDialog::TakeStartFromIdentifier);
   simGrid->addWidget(new QLabel("Select Db or Enter Navaid/Airport:", sim), 0, 0, 1, 4);
   simGrid->addWidget(startPlace_, 1, 0, 1, 3);
   simGrid->addWidget(HelpButton(sim, 1072, strings::kSimStartHelp), 1, 3);

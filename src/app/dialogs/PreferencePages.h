@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/dialogs/CPrefsSheet.h"
+#include "display/common/qt/IdentifierCompleter.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -71,9 +72,10 @@ class CAdvancedPrefDialog : public PreferencePageWidget {
   // airport identifier.
   using FindPosition = std::function<std::optional<std::pair<std::string, std::string>>(const std::string& ident)>;
 
-  // `databases`: the names offered for the start position.
+  // `databases`: the names offered for the start position; `choices`: the identifiers offered
+  // as one is typed there.
   CAdvancedPrefDialog(const std::vector<std::string>& schemes, const std::vector<std::string>& databases,
-                      FindPosition findPosition, QWidget* parent = nullptr);
+                      FindPosition findPosition, IdentifierCompleter::Lookup choices = {}, QWidget* parent = nullptr);
   void Fill(const PreferenceValues& values) override;
   void Read(PreferenceValues& values) const override;
 

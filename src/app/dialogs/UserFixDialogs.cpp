@@ -14,9 +14,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/dialogs/TouchLayout.h"
+#include "display/common/qt/TouchLayout.h"
 #include "core/StringTable.h"
+#include "display/common/qt/IdentifierCompleter.h"
 #include "display/common/qt/QtDisplay.h"
+#include "display/common/qt/ScreenMetrics.h"
 
 namespace kestra {
 
@@ -68,6 +70,7 @@ CUserFixEditDialog::CUserFixEditDialog(UserFixEditor& editor, QWidget* parent) :
   auto* grid = new QGridLayout(group);
   name_ = new QLineEdit(group);
   name_->setObjectName(touch::ControlName(1126));
+  IdentifierCompleter::Attach(name_, {});  // a new name: capitals, nothing to offer
   vrp_ = new QCheckBox("VRP", group);
   vrp_->setObjectName(touch::ControlName(1196));
   grid->addWidget(new QLabel("Name:", group), 0, 0);
@@ -156,7 +159,7 @@ CUserFixListDialog::CUserFixListDialog(UserFixListForm& form, QWidget* parent) :
   auto* close = new QPushButton("Close", this);
   close->setObjectName("c2");
   for (QPushButton* button : {add, edit_, delete_}) side->addWidget(button);
-  auto* hint = new QLabel("Hint:\nYou can also right-click on the map to create fixes.", this);
+  auto* hint = new QLabel(FromEngine(MapFixHint(HasTouchScreen())), this);
   hint->setWordWrap(true);
   side->addWidget(hint);
   side->addStretch(1);

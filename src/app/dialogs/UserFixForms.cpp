@@ -95,6 +95,11 @@ std::string UserFixEditor::Confirm(const UserFixFields& fields, std::string& add
   return {};
 }
 
+std::string MapFixHint(bool touchScreen) {
+  return touchScreen ? "Hint:\nYou can also touch and hold the map to create fixes."
+                     : "Hint:\nYou can also right-click on the map to create fixes.";
+}
+
 UserFixListForm::UserFixListForm(CKestraDoc& doc) : doc_(doc), defaultPosition_(doc.CurrentPosition()) {
   if (!defaultPosition_.IsValid()) {
     double lat = kNoAngle, lon = kNoAngle;

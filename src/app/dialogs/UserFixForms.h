@@ -50,6 +50,10 @@ class UserFixEditor {
   UserFixFields initial_;
 };
 
+// The list's hint at the other way to make a fix: the map's context menu, which a right-click
+// opens with a mouse and a long touch on a touch screen.
+std::string MapFixHint(bool touchScreen);
+
 // The user-fix list: the names, and what its buttons do.
 class UserFixListForm {
  public:

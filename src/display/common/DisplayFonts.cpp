@@ -32,11 +32,11 @@ bool FontSettings::Apply(SettingsStore& settings, const FontSettings& chosen) {
   return changed;
 }
 
-int DisplayFonts::CellHeight(int dotsPerInch, int points, double factor) {
-  return RoundHalfAway(static_cast<double>(dotsPerInch) * points * factor / 72.0);
+int DisplayFonts::CellHeight(double dotsPerInch, int points, double factor) {
+  return RoundHalfAway(dotsPerInch * points * factor / 72.0);
 }
 
-DisplayFonts::DisplayFonts(const FontSettings& settings, int dotsPerInch) {
+DisplayFonts::DisplayFonts(const FontSettings& settings, double dotsPerInch) {
   constexpr double kFactors[] = {0.8, 1.0, 0.8, 1.2, 1.2};
   for (int i = 0; i < kFixed; ++i) {
     fonts_[i] = {settings.face, CellHeight(dotsPerInch, settings.BasePoints(), kFactors[i])};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/SettingsStore.h"
+#include "display/common/DisplayScale.h"
 
 namespace kestra {
 
@@ -33,17 +34,18 @@ struct FontDescription {
   friend bool operator==(const FontDescription&, const FontDescription&) = default;
 };
 
-// The six fonts of the view, built from the settings and the screen's vertical dots per inch
-// (read once at start-up). Which page uses which font is up to the page.
+// The six fonts of the view, built from the settings and the screen's vertical dots per inch,
+// at the display's scale. Which page uses which font is up to the page.
 class DisplayFonts {
  public:
   enum Role { kSmall, kNormal, kStatus, kLarge, kTrackBox, kFixed, kCount };
 
-  DisplayFonts(const FontSettings& settings, int dotsPerInch);
+  DisplayFonts(const FontSettings& settings, double dotsPerInch);
+  DisplayFonts(const FontSettings& settings, const DisplayScale& scale) : DisplayFonts(settings, scale.FontDpi()) {}
 
   const FontDescription& Font(Role role) const { return fonts_[role]; }
   // Cell height of a bold display font of `points` scaled by `factor`, rounded half away.
-  static int CellHeight(int dotsPerInch, int points, double factor);
+  static int CellHeight(double dotsPerInch, int points, double factor);
 
  private:
   std::array<FontDescription, kCount> fonts_;

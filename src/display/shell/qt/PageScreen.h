@@ -71,7 +71,8 @@ class PageScreen {
  private:
   PageCanvas Canvas(QPainter& p, int page, const std::string& linkStatus);
   void DrawPage(QPainter& p, const std::string& linkStatus);
-  void DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& linkStatus);
+  void DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& linkStatus,
+                    bool movingMap = true);
   // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
   void DrawAlarm0Box(QPainter& p, bool belowSimMode);
   void DrawNavData(QPainter& p);

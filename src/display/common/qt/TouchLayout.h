@@ -7,14 +7,17 @@ class QWidget;
 
 namespace kestra {
 
-// Sizes for a cockpit touch screen, used with gloves: every control at least one line of the
-// dialog's font plus padding high, pages that scroll inside the dialog so that the buttons
-// at the bottom stay on screen, and a dialog no larger than the screen.
+// Sizes for a cockpit touch screen, used with gloves: every control at least 9 mm high on the
+// panel and never less than one line of the dialog's font plus padding, pages that scroll
+// inside the dialog so that the buttons at the bottom stay on screen, and a dialog no larger
+// than the screen.
 namespace touch {
 
-// The least height of a control: the font's line height plus padding.
+// The least height of a control on `widget`'s screen: 9 mm, or the font's line height plus
+// padding where that is more.
 int ControlHeight(const QWidget* widget);
-// Raises every button, box, field and tab under `root` to ControlHeight.
+// Raises every button, box, field, list row and tab under `root` to ControlHeight. A check
+// box or radio button answers a touch anywhere on its row, not only on its mark and text.
 void EnlargeControls(QWidget* root);
 // `page` inside a frameless scroll area that scrolls only when the page does not fit.
 QWidget* Scrollable(QWidget* page);
