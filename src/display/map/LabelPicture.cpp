@@ -74,25 +74,6 @@ void LabelPicture::BlendInto(uint32_t* pixels, int width, int height, int stride
   }
 }
 
-LabelPicture LabelPicture::Centred(const QString& text, const QFont& font, const QColor& colour) {
-  LabelPicture picture;
-  if (text.isEmpty()) return picture;
-  QFontMetrics metrics(font);
-  const int w = metrics.horizontalAdvance(text);
-  // The baseline as the bitmap labels had it: half the ascent below the anchor.
-  picture.text = QRect(-w / 2, metrics.ascent() / 2 - metrics.ascent(), w, metrics.height());
-  const QRect box = picture.text.adjusted(-1, -1, 1, 1);
-  picture.origin = box.topLeft();
-  picture.image = Blank(box);
-  QPainter p(&picture.image);
-  p.setFont(font);
-  p.setPen(colour);
-  p.drawText(QPoint(-w / 2, metrics.ascent() / 2) - box.topLeft(), text);
-  p.end();
-  picture.runs = InkedRuns(picture.image);
-  return picture;
-}
-
 LabelPicture LabelPicture::Text(const QString& text, const QFont& font, const QColor& colour, const QColor& halo) {
   LabelPicture picture;
   if (text.isEmpty()) return picture;

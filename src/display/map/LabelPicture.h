@@ -34,8 +34,6 @@ struct LabelPicture {
   // blending only the inked runs is far cheaper than a painter's image copy.
   void BlendInto(uint32_t* pixels, int width, int height, int stride, QPoint at) const;
 
-  // Text centred on the anchor: the names and spot heights of the base map.
-  static LabelPicture Centred(const QString& text, const QFont& font, const QColor& colour);
   // Text ringed by a halo, anti-aliased, with the top-left corner of its line box at the
   // anchor: a label the page places where there is room for it.
   static LabelPicture Text(const QString& text, const QFont& font, const QColor& colour, const QColor& halo);

@@ -306,7 +306,7 @@ void MapOverlay::Draw(QPainter& p, QSize page, bool withoutBaseMap, MapPageLabel
       r.anchor = at;
       r.width = metrics_.horizontalAdvance(text);
       r.height = metrics_.height();
-      // Beside the leg's middle, where the spec put the text's baseline, or round it.
+      // Beside the leg's middle, the text's baseline at it, or round it.
       r.candidates = {{0, -metrics_.ascent()}, {-r.width, -metrics_.ascent()}, {0, 2}, {-r.width, 2}};
       labels.Add(std::move(r), buf, [this, text, halo](QPainter& painter, QPoint at) {
         DrawHaloText(painter, QPointF(at), style_.normalFont, text, style_.flightPlan, halo);

@@ -20,12 +20,12 @@ namespace kestra {
 // What the shell lays over a page and how it hands input to it. The shell knows the pages
 // only by these and by the Page interface.
 struct PageTraits {
-  bool movingMap = false;     // a moving-map page: "SIM-MODE", the map hint, map label taps
+  bool movingMap = false;     // a moving-map page: "SIM-MODE" and the expired-data mark over it
   bool mapOverlays = false;   // the aircraft, info box, DME labels, airport diagram, link status
   bool navData = true;        // the nav-data boxes beside the page
   bool alarmBox = true;       // alarm 0's corner box
   bool approachView = false;  // the approach display stands in while the approach guidance runs
-  bool wholeScreen = false;   // drawn alone: no warning, box or label of the shell over it
+  bool wholeScreen = false;   // drawn alone: no warning, box or flag of the shell over it
   bool ownsClicks = false;    // every click is the page's: nothing under it answers
 };
 

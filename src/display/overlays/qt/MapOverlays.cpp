@@ -34,7 +34,7 @@ std::vector<int> MapOverlays::Draw(QPainter& p, const Frame& f) {
     painter_.DrawAircraft(p, aircraft);
     drawnBoxes_.push_back(FigureBox(aircraft));
     // On a page turned with the track, where north lies: below the band of the marks.
-    if (!northUp && f.trackMag != kNoAngle) {
+    if (f.movingMap && !northUp && f.trackMag != kNoAngle) {
       const int top = f.marksBand;
       painter_.DrawNorthArrow(p, NorthArrowAt(g.width, trueTrack, top + 30));
       drawnBoxes_.push_back({g.width - 60, top, g.width, top + 60});

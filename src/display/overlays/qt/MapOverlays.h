@@ -39,6 +39,7 @@ class MapOverlays {
     int paintCount = 0;
     std::string linkStatus;  // the receiver link's status, empty while connected
     int marksBand = 0;       // the height of the band of the page's marks at its top
+    bool movingMap = false;  // the page shows the moving map (the HSI page has none)
   };
   // Returns the hints of what was drawn, in their order.
   std::vector<int> Draw(QPainter& p, const Frame& frame);

@@ -169,7 +169,7 @@ void PageScreen::DrawPage(QPainter& p, const std::string& linkStatus) {
   PageCanvas canvas = Canvas(p, shown, linkStatus);
   const PageDrawn drawn = (approach ? parts_.registry.Approach() : page).Draw(canvas);
   overDrawn_.insert(overDrawn_.end(), drawn.overMap.begin(), drawn.overMap.end());
-  if (traits.mapOverlays || approach) DrawOverlays(p, drawn, approach, linkStatus);
+  if (traits.mapOverlays || approach) DrawOverlays(p, drawn, approach, linkStatus, traits.movingMap || approach);
   const bool simulator = parts_.doc.SimulatorOn();
   if (traits.movingMap) {
     MapBackdrop& backdrop = parts_.registry.Backdrop();
@@ -185,7 +185,8 @@ void PageScreen::DrawPage(QPainter& p, const std::string& linkStatus) {
   else alarm0Box_ = QRect();
 }
 
-void PageScreen::DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& linkStatus) {
+void PageScreen::DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& linkStatus,
+                              bool movingMap) {
   MapOverlays::Frame frame;
   frame.geometry = drawn.geometry;
   frame.northUp = drawn.northUp;
@@ -196,6 +197,7 @@ void PageScreen::DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach
   frame.paintCount = paintCount_;
   frame.linkStatus = linkStatus;
   frame.marksBand = MapBackdrop::kSimModeBand;
+  frame.movingMap = movingMap;
   for (const int hint : parts_.overlays.Draw(p, frame)) showHint_(hint);
   const std::vector<PixelRect>& boxes = parts_.overlays.DrawnBoxes();
   overDrawn_.insert(overDrawn_.end(), boxes.begin(), boxes.end());

@@ -51,7 +51,6 @@ class PageScreen {
   // The approach guidance as the last tick found it: asking the document may open a message
   // box, which never happens inside a paint.
   void SetApproach(bool active) { approach_ = active; }
-  bool Approach() const { return approach_; }
   // The current page, or the default page before the first page change.
   int ShownPage() const;
   // Alarm 0's box as last drawn, for clicks; empty without one.
@@ -72,7 +71,8 @@ class PageScreen {
  private:
   PageCanvas Canvas(QPainter& p, int page, const std::string& linkStatus);
   void DrawPage(QPainter& p, const std::string& linkStatus);
-  void DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& linkStatus);
+  void DrawOverlays(QPainter& p, const PageDrawn& drawn, bool approach, const std::string& linkStatus,
+                    bool movingMap = true);
   // Alarm 0's corner box, below the band of "SIM-MODE" when that is shown.
   void DrawAlarm0Box(QPainter& p, bool belowSimMode);
   void DrawNavData(QPainter& p);

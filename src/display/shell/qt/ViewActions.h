@@ -29,7 +29,6 @@ class ViewActions {
   ViewActions(QWidget& window, const ViewParts& parts, PageScreen& screen, std::function<void()> commandStatesChanged);
 
   void SetDialogHooks(DialogHooks hooks) { hooks_ = std::move(hooks); }
-  const DialogHooks& Hooks() const { return hooks_; }
   // For automation (screenshots): errors go to the error output instead of a message box
   // that would wait for a click.
   void SetQuiet(bool on) { quiet_ = on; }
